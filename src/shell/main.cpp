@@ -1,0 +1,2 @@
+// zavutil: the program's entry point.
+int main(int, char**) { return 0; }

@@ -73,6 +73,12 @@ class HeadlessBackend : public Backend {
   int starved_ = 0;
 };
 
+// For the program's scripted-run option: a headless backend reading the script file and
+// writing the screen before every key and at the end to `dump` (each screen 25 lines, then a
+// line "----"). Null with a reason when the file cannot be read or a step is not understood.
+std::unique_ptr<HeadlessBackend> MakeScriptBackend(const std::string& script_file, std::FILE* dump,
+                                                   std::string* error);
+
 struct NcursesOptions {
   std::FILE* out = nullptr;  // default: the controlling terminal (stdout)
   std::FILE* in = nullptr;   // default: stdin

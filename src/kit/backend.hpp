@@ -32,6 +32,8 @@ class Backend {
   virtual void Step(Screen& screen) { (void)screen; }
   // Puts the terminal back in its normal state; safe to call more than once.
   virtual void Restore() {}
+  // True once after the terminal lost what it showed (a resize): the kit sends everything.
+  virtual bool TakeRedraw() { return false; }
 };
 
 // Scripted input and a text dump of the screen. When the script runs out every read gives the

@@ -242,6 +242,7 @@ int EventGet(Event& ev) {
     return kEventKey;
   }
   for (;;) {
+    if (k.backend->TakeRedraw()) k.screen.Invalidate();
     k.screen.Flush(*k.backend);
     k.backend->Step(k.screen);
     k.stepped = true;

@@ -62,8 +62,8 @@ void ScreenUpdate();
 // ---- events -----------------------------------------------------------------------------
 // Next event: 2 character, 3 logical key, 4 mouse. The exit key is handled inside.
 int EventGet(Event& event);
-// Waits for a key or mouse event; returns the logical code for a key, 11 for a mouse event
-// (the event tells which), and the code of a character's key-map entry if it has one.
+// Waits for a key or mouse event (typed characters are passed over); returns the logical code
+// for a key and 11 for a mouse event (the event tells which button and where).
 int KeyWait(Event* event = nullptr);
 
 // ---- messages ---------------------------------------------------------------------------

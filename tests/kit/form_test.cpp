@@ -51,7 +51,7 @@ TEST_F(Forms, EveryTypeRoundTripsByteForByte) {
   EXPECT_EQ(FormDataSize(f), int(sizeof(AllTypes)));
   AllTypes in{};
   ASSERT_EQ(FormGet(f, in), 0);  // sets up the list cells and the sub-form handle
-  EXPECT_NE(in.choice.selected, 0u);
+  EXPECT_NE(+in.choice.selected, 0u);
   EXPECT_EQ(FormFromHandle(in.sub), FieldSubForm(FormField(f, 13)));
   in.i8 = -5;
   in.u8 = 250;
@@ -110,8 +110,8 @@ TEST_F(Forms, EditAcceptAbandonAndExitKeys) {
     EXPECT_EQ(FormRun(f), c.completion) << c.keys;
     Number got{};
     FormGet(f, got);
-    EXPECT_EQ(got.a, c.after.a) << c.keys;
-    EXPECT_EQ(got.b, c.after.b) << c.keys;
+    EXPECT_EQ(+got.a, c.after.a) << c.keys;
+    EXPECT_EQ(+got.b, c.after.b) << c.keys;
   }
   EXPECT_EQ(WindowCurrent(), 0);
   FormFree(f);
@@ -130,8 +130,8 @@ TEST_F(Forms, ValueThatFailsItsCheckKeepsTheCursor) {
   EXPECT_EQ(FormRun(f), kCompletionChanged);
   Number got{};
   FormGet(f, got);
-  EXPECT_EQ(got.a, 7);
-  EXPECT_EQ(got.b, 8);
+  EXPECT_EQ(+got.a, 7);
+  EXPECT_EQ(+got.b, 8);
   EXPECT_FALSE(notice.empty());
   // A stored value out of range is caught on accepting too.
   n.a = 0;
@@ -139,7 +139,7 @@ TEST_F(Forms, ValueThatFailsItsCheckKeepsTheCursor) {
   Script("Tab F10 Enter \"3\" F10");
   EXPECT_EQ(FormRun(f), kCompletionChanged);
   FormGet(f, got);
-  EXPECT_EQ(got.a, 3);
+  EXPECT_EQ(+got.a, 3);
   FormFree(f);
 }
 
@@ -155,13 +155,13 @@ TEST_F(Forms, DateTimeYesNoAndFloatEditing) {
   EXPECT_EQ(FormRun(f), kCompletionChanged);
   AllTypes out{};
   FormGet(f, out);
-  EXPECT_FLOAT_EQ(out.f32, 30.5f);
+  EXPECT_FLOAT_EQ(+out.f32, 30.5f);
   EXPECT_STREQ(out.str, "LFPG");
-  EXPECT_EQ(out.yes, 1);
-  EXPECT_EQ(out.date[0], 1996);
-  EXPECT_EQ(out.date[2], 29);
-  EXPECT_EQ(out.time[0], 7);
-  EXPECT_EQ(out.time[2], 30);
+  EXPECT_EQ(+out.yes, 1);
+  EXPECT_EQ(+out.date[0], 1996);
+  EXPECT_EQ(+out.date[2], 29);
+  EXPECT_EQ(+out.time[0], 7);
+  EXPECT_EQ(+out.time[2], 30);
   FormFree(f);
 }
 

@@ -32,7 +32,10 @@ class KitTest : public ::testing::Test {
     ASSERT_NE(lib, nullptr);
     KitSetExitHandler([this](int status) { exit_status = status; });
   }
-  void TearDown() override { KitEnd(); }
+  void TearDown() override {
+    backend.OnStep(nullptr);  // the step callbacks capture locals of the test body
+    KitEnd();
+  }
   void Script(std::string_view s) {
     std::string err;
     ASSERT_TRUE(backend.LoadScript(s, &err)) << err;

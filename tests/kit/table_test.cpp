@@ -82,6 +82,7 @@ class Tables : public KitTest {
     table = FormField(form, 0);
   }
   void TearDown() override {
+    backend.OnStep(nullptr);
     FormFree(form);
     KitTest::TearDown();
   }
@@ -110,21 +111,21 @@ TEST_F(Tables, InsertAndDeleteGoThroughTheProgram) {
   Script("Down Down Ins F10");
   EXPECT_EQ(FormRun(form), kCompletionChanged);
   FormGet(form, *data);
-  EXPECT_EQ(data->rows, 31);
+  EXPECT_EQ(+data->rows, 31);
   EXPECT_STREQ(data->row[2].name, "NEW");
   EXPECT_STREQ(data->row[3].name, "N02");
   ListFieldState(table)->current = 0;  // the table keeps its row between runs
   Script("Down F8 F8 F10");
   FormRun(form);
   FormGet(form, *data);
-  EXPECT_EQ(data->rows, 29);
+  EXPECT_EQ(+data->rows, 29);
   EXPECT_STREQ(data->row[1].name, "N02");  // N01 and the new row went
   EXPECT_EQ(g.log, (std::vector<std::string>{"ins 2", "del 1", "del 1"}));
   // Typing into the empty row below the last adds a row.
   Script("End \"ZZ\" F10");
   FormRun(form);
   FormGet(form, *data);
-  EXPECT_EQ(data->rows, 30);
+  EXPECT_EQ(+data->rows, 30);
   EXPECT_STREQ(data->row[29].name, "ZZ");
   // A full table refuses a row.
   data->rows = 500;

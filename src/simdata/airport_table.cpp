@@ -58,7 +58,7 @@ void load_airport_table(AirportTable& table, const std::filesystem::path& dir) {
   table.text.fill(0);
   auto bytes = read_text_file(dir, "airport.zav", AirportTable::size);
   if (!bytes) return;
-  std::memcpy(table.text.data(), bytes->data(), bytes->size());
+  if (!bytes->empty()) std::memcpy(table.text.data(), bytes->data(), bytes->size());
 }
 
 std::string_view airport_line_code_token(std::string_view line) {

@@ -52,7 +52,9 @@ TEST(FlightPlan, WorkedB737ThousandMilesAtFl330) {
   EXPECT_EQ(r.flow[3], 2547);
   EXPECT_EQ(r.time[3].hours, 1);
   EXPECT_EQ(r.time[3].minutes, 43);
+  EXPECT_EQ(r.fuel[3], 8794);
   EXPECT_EQ(r.time[4].minutes, 11);
+  EXPECT_EQ(r.fuel[4], 447);  // 2400 x 11.2 / 60 lands a hair below 448: 1/60 is a double
   EXPECT_EQ(r.flow[4], 1200);
   EXPECT_EQ(r.fuel[5], 866);
   EXPECT_EQ(r.time[5].minutes, 10);
@@ -61,6 +63,7 @@ TEST(FlightPlan, WorkedB737ThousandMilesAtFl330) {
   EXPECT_EQ(r.reserve_fuel, 5000);
   EXPECT_EQ(r.total_time.hours, 2);
   EXPECT_EQ(r.total_time.minutes, 31);
+  EXPECT_EQ(r.total_fuel, 18522);
   std::int32_t sum = r.reserve_fuel;
   for (std::int32_t f : r.fuel) sum += f;
   EXPECT_EQ(r.total_fuel, sum);

@@ -47,4 +47,12 @@ void store_career_form(const CareerFormData& form, const CareerSelections& selec
   rec.switches = std::uint8_t((form.switch1 & 1) | ((form.switch2 & 1) << 2));
 }
 
+RunwayRefresh refresh_runways(const AirportTable& airports, int destination_position,
+                              int record_runway, int kept_runways) {
+  RunwayRefresh r;
+  r.runways = fill_runway_list(airports, destination_position);
+  r.selected = stepped_position(record_runway, r.runways ? int(r.runways->size()) : kept_runways);
+  return r;
+}
+
 }  // namespace zav

@@ -88,4 +88,13 @@ CareerFormLists fill_career_form(CareerFormData& form, const CareerRecord& rec, 
 void store_career_form(const CareerFormData& form, const CareerSelections& selected,
                        CareerRecord& rec);
 
+// The runway refresh when the destination changes while the editor runs: the runways of the
+// airport at `destination_position` and the position of the record's runway among them.
+struct RunwayRefresh {
+  std::optional<std::vector<std::string>> runways;  // nullopt: the list is left as it is
+  int selected = -1;
+};
+RunwayRefresh refresh_runways(const AirportTable& airports, int destination_position,
+                              int record_runway, int kept_runways = 0);
+
 }  // namespace zav

@@ -166,5 +166,15 @@ TEST(CareerForm, EmptyAirportTableKeepsTheListsAsTheyAre) {
   EXPECT_EQ(none.selected.runway, -1);
 }
 
+TEST(CareerForm, RunwayRefreshFollowsTheNewDestination) {
+  auto t = make_airports(numbered_airports(3) + "NEW New (N) 01 19 33 ; x\n");
+  auto r = refresh_runways(*t, 3, 1);
+  EXPECT_EQ(*r.runways, (std::vector<std::string>{"01", "19", "33"}));
+  EXPECT_EQ(r.selected, 1);
+  r = refresh_runways(*t, 0, 5);  // past the end: the last runway
+  EXPECT_EQ(*r.runways, (std::vector<std::string>{"09", "27"}));
+  EXPECT_EQ(r.selected, 1);
+}
+
 }  // namespace
 }  // namespace zav

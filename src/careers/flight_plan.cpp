@@ -141,7 +141,7 @@ std::optional<std::int32_t> compute_flight_plan(int type, int distance, int cour
 
   out.reserve_fuel = p.reserve_fuel;
   std::int64_t total = p.reserve_fuel;
-  for (std::int32_t phase : out.fuel) total += phase;
+  for (int i = 0; i < flight_phases; ++i) total += out.fuel[i];
   out.total_fuel = wrap32(total);
 
   out.time[0] = minutes_only(t1);
@@ -159,7 +159,7 @@ std::optional<std::int32_t> compute_flight_plan(int type, int distance, int cour
   copy_code(out.departure_code, departure_text);
   copy_code(out.destination_code, destination_text);
   std::memcpy(out.aircraft_name, p.name, sizeof out.aircraft_name);
-  return out.total_fuel;
+  return wrap32(total);
 }
 
 std::optional<std::int32_t> compute_flight_plan(const FlightPlanRequest& req, int level,

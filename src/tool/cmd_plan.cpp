@@ -82,13 +82,13 @@ nlohmann::json plan_json(const zav::FlightPlanResult& p) {
   nlohmann::json phases = nlohmann::json::array();
   for (int i = 0; i < zav::flight_phases; ++i)
     phases.push_back({{"phase", phase_names[i]},
-                      {"flow", p.flow[i]},
-                      {"fuel", p.fuel[i]},
+                      {"flow", +p.flow[i]},
+                      {"fuel", +p.fuel[i]},
                       {"time", hm(p.time[i])},
                       {"minutes", minutes(p.time[i])}});
-  return {{"level", p.level},           {"true_airspeed", p.true_airspeed},
-          {"ground_speed", p.ground_speed}, {"phases", phases},
-          {"reserve_fuel", p.reserve_fuel}, {"total_fuel", p.total_fuel},
+  return {{"level", +p.level},           {"true_airspeed", +p.true_airspeed},
+          {"ground_speed", +p.ground_speed}, {"phases", phases},
+          {"reserve_fuel", +p.reserve_fuel}, {"total_fuel", +p.total_fuel},
           {"total_time", hm(p.total_time)}, {"total_minutes", minutes(p.total_time)}};
 }
 
@@ -119,19 +119,19 @@ void run(const PlanOptions& o) {
 
   if (o.json) {
     nlohmann::json j = {{"type", std::string(zav::fixed_text(shown.aircraft_name))},
-                        {"distance", req.distance},
-                        {"course", req.course},
-                        {"payload", req.payload_lb},
+                        {"distance", +req.distance},
+                        {"course", +req.course},
+                        {"payload", +req.payload_lb},
                         {"limit300", o.limit300},
                         {"plan", plan_json(shown)}};
     if (o.level == 0) {
       j["best_level"] = best_level;
       nlohmann::json levels = nlohmann::json::array();
       for (const auto& p : all)
-        levels.push_back({{"level", p.level},
-                          {"true_airspeed", p.true_airspeed},
-                          {"ground_speed", p.ground_speed},
-                          {"total_fuel", p.total_fuel},
+        levels.push_back({{"level", +p.level},
+                          {"true_airspeed", +p.true_airspeed},
+                          {"ground_speed", +p.ground_speed},
+                          {"total_fuel", +p.total_fuel},
                           {"total_time", hm(p.total_time)}});
       j["levels"] = levels;
     }

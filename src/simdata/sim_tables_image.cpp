@@ -89,8 +89,12 @@ std::size_t read_runway_block(std::span<const std::uint8_t> exe, long pos, Prima
 void read_primary_airport_image(const ExecutableLayout& L, std::span<const std::uint8_t> exe,
                                 std::span<const std::uint8_t> foreign, int k, PrimaryAirport& rec) {
   const std::uint16_t foreign_at = u16_at(foreign, 236 + 2 * k);
+  // 20 bytes are read from the string's offset; what follows its zero byte belongs to the next
+  // string and is cleared so that the record holds only this name.
   copy_from(foreign, foreign_at, rec.foreign_name, sizeof rec.foreign_name);
   rec.foreign_name[sizeof rec.foreign_name - 1] = 0;
+  const std::size_t flen = strnlen(rec.foreign_name, sizeof rec.foreign_name);
+  std::memset(rec.foreign_name + flen, 0, sizeof rec.foreign_name - flen);
 
   copy_from(exe, L.first_position_table + 10 * k, &rec.first_position, 10);
   copy_from(exe, L.second_position_table + 10 * k, &rec.second_position, 10);

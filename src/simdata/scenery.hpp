@@ -38,6 +38,7 @@ class SceneryLookup {
   int last_shown() const { return last_shown_; }
   std::uint16_t largest_paragraphs() const { return state_.largest_paragraphs; }
   const std::filesystem::path& dir() const { return dir_; }
+  void set_buffer_limit(std::size_t bytes) { state_.buffer_limit = bytes; }
 
   // This lookup as a VariationFunction (the object must outlive it).
   VariationFunction function() {

@@ -243,7 +243,8 @@ std::int16_t scan_scenery_file(const SceneryReadAt& read, int east, int north,
   }
   if (state.largest_paragraphs < paragraphs) state.largest_paragraphs = paragraphs;
   const std::size_t buffer_size = std::size_t(state.largest_paragraphs) * 16;
-  std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[buffer_size + 1]());
+  std::unique_ptr<std::uint8_t[]> buffer;
+  if (buffer_size <= state.buffer_limit) buffer.reset(new (std::nothrow) std::uint8_t[buffer_size + 1]());
   if (!buffer) {
     state.error = scenery_error_no_buffer;
     return no_variation;

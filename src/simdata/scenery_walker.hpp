@@ -24,6 +24,9 @@ using SceneryReadAt = std::function<long(std::uint64_t pos, std::uint8_t* dst, s
 struct SceneryScanState {
   std::uint16_t largest_paragraphs = 0;  // largest instruction buffer met so far
   int error = 0;                          // 77 or 78 from the last walk that met one
+  // The most memory a walk may take for its buffer; a larger request fails with error 77 as
+  // a failed allocation does.
+  std::size_t buffer_limit = std::size_t(1) << 24;
 };
 
 // Walks one scenery file for the biased position (east + 16384, north + 16384). With a station

@@ -45,8 +45,7 @@ int open_data_files(Session& s, ShellUi& ui, Screens& screens) {
     ui.error(1, "NODES.BIN");
     return kStatusNoDataFile;
   }
-  long got = s.nodes_bin->read(s.node_table.data(), s.node_table.size());
-  s.node_count = std::int16_t(std::max(0L, got) / kNodeSize);
+  s.nodes = node_table_from_image(s.nodes_bin->read_up_to(sizeof(NodeRecord) * NodeTable::capacity));
   s.nodes_bin->seek(0);
 
   if (screens.open_simulator_tables(s) != 0) {

@@ -9,7 +9,9 @@ namespace zav {
 int step_weather_panel(int panel, int code);
 
 // True while the view keeps showing the same record (codes 12-15).
-inline bool view_continues(int code) { return code >= 12 && code <= 15; }
+inline bool view_continues(int code) {
+  return code >= 12 && code <= 15;
+}
 
 struct ViewMouse {
   int code;   // action code of the click

@@ -10,8 +10,8 @@ TEST(AssignmentBrowse, NumberStaysWithinTheCareer) {
   struct Case {
     int number, code, next;
   } cases[] = {
-      {1, 20, 1}, {2, 20, 1}, {96, 21, 96}, {95, 21, 96}, {50, 16, 1},
-      {50, 17, 96}, {50, 14, 50}, {50, 0, 50},
+      {1, 20, 1},  {2, 20, 1},   {96, 21, 96}, {95, 21, 96},
+      {50, 16, 1}, {50, 17, 96}, {50, 14, 50}, {50, 0, 50},
   };
   for (const Case& c : cases) EXPECT_EQ(browse_assignment(c.number, c.code), c.next);
 }
@@ -33,8 +33,8 @@ TEST(AssignmentBrowse, MouseActions) {
     int button, row, code, panel;
   } cases[] = {
       {2, 2, 20, 15}, {2, 7, 0, 15},  // right button: previous on the number's row, else leave
-      {1, 2, 21, 15}, {1, 12, 14, 14}, {1, 10, 14, 13}, {1, 7, 14, 15},
-      {0, 2, 14, 15},  // no button: stay
+      {1, 2, 21, 15}, {1, 12, 14, 14}, {1, 10, 14, 13},
+      {1, 7, 14, 15}, {0, 2, 14, 15},  // no button: stay
   };
   for (const Case& c : cases) {
     ViewMouse m = view_mouse_action(c.button, c.row, 2, rows, 15);

@@ -65,8 +65,7 @@ TEST(CareerForm, FillShowsPoundsSwitchesDateAndPositions) {
 }
 
 TEST(CareerForm, IndexesPastTheListsShowTheLastElement) {
-  auto t = make_airports(
-      numbered_airports(25) + "LST Last (L) 01 19 33\n" + numbered_airports(4));
+  auto t = make_airports(numbered_airports(25) + "LST Last (L) 01 19 33\n" + numbered_airports(4));
   CareerRecord r = sample_record();
   r.departure = 200;
   r.destination = 30;

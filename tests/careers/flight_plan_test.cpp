@@ -28,8 +28,8 @@ WeatherBlock one_layer(int from_degrees, int speed, int lower_m = 0, int upper_m
 FlightPlanResult plan(int level, const WeatherBlock& wx = calm(), int course = 0,
                       bool limit300 = false, int type = B737, int distance = 1000) {
   FlightPlanResult r;
-  EXPECT_TRUE(compute_flight_plan(type, distance, course, 30000, level, wx, r, "ABCDE", "XYZ",
-                                  limit300));
+  EXPECT_TRUE(
+      compute_flight_plan(type, distance, course, 30000, level, wx, r, "ABCDE", "XYZ", limit300));
   return r;
 }
 
@@ -154,8 +154,8 @@ TEST(FlightPlan, LowLevelsUseTheIntegerFlows) {
 TEST(FlightPlan, TypeOrLevelOutsideTheTablePlansNothing) {
   struct Case {
     int type, level;
-  } cases[] = {{-1, 330}, {5, 330}, {255, 330}, {-32768, 100}, {B737, 90},
-               {B737, 340}, {B737, 335}, {4, 160}, {2, 380}};
+  } cases[] = {{-1, 330},   {5, 330},    {255, 330}, {-32768, 100}, {B737, 90},
+               {B737, 340}, {B737, 335}, {4, 160},   {2, 380}};
   for (const Case& c : cases) {
     FlightPlanResult r;
     std::memset(&r, 0xAA, sizeof r);

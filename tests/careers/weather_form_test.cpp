@@ -12,7 +12,8 @@ namespace {
 
 WeatherBlock patterned_block() {
   WeatherBlock b;
-  for (std::size_t i = 0; i < sizeof b; ++i) reinterpret_cast<std::uint8_t*>(&b)[i] = std::uint8_t(i * 7 + 1);
+  for (std::size_t i = 0; i < sizeof b; ++i)
+    reinterpret_cast<std::uint8_t*>(&b)[i] = std::uint8_t(i * 7 + 1);
   return b;
 }
 

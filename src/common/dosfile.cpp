@@ -1,0 +1,294 @@
+// The DOS-style file layer over POSIX file descriptors.
+#include "common/dosfile.hpp"
+
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <system_error>
+
+namespace zav {
+namespace fs = std::filesystem;
+
+namespace {
+bool equal_nocase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+}  // namespace
+
+std::optional<fs::path> find_file_nocase(const fs::path& dir, std::string_view name) {
+  if (name.empty() || name.find('/') != std::string_view::npos) return std::nullopt;
+  std::error_code ec;
+  fs::path exact = dir / std::string(name);
+  if (fs::exists(exact, ec)) return exact;
+  std::optional<fs::path> found;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (equal_nocase(entry, name)) {
+      // Several spellings: take the first in name order so the choice is stable.
+      if (!found || entry < found->filename().string()) found = it->path();
+    }
+  }
+  return found;
+}
+
+fs::path resolve_for_write(const fs::path& dir, std::string_view name) {
+  if (auto p = find_file_nocase(dir, name)) return *p;
+  return dir / std::string(name);
+}
+
+DosFile::DosFile(DosFile&& o) noexcept : fd_(o.fd_), path_(std::move(o.path_)) { o.fd_ = -1; }
+
+DosFile& DosFile::operator=(DosFile&& o) noexcept {
+  if (this != &o) {
+    close();
+    fd_ = o.fd_;
+    path_ = std::move(o.path_);
+    o.fd_ = -1;
+  }
+  return *this;
+}
+
+DosFile::~DosFile() { close(); }
+
+std::optional<DosFile> DosFile::open(const fs::path& dir, std::string_view name, OpenMode mode) {
+  if (name.empty() || name.find('/') != std::string_view::npos) return std::nullopt;
+  fs::path p;
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case OpenMode::read: {
+      auto found = find_file_nocase(dir, name);
+      if (!found) return std::nullopt;
+      p = *found;
+      flags |= O_RDONLY;
+      break;
+    }
+    case OpenMode::readwrite: {
+      auto found = find_file_nocase(dir, name);
+      if (!found) return std::nullopt;
+      p = *found;
+      flags |= O_RDWR;
+      break;
+    }
+    case OpenMode::create:
+      p = resolve_for_write(dir, name);
+      flags |= O_RDWR | O_CREAT | O_TRUNC;
+      break;
+  }
+  int fd = ::open(p.c_str(), flags, 0644);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  DosFile f;
+  f.fd_ = fd;
+  f.path_ = std::move(p);
+  return f;
+}
+
+long DosFile::read(void* buf, std::size_t n) {
+  if (fd_ < 0) return -1;
+  std::size_t done = 0;
+  auto* out = static_cast<char*>(buf);
+  while (done < n) {
+    ssize_t r = ::read(fd_, out + done, n - done);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (r == 0) break;
+    done += std::size_t(r);
+  }
+  return long(done);
+}
+
+long DosFile::write(const void* buf, std::size_t n) {
+  if (fd_ < 0) return -1;
+  std::size_t done = 0;
+  const auto* in = static_cast<const char*>(buf);
+  while (done < n) {
+    ssize_t r = ::write(fd_, in + done, n - done);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return done ? long(done) : -1;
+    }
+    if (r == 0) break;
+    done += std::size_t(r);
+  }
+  return long(done);
+}
+
+std::vector<std::uint8_t> DosFile::read_up_to(std::size_t n) {
+  std::vector<std::uint8_t> v(n);
+  long r = read(v.data(), n);
+  v.resize(r > 0 ? std::size_t(r) : 0);
+  return v;
+}
+
+bool DosFile::seek(long offset) {
+  return fd_ >= 0 && offset >= 0 && ::lseek(fd_, offset, SEEK_SET) == offset;
+}
+
+long DosFile::tell() const { return fd_ < 0 ? -1 : long(::lseek(fd_, 0, SEEK_CUR)); }
+
+long DosFile::size() const {
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return -1;
+  return long(st.st_size);
+}
+
+bool DosFile::truncate(long length) {
+  return fd_ >= 0 && length >= 0 && ::ftruncate(fd_, length) == 0;
+}
+
+bool DosFile::sync() { return fd_ >= 0 && ::fsync(fd_) == 0; }
+
+bool DosFile::close() {
+  if (fd_ < 0) return false;
+  int r = ::close(fd_);
+  fd_ = -1;
+  return r == 0;
+}
+
+std::optional<std::vector<std::uint8_t>> read_whole_file(const fs::path& dir, std::string_view name,
+                                                         std::size_t max_bytes) {
+  auto f = DosFile::open(dir, name, OpenMode::read);
+  if (!f) return std::nullopt;
+  long sz = f->size();
+  if (sz < 0) return std::nullopt;
+  std::size_t want = std::min<std::size_t>(std::size_t(sz), max_bytes);
+  auto v = f->read_up_to(want);
+  return v;
+}
+
+bool delete_file(const fs::path& dir, std::string_view name) {
+  auto p = find_file_nocase(dir, name);
+  return p && ::unlink(p->c_str()) == 0;
+}
+
+bool rename_file(const fs::path& dir, std::string_view from, std::string_view to) {
+  auto src = find_file_nocase(dir, from);
+  if (!src || to.empty() || to.find('/') != std::string_view::npos) return false;
+  fs::path dst = resolve_for_write(dir, to);
+  return ::rename(src->c_str(), dst.c_str()) == 0;
+}
+
+bool file_exists(const fs::path& dir, std::string_view name) {
+  return find_file_nocase(dir, name).has_value();
+}
+
+std::vector<std::uint8_t> text_mode_translate(std::span<const std::uint8_t> raw,
+                                              std::size_t max_out) {
+  std::vector<std::uint8_t> out;
+  out.reserve(std::min(raw.size(), max_out));
+  for (std::size_t i = 0; i < raw.size() && out.size() < max_out; ++i) {
+    std::uint8_t c = raw[i];
+    if (c == 26) break;
+    if (c == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
+    out.push_back(c);
+  }
+  return out;
+}
+
+std::optional<std::vector<std::uint8_t>> read_text_file(const fs::path& dir, std::string_view name,
+                                                        std::size_t max_out) {
+  auto raw = read_whole_file(dir, name);
+  if (!raw) return std::nullopt;
+  return text_mode_translate(*raw, max_out);
+}
+
+bool dos_wildcard_match(std::string_view pattern, std::string_view name) {
+  // Iterative matcher with one backtrack point for the last "*": linear in practice.
+  std::size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
+  auto same = [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) ==
+           std::tolower(static_cast<unsigned char>(b));
+  };
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || same(pattern[p], name[n]))) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      mark = n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+std::vector<std::string> dos_find(const fs::path& dir, std::string_view pattern) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code ec2;
+    if (!it->is_regular_file(ec2)) continue;
+    std::string entry = it->path().filename().string();
+    if (dos_wildcard_match(pattern, entry)) names.push_back(std::move(entry));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+namespace {
+fs::path walk_nocase(fs::path start, const std::vector<std::string>& parts) {
+  for (const auto& part : parts) {
+    if (part == "..") {
+      start /= "..";
+      continue;
+    }
+    auto found = find_file_nocase(start, part);
+    start = found ? *found : start / part;
+  }
+  return start;
+}
+}  // namespace
+
+fs::path dos_path(std::string_view dos, const fs::path& base) {
+  std::string s(dos);
+  while (!s.empty() && (s.back() == '\0' || s.back() == '\r' || s.back() == '\n' ||
+                        s.back() == ' '))
+    s.pop_back();
+  if (s.size() >= 2 && std::isalpha(static_cast<unsigned char>(s[0])) && s[1] == ':')
+    s.erase(0, 2);
+  std::replace(s.begin(), s.end(), '\\', '/');
+  const bool absolute = !s.empty() && s[0] == '/';
+  std::vector<std::string> parts;
+  std::size_t pos = 0;
+  while (pos <= s.size()) {
+    std::size_t next = s.find('/', pos);
+    if (next == std::string::npos) next = s.size();
+    std::string part = s.substr(pos, next - pos);
+    pos = next + 1;
+    if (!part.empty() && part != ".") parts.push_back(std::move(part));
+  }
+  if (!absolute) return walk_nocase(base, parts);
+  // A drive path names the DOS machine's tree. Use it when it exists here; otherwise look for
+  // its tail inside the simulator's directory ("C:\ZAV\SCENERY" -> "./SCENERY").
+  std::error_code ec;
+  fs::path whole = walk_nocase("/", parts);
+  if (fs::exists(whole, ec)) return whole;
+  for (std::size_t skip = 1; skip < parts.size(); ++skip) {
+    std::vector<std::string> tail(parts.begin() + long(skip), parts.end());
+    fs::path candidate = walk_nocase(base, tail);
+    if (fs::exists(candidate, ec)) return candidate;
+  }
+  return whole;
+}
+
+}  // namespace zav

@@ -1,1 +1,0 @@
-// Placeholder until the file layer's units land.

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "kit/backend.hpp"
 #include "kit/event.hpp"
@@ -24,6 +25,7 @@ struct KitOptions {
   std::string library = "zavutil";  // found through FindLibraryFolder
   std::string folder;               // when set: load this folder instead
   std::string extra_folder;         // when set: its *.toml files are merged in as well
+  std::vector<std::string> extra_files;  // single *.toml files merged in after them
   Backend* backend = nullptr;       // when null: the ncurses backend on the terminal
   const UserProcedure* procedures = nullptr;  // sorted, ended by "zzzzz"
 };

@@ -58,21 +58,27 @@ ResourceLibrary* KitStart(const KitOptions& o) {
     std::cerr << error << "\n";
     return nullptr;
   }
-  if (!o.extra_folder.empty()) {
-    auto extra = LoadLibraryFolder(o.extra_folder, &error);
-    if (!extra) {
-      std::cerr << error << "\n";
-      return nullptr;
-    }
-    // Merge by loading the extra folder's files into the same library, so duplicates are found.
+  {
+    // Merged by loading each file into the same library, so duplicates are found.
     namespace fs = std::filesystem;
     std::vector<fs::path> files;
     std::error_code ec;
-    for (auto& e : fs::directory_iterator(o.extra_folder, ec))
-      if (e.is_regular_file() && e.path().extension() == ".toml") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
+    if (!o.extra_folder.empty()) {
+      if (!fs::is_directory(o.extra_folder, ec)) {
+        std::cerr << o.extra_folder << ": no such resource folder\n";
+        return nullptr;
+      }
+      for (auto& e : fs::directory_iterator(o.extra_folder, ec))
+        if (e.is_regular_file() && e.path().extension() == ".toml") files.push_back(e.path());
+      std::sort(files.begin(), files.end());
+    }
+    for (auto& f : o.extra_files) files.push_back(f);
     for (auto& f : files) {
       std::ifstream in(f, std::ios::binary);
+      if (!in) {
+        std::cerr << f.string() << ": cannot be read\n";
+        return nullptr;
+      }
       std::stringstream ss;
       ss << in.rdbuf();
       if (!LoadLibraryText(*lib, ss.str(), f.string(), &error)) {

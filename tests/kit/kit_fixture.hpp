@@ -24,8 +24,8 @@ class KitTest : public ::testing::Test {
  protected:
   void Start(const UserProcedure* procs = nullptr) {
     KitOptions o;
-    o.folder = ResourceDir();
-    o.extra_folder = FixtureDir();
+    o.folder = FixtureDir();  // the test forms, with the program's key map and colours
+    o.extra_files = {ResourceDir() + "/kit.toml"};
     o.backend = &backend;
     o.procedures = procs;
     lib = KitStart(o);

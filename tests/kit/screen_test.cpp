@@ -44,8 +44,8 @@ TEST(Screen, ClosingAWindowRestoresWhatItCovered) {
 TEST(Screen, RedrawThatChangesNothingWritesNothing) {
   Recorder rec;
   KitOptions o;
-  o.folder = ResourceDir();
-  o.extra_folder = FixtureDir();
+  o.folder = FixtureDir();
+  o.extra_files = {ResourceDir() + "/kit.toml"};
   o.backend = &rec;
   ResourceLibrary* lib = KitStart(o);
   ASSERT_NE(lib, nullptr);

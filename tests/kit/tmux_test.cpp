@@ -59,7 +59,7 @@ class Terminal : public ::testing::Test {
   // Starts the demo in a shell that records the terminal's modes once it has ended.
   void Start() {
 #ifdef ZAV_KIT_DEMO
-    std::string cmd = std::string(ZAV_KIT_DEMO) + " " + ResourceDir() + " " + FixtureDir() + " " +
+    std::string cmd = std::string(ZAV_KIT_DEMO) + " " + ResourceDir() + "/kit.toml " + FixtureDir() + " " +
                       (dir / "pid").string() + "; stty -a > " + (dir / "stty").string() +
                       "; echo DEMO-ENDED; sleep 30";
     Shell(Tmux("new-session -d -x 80 -y 25 \"" + cmd + "\""));

@@ -1,5 +1,5 @@
 // A small program of the kit for the terminal test: desktop, title, the test menu and a form.
-// Usage: zav_kit_demo RESOURCES FIXTURES [PIDFILE]
+// Usage: zav_kit_demo KIT_TOML FORMS_FOLDER [PIDFILE]
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,8 +16,8 @@ int main(int argc, char** argv) {
       std::fclose(p);
     }
   KitOptions o;
-  o.folder = argv[1];
-  o.extra_folder = argv[2];
+  o.folder = argv[2];
+  o.extra_files = {argv[1]};
   ResourceLibrary* lib = KitStart(o);
   if (!lib) return 1;
   ScreenStylePush(6);

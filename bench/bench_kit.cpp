@@ -1,7 +1,6 @@
 // The kit's timings: one keystroke in a 500-row table field (event to updated screen), and the
 // bytes the ncurses backend writes for a one-line scroll of that table.
 #include <benchmark/benchmark.h>
-
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -113,8 +112,12 @@ void Keystroke(benchmark::State& state, const char* a, const char* b) {
   KitEnd();
 }
 
-void BM_TableKeyDownUp(benchmark::State& state) { Keystroke(state, "Down", "Up"); }
-void BM_TableKeyPageDownUp(benchmark::State& state) { Keystroke(state, "PgDn", "PgUp"); }
+void BM_TableKeyDownUp(benchmark::State& state) {
+  Keystroke(state, "Down", "Up");
+}
+void BM_TableKeyPageDownUp(benchmark::State& state) {
+  Keystroke(state, "PgDn", "PgUp");
+}
 BENCHMARK(BM_TableKeyDownUp);
 BENCHMARK(BM_TableKeyPageDownUp);
 
@@ -155,7 +158,8 @@ void BM_NcursesBytesForOneLineScroll(benchmark::State& state) {
     total += Written(out) - before;
     ++scrolls;
   }
-  state.counters["bytes_per_scroll"] = benchmark::Counter(double(total) / double(std::max(1L, scrolls)));
+  state.counters["bytes_per_scroll"] =
+      benchmark::Counter(double(total) / double(std::max(1L, scrolls)));
   FormFree(f);
   KitEnd();
   backend.reset();

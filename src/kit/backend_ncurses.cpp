@@ -27,7 +27,9 @@ extern "C" void OnSignal(int sig) {
   std::raise(sig);
 }
 
-extern "C" void AtExit() { RestoreActive(); }
+extern "C" void AtExit() {
+  RestoreActive();
+}
 
 class NcursesBackend : public Backend {
  public:
@@ -127,8 +129,9 @@ class NcursesBackend : public Backend {
           MEVENT me;
           if (getmouse(&me) != OK) continue;
           in.kind = RawInput::Mouse;
-          in.button = (me.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) ? 1
-                      : (me.bstate & (BUTTON3_PRESSED | BUTTON3_CLICKED)) ? 2 : 0;
+          in.button = (me.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED))   ? 1
+                      : (me.bstate & (BUTTON3_PRESSED | BUTTON3_CLICKED)) ? 2
+                                                                          : 0;
           in.row = me.y;
           in.col = me.x;
           return in;
@@ -156,10 +159,14 @@ class NcursesBackend : public Backend {
         return in;
       }
       in.kind = RawInput::Key;
-      if (ch == '\r' || ch == '\n') in.key = "Enter";
-      else if (ch == '\t') in.key = "Tab";
-      else if (ch == 127 || ch == 8) in.key = "Backspace";
-      else if (ch >= 1 && ch <= 26) in.key = std::string("Ctrl-") + char('A' + ch - 1);
+      if (ch == '\r' || ch == '\n')
+        in.key = "Enter";
+      else if (ch == '\t')
+        in.key = "Tab";
+      else if (ch == 127 || ch == 8)
+        in.key = "Backspace";
+      else if (ch >= 1 && ch <= 26)
+        in.key = std::string("Ctrl-") + char('A' + ch - 1);
       else {
         std::uint8_t b = UnicodeToCp437(char32_t(ch));
         if (!b) continue;
@@ -188,19 +195,32 @@ class NcursesBackend : public Backend {
   static const char* KeyName(int k) {
     static char fkey[8];
     switch (k) {
-      case KEY_UP: return "Up";
-      case KEY_DOWN: return "Down";
-      case KEY_LEFT: return "Left";
-      case KEY_RIGHT: return "Right";
-      case KEY_PPAGE: return "PgUp";
-      case KEY_NPAGE: return "PgDn";
-      case KEY_HOME: return "Home";
-      case KEY_END: return "End";
-      case KEY_BTAB: return "BackTab";
-      case KEY_ENTER: return "Enter";
-      case KEY_BACKSPACE: return "Backspace";
-      case KEY_DC: return "Del";
-      case KEY_IC: return "Ins";
+      case KEY_UP:
+        return "Up";
+      case KEY_DOWN:
+        return "Down";
+      case KEY_LEFT:
+        return "Left";
+      case KEY_RIGHT:
+        return "Right";
+      case KEY_PPAGE:
+        return "PgUp";
+      case KEY_NPAGE:
+        return "PgDn";
+      case KEY_HOME:
+        return "Home";
+      case KEY_END:
+        return "End";
+      case KEY_BTAB:
+        return "BackTab";
+      case KEY_ENTER:
+        return "Enter";
+      case KEY_BACKSPACE:
+        return "Backspace";
+      case KEY_DC:
+        return "Del";
+      case KEY_IC:
+        return "Ins";
       default:
         if (k >= KEY_F(1) && k <= KEY_F(12)) {
           std::snprintf(fkey, sizeof fkey, "F%d", k - KEY_F(0));
@@ -217,13 +237,24 @@ class NcursesBackend : public Backend {
         case Role::Selected:
         case Role::ActiveField:
         case Role::ActiveButton:
-        case Role::Help: attr = A_REVERSE; break;
-        case Role::Marked: attr = A_REVERSE | A_BOLD; break;
-        case Role::Unavailable: attr = A_DIM; break;
+        case Role::Help:
+          attr = A_REVERSE;
+          break;
+        case Role::Marked:
+          attr = A_REVERSE | A_BOLD;
+          break;
+        case Role::Unavailable:
+          attr = A_DIM;
+          break;
         case Role::Title:
-        case Role::Error: attr = A_BOLD; break;
-        case Role::Field: attr = A_UNDERLINE; break;
-        default: break;
+        case Role::Error:
+          attr = A_BOLD;
+          break;
+        case Role::Field:
+          attr = A_UNDERLINE;
+          break;
+        default:
+          break;
       }
       return;
     }

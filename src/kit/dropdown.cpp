@@ -59,7 +59,8 @@ ListNode DropDown(std::uint32_t list, ListNode selected, int row, int col, int w
     if (kind == kEventMouse) {
       if (ev.button == 2) break;
       int k = top + ev.row - row - 1;
-      if (ev.button == 1 && ev.col > col && ev.col < col + w - 1 && k >= top && k < std::min(n, top + rows)) {
+      if (ev.button == 1 && ev.col > col && ev.col < col + w - 1 && k >= top &&
+          k < std::min(n, top + rows)) {
         result = l->order[std::size_t(k)];
         break;
       }
@@ -72,13 +73,20 @@ ListNode DropDown(std::uint32_t list, ListNode selected, int row, int col, int w
       result = l->order[std::size_t(cur)];
       break;
     }
-    if (code == key::Up) cur = std::max(0, cur - 1);
-    else if (code == key::Down) cur = std::min(n - 1, cur + 1);
-    else if (code == key::PageUp) cur = std::max(0, cur - rows);
-    else if (code == key::PageDown) cur = std::min(n - 1, cur + rows);
-    else if (code == key::First) cur = 0;
-    else if (code == key::Last) cur = n - 1;
-    else if (code == key::Back && !prefix.empty()) prefix.pop_back();
+    if (code == key::Up)
+      cur = std::max(0, cur - 1);
+    else if (code == key::Down)
+      cur = std::min(n - 1, cur + 1);
+    else if (code == key::PageUp)
+      cur = std::max(0, cur - rows);
+    else if (code == key::PageDown)
+      cur = std::min(n - 1, cur + rows);
+    else if (code == key::First)
+      cur = 0;
+    else if (code == key::Last)
+      cur = n - 1;
+    else if (code == key::Back && !prefix.empty())
+      prefix.pop_back();
     if (code != key::Back && code != key::Nothing) prefix.clear();
   }
   WindowClose(win);

@@ -83,7 +83,8 @@ Form* Load(const ResourceLibrary& lib, const FormDef& def, Form* parent, int dep
         col.offset = co;
         col.size = TypeWidth(col.type, col.def.width);
         Bind(col);
-        if (col.type == FieldType::Choice || col.type == FieldType::List) col.own_list = MakeList(col.def);
+        if (col.type == FieldType::Choice || col.type == FieldType::List)
+          col.own_list = MakeList(col.def);
         co += col.size;
         fl.columns.push_back(std::move(col));
       }
@@ -95,7 +96,8 @@ Form* Load(const ResourceLibrary& lib, const FormDef& def, Form* parent, int dep
       fl.cell_forms.assign(std::size_t(fl.def.max_rows) * fl.columns.size(), nullptr);
     } else {
       fl.size = TypeWidth(fl.type, fl.def.width);
-      if (fl.type == FieldType::Choice || fl.type == FieldType::List) fl.own_list = MakeList(fl.def);
+      if (fl.type == FieldType::Choice || fl.type == FieldType::List)
+        fl.own_list = MakeList(fl.def);
     }
     offset += fl.size;
     f->fields.push_back(std::move(fl));
@@ -191,7 +193,9 @@ void FormFree(Form* form) {
   Destroy(form);
 }
 
-int FormDataSize(const Form* form) { return form ? int(form->data.size()) : 0; }
+int FormDataSize(const Form* form) {
+  return form ? int(form->data.size()) : 0;
+}
 
 int FormPut(Form* form, const void* buffer, std::size_t size) {
   if (!form || !buffer || size < form->data.size()) return -1;
@@ -219,17 +223,23 @@ int FormGet(Form* form, void* buffer, std::size_t size) {
   return 0;
 }
 
-Form* FormCurrent() { return K().current_form; }
+Form* FormCurrent() {
+  return K().current_form;
+}
 Form* FormSetCurrent(Form* form) {
   Form* old = K().current_form;
   K().current_form = form;
   return old;
 }
-int FormWindow(const Form* form) { return form ? form->window : 0; }
+int FormWindow(const Form* form) {
+  return form ? form->window : 0;
+}
 void FormSetTitle(Form* form, std::string_view title) {
   if (form) form->title = std::string(title);
 }
-int FormFieldCount(const Form* form) { return form ? int(form->fields.size()) : 0; }
+int FormFieldCount(const Form* form) {
+  return form ? int(form->fields.size()) : 0;
+}
 Field* FormField(Form* form, int index) {
   if (!form || index < 0 || index >= int(form->fields.size())) return nullptr;
   return &form->fields[std::size_t(index)];
@@ -257,7 +267,8 @@ Form* FieldSubForm(Field* field) {
   if (field->type == FieldType::SubForm) return field->sub;
   if (field->type == FieldType::Table) {
     int c = field->table.column, r = field->table.current;
-    if (r < 0 || r >= field->table.max_rows || c < 0 || c >= int(field->columns.size())) return nullptr;
+    if (r < 0 || r >= field->table.max_rows || c < 0 || c >= int(field->columns.size()))
+      return nullptr;
     return field->cell_forms[std::size_t(r) * field->columns.size() + std::size_t(c)];
   }
   return nullptr;

@@ -83,7 +83,8 @@ void DrawList(Form* f, Field& fl, const std::uint8_t* p, bool values, bool activ
       ListNode n = l->order[std::size_t(idx)];
       text = NodeLabel(n, fl.display, width);
       if (ListNodeMarked(n)) role = Role::Marked;
-      if (n == c.selected && !(fl.flags & kFieldNoBar)) role = active ? Role::Selected : Role::ActiveField;
+      if (n == c.selected && !(fl.flags & kFieldNoBar))
+        role = active ? Role::Selected : Role::ActiveField;
     }
     s.Put(f->window, fl.def.row + i, fl.def.col, Fit(text, width, false), role);
   }
@@ -148,7 +149,9 @@ void DrawForm(Form* f, bool values, int active, const EditView* ed) {
         std::string shown = text;
         shown.resize(std::size_t(fl.def.width), ' ');
         s.Put(f->window, fl.def.row, fl.def.col, shown,
-              is_active ? Role::ActiveField : (fl.flags & kFieldReadOnly) ? Role::Label : Role::Field);
+              is_active                     ? Role::ActiveField
+              : (fl.flags & kFieldReadOnly) ? Role::Label
+                                            : Role::Field);
       }
     }
   }

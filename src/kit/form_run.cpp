@@ -21,7 +21,9 @@ void Notice(const std::string& text) {
   K().slot = saved;
 }
 
-bool Enterable(const Field& f) { return !(f.flags & (kFieldReadOnly | kFieldHidden)); }
+bool Enterable(const Field& f) {
+  return !(f.flags & (kFieldReadOnly | kFieldHidden));
+}
 
 struct Run {
   Form* f = nullptr;
@@ -91,7 +93,8 @@ bool Commit(Run& r) {
 void Help(Run& r) {
   Field& fl = r.f->fields[std::size_t(r.f->current)];
   std::string h = fl.def.help;
-  if (fl.type == FieldType::Table && !fl.columns.empty() && !fl.columns[std::size_t(fl.table.column)].def.help.empty())
+  if (fl.type == FieldType::Table && !fl.columns.empty() &&
+      !fl.columns[std::size_t(fl.table.column)].def.help.empty())
     h = fl.columns[std::size_t(fl.table.column)].def.help;
   if (h.empty()) h = r.f->def.help;
   if (h.empty()) {
@@ -131,8 +134,7 @@ bool LeaveTarget(Run& r, int mode, bool cell_only) {
         return false;
       }
     }
-    if (fl.exit &&
-        detail::CallField(fl.exit, &fl, r.f->data.data() + fl.offset, mode, 0) == -1) {
+    if (fl.exit && detail::CallField(fl.exit, &fl, r.f->data.data() + fl.offset, mode, 0) == -1) {
       Load(r);
       return false;
     }
@@ -290,12 +292,24 @@ bool HandleList(Run& r, Field* t, std::uint8_t* p, const Event& ev) {
   if (ev.kind != kEventKey) return false;
   int delta = 0;
   switch (ev.code) {
-    case key::Up: delta = -1; break;
-    case key::Down: delta = 1; break;
-    case key::PageUp: delta = -t->def.rows; break;
-    case key::PageDown: delta = t->def.rows; break;
-    case key::First: delta = -1000000; break;
-    case key::Last: delta = 1000000; break;
+    case key::Up:
+      delta = -1;
+      break;
+    case key::Down:
+      delta = 1;
+      break;
+    case key::PageUp:
+      delta = -t->def.rows;
+      break;
+    case key::PageDown:
+      delta = t->def.rows;
+      break;
+    case key::First:
+      delta = -1000000;
+      break;
+    case key::Last:
+      delta = 1000000;
+      break;
     case key::Back:
       if (!r.prefix.empty()) r.prefix.pop_back();
       return true;
@@ -382,9 +396,12 @@ bool HandleYesNo(Run& r, std::uint8_t* p, const Event& ev) {
   if (ev.kind == kEventChar) {
     int c = std::toupper(ev.code);
     std::string y = K().lib.Text("yes", "Yes"), n = K().lib.Text("no", "No");
-    if (c == ' ') p[0] = p[0] ? 0 : 1;
-    else if (c == '1' || (!y.empty() && c == std::toupper((unsigned char)y[0]))) p[0] = 1;
-    else if (c == '0' || (!n.empty() && c == std::toupper((unsigned char)n[0]))) p[0] = 0;
+    if (c == ' ')
+      p[0] = p[0] ? 0 : 1;
+    else if (c == '1' || (!y.empty() && c == std::toupper((unsigned char)y[0])))
+      p[0] = 1;
+    else if (c == '0' || (!n.empty() && c == std::toupper((unsigned char)n[0])))
+      p[0] = 0;
     return true;
   }
   if (ev.kind == kEventKey && (ev.code == key::Left || ev.code == key::Right)) {
@@ -432,14 +449,30 @@ int TableKey(Run& r, Field& t, const Event& ev, int* leave) {
   if (ev.kind != kEventKey) return 0;
   TableState& s = t.table;
   switch (ev.code) {
-    case key::Up: TableMove(r, t, -1, 0, ev.code, leave); return 1;
-    case key::Down: TableMove(r, t, 1, 0, ev.code, leave); return 1;
-    case key::PageUp: TableMove(r, t, -s.visible, 0, ev.code, leave); return 1;
-    case key::PageDown: TableMove(r, t, s.visible, 0, ev.code, leave); return 1;
-    case key::First: TableMove(r, t, -s.current, 0, ev.code, leave); return 1;
-    case key::Last: TableMove(r, t, s.rows, 0, ev.code, leave); return 1;
-    case key::Next: TableMove(r, t, 0, 1, ev.code, leave); return 1;
-    case key::Previous: TableMove(r, t, 0, -1, ev.code, leave); return 1;
+    case key::Up:
+      TableMove(r, t, -1, 0, ev.code, leave);
+      return 1;
+    case key::Down:
+      TableMove(r, t, 1, 0, ev.code, leave);
+      return 1;
+    case key::PageUp:
+      TableMove(r, t, -s.visible, 0, ev.code, leave);
+      return 1;
+    case key::PageDown:
+      TableMove(r, t, s.visible, 0, ev.code, leave);
+      return 1;
+    case key::First:
+      TableMove(r, t, -s.current, 0, ev.code, leave);
+      return 1;
+    case key::Last:
+      TableMove(r, t, s.rows, 0, ev.code, leave);
+      return 1;
+    case key::Next:
+      TableMove(r, t, 0, 1, ev.code, leave);
+      return 1;
+    case key::Previous:
+      TableMove(r, t, 0, -1, ev.code, leave);
+      return 1;
     case key::InsertRow:
     case key::DeleteRow: {
       if (t.flags & kFieldReadOnly) return 1;
@@ -494,7 +527,8 @@ int Loop(Run& r) {
       int row = f->row + fl.def.row, col = f->col + fl.def.col + (r.editing ? r.cursor : 0);
       if (fl.type == FieldType::Table && !fl.columns.empty()) {
         row = f->row + fl.def.row + fl.table.current - fl.table.top;
-        col = f->col + fl.columns[std::size_t(fl.table.column)].def.col + (r.editing ? r.cursor : 0);
+        col =
+            f->col + fl.columns[std::size_t(fl.table.column)].def.col + (r.editing ? r.cursor : 0);
       }
       K().screen.Cursor(row, col, r.editing);
     }
@@ -640,8 +674,8 @@ int FormRun(Form* form, void* args) {
   int completion;
   for (;;) {
     completion = Loop(r);
-    if (!(completion & kCompletionAbandoned) &&
-        (form->data != snapshot || r.sub_changed) && completion != kCompletionNoFields)
+    if (!(completion & kCompletionAbandoned) && (form->data != snapshot || r.sub_changed) &&
+        completion != kCompletionNoFields)
       completion |= kCompletionChanged;
     int again = detail::CallForm(form->exit, form, completion, args, completion);
     if (again == -1) continue;

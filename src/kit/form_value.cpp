@@ -3,14 +3,14 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstdlib>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
-#include "kit/internal.hpp"
 #include "kit/bytes.hpp"
+#include "kit/internal.hpp"
 
 namespace zav::kit::detail {
 
@@ -23,37 +23,71 @@ bool IsInt(FieldType t) {
 
 long long GetInt(FieldType t, const std::uint8_t* p) {
   switch (t) {
-    case FieldType::I8: return std::int8_t(p[0]);
-    case FieldType::U8: return p[0];
-    case FieldType::I16: return get_i16(p);
-    case FieldType::U16: return get_u16(p);
-    case FieldType::I32: return get_i32(p);
-    case FieldType::U32: return get_u32(p);
-    default: return 0;
+    case FieldType::I8:
+      return std::int8_t(p[0]);
+    case FieldType::U8:
+      return p[0];
+    case FieldType::I16:
+      return get_i16(p);
+    case FieldType::U16:
+      return get_u16(p);
+    case FieldType::I32:
+      return get_i32(p);
+    case FieldType::U32:
+      return get_u32(p);
+    default:
+      return 0;
   }
 }
 
 void PutInt(FieldType t, std::uint8_t* p, long long v) {
   switch (t) {
     case FieldType::I8:
-    case FieldType::U8: p[0] = std::uint8_t(v); break;
+    case FieldType::U8:
+      p[0] = std::uint8_t(v);
+      break;
     case FieldType::I16:
-    case FieldType::U16: put_u16(p, std::uint16_t(v)); break;
+    case FieldType::U16:
+      put_u16(p, std::uint16_t(v));
+      break;
     case FieldType::I32:
-    case FieldType::U32: put_u32(p, std::uint32_t(v)); break;
-    default: break;
+    case FieldType::U32:
+      put_u32(p, std::uint32_t(v));
+      break;
+    default:
+      break;
   }
 }
 
 void TypeRange(FieldType t, double& lo, double& hi) {
   switch (t) {
-    case FieldType::I8: lo = -128; hi = 127; break;
-    case FieldType::U8: lo = 0; hi = 255; break;
-    case FieldType::I16: lo = -32768; hi = 32767; break;
-    case FieldType::U16: lo = 0; hi = 65535; break;
-    case FieldType::I32: lo = -2147483648.0; hi = 2147483647.0; break;
-    case FieldType::U32: lo = 0; hi = 4294967295.0; break;
-    default: lo = -std::numeric_limits<float>::max(); hi = std::numeric_limits<float>::max();
+    case FieldType::I8:
+      lo = -128;
+      hi = 127;
+      break;
+    case FieldType::U8:
+      lo = 0;
+      hi = 255;
+      break;
+    case FieldType::I16:
+      lo = -32768;
+      hi = 32767;
+      break;
+    case FieldType::U16:
+      lo = 0;
+      hi = 65535;
+      break;
+    case FieldType::I32:
+      lo = -2147483648.0;
+      hi = 2147483647.0;
+      break;
+    case FieldType::U32:
+      lo = 0;
+      hi = 4294967295.0;
+      break;
+    default:
+      lo = -std::numeric_limits<float>::max();
+      hi = std::numeric_limits<float>::max();
   }
 }
 
@@ -127,14 +161,20 @@ bool AllowedChar(FieldType type, int ch) {
   switch (type) {
     case FieldType::I8:
     case FieldType::I16:
-    case FieldType::I32: return digit || ch == '-' || ch == '+';
+    case FieldType::I32:
+      return digit || ch == '-' || ch == '+';
     case FieldType::U8:
     case FieldType::U16:
-    case FieldType::U32: return digit || ch == '+';
-    case FieldType::F32: return digit || ch == '-' || ch == '+' || ch == '.' || ch == ',';
-    case FieldType::Date: return digit || ch == '-' || ch == '/' || ch == '.';
-    case FieldType::Time: return digit || ch == ':';
-    default: return false;
+    case FieldType::U32:
+      return digit || ch == '+';
+    case FieldType::F32:
+      return digit || ch == '-' || ch == '+' || ch == '.' || ch == ',';
+    case FieldType::Date:
+      return digit || ch == '-' || ch == '/' || ch == '.';
+    case FieldType::Time:
+      return digit || ch == ':';
+    default:
+      return false;
   }
 }
 

@@ -40,7 +40,8 @@ std::string FormatText(std::string_view format, std::span<const MsgArg> args) {
         ++digits;
       }
     }
-    while (j < format.size() && std::string_view("hlLqjzt").find(format[j]) != std::string_view::npos)
+    while (j < format.size() &&
+           std::string_view("hlLqjzt").find(format[j]) != std::string_view::npos)
       ++j;
     if (j >= format.size()) {
       out += '?';
@@ -73,7 +74,8 @@ std::string FormatText(std::string_view format, std::span<const MsgArg> args) {
             break;
           }
           if (conv == 'c') {
-            std::snprintf(buf, sizeof buf, (spec + "c").c_str(), int(static_cast<unsigned char>(n)));
+            std::snprintf(buf, sizeof buf, (spec + "c").c_str(),
+                          int(static_cast<unsigned char>(n)));
           } else {
             std::string s = spec + "ll" + conv;
             if (conv == 'd' || conv == 'i')

@@ -91,7 +91,9 @@ void HeadlessBackend::PushMouse(int button, int row, int col) {
   queue_.push_back(in);
 }
 
-void HeadlessBackend::Draw(int, int, const Cell*, int count) { cells_drawn_ += count; }
+void HeadlessBackend::Draw(int, int, const Cell*, int count) {
+  cells_drawn_ += count;
+}
 
 RawInput HeadlessBackend::Read() {
   if (!queue_.empty()) {

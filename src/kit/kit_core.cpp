@@ -1,8 +1,8 @@
 // Start and end of the kit, colour sets, windows, the busy box, the title bar and the event
 // source with its key map and the exit key.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -29,7 +29,9 @@ const UserProcedure* Bind(std::string_view name) {
   return ProcFind(K().procs, K().proc_count, name);
 }
 
-void SetHelp(std::string_view text) { K().screen.HelpLine(text); }
+void SetHelp(std::string_view text) {
+  K().screen.HelpLine(text);
+}
 
 }  // namespace detail
 
@@ -152,11 +154,21 @@ void KitEnd() {
   k.running = false;
 }
 
-bool KitRunning() { return K().running; }
-ResourceLibrary* KitLibrary() { return K().running ? &K().lib : nullptr; }
-Screen& KitScreen() { return K().screen; }
-Backend* KitBackend() { return K().backend; }
-void KitSetExitHandler(std::function<void(int)> handler) { K().exit_handler = std::move(handler); }
+bool KitRunning() {
+  return K().running;
+}
+ResourceLibrary* KitLibrary() {
+  return K().running ? &K().lib : nullptr;
+}
+Screen& KitScreen() {
+  return K().screen;
+}
+Backend* KitBackend() {
+  return K().backend;
+}
+void KitSetExitHandler(std::function<void(int)> handler) {
+  K().exit_handler = std::move(handler);
+}
 
 int ScreenStylePush(int set) {
   K().style_stack.push_back(K().style);
@@ -234,7 +246,9 @@ int WindowClose(int window) {
   return k.screen.Close(window);
 }
 
-int WindowCurrent() { return K().screen.Top(); }
+int WindowCurrent() {
+  return K().screen.Top();
+}
 
 void ScreenUpdate() {
   auto& k = K();
@@ -320,8 +334,8 @@ void ExitKeyEnable(int n) {
 
 int ExitConfirm() {
   auto& k = K();
-  std::string q = FormatText(k.lib.Text("exit_question", "Leave %s?"),
-                             {MsgArg(MessageText(k.exit_message))});
+  std::string q =
+      FormatText(k.lib.Text("exit_question", "Leave %s?"), {MsgArg(MessageText(k.exit_message))});
   std::string saved = k.slot;
   // The question goes through the slot so it is drawn like every other question.
   k.slot = q;

@@ -65,7 +65,9 @@ std::string NodeLabel(ListNode node, const UserProcedure* display, int width) {
 }  // namespace detail
 
 namespace {
-ListObj* Cur() { return detail::FindList(K().current_list); }
+ListObj* Cur() {
+  return detail::FindList(K().current_list);
+}
 NodeObj* NodeIn(ListNode n) {
   auto it = K().nodes.find(n);
   if (it == K().nodes.end() || it->second.list != K().current_list) return nullptr;
@@ -123,7 +125,9 @@ ListNode ListNth(int n) {
   return l->order[std::size_t(n)];
 }
 
-ListNode ListAppend(std::string_view text) { return ListInsert(0, text); }
+ListNode ListAppend(std::string_view text) {
+  return ListInsert(0, text);
+}
 
 ListNode ListInsert(ListNode before, std::string_view text, std::string_view data) {
   ListObj* l = Cur();
@@ -230,7 +234,9 @@ void ListSetCompare(const UserProcedure* compare) {
   if (ListObj* l = Cur()) l->compare = compare;
 }
 
-int compare_null(void*, ListNode, ListNode) { return -1; }
+int compare_null(void*, ListNode, ListNode) {
+  return -1;
+}
 
 int compare_text(void*, ListNode a, ListNode b) {
   return std::strcmp(ListNodeText(a), ListNodeText(b));

@@ -9,8 +9,8 @@ using detail::K;
 
 namespace {
 
-Menu* Build(const ResourceLibrary& lib, const MenuDef& def, Menu* parent,
-            const UserProcedure* proc, const UserProcedure* desc, int depth) {
+Menu* Build(const ResourceLibrary& lib, const MenuDef& def, Menu* parent, const UserProcedure* proc,
+            const UserProcedure* desc, int depth) {
   Menu* m = new Menu;
   m->def = def;
   m->parent = parent;
@@ -38,7 +38,9 @@ void Destroy(Menu* m) {
   delete m;
 }
 
-bool Available(const MenuItem& it) { return !it.separator && !(it.flags & 1); }
+bool Available(const MenuItem& it) {
+  return !it.separator && !(it.flags & 1);
+}
 
 // The nearest available entry from pos in direction dir (wrapping); -1 when none.
 int Seek(const Menu* m, int pos, int dir) {
@@ -101,7 +103,8 @@ int RunList(Menu* m, int row, int col, std::span<const std::int32_t> state, bool
     int kind = EventGet(ev);
     int code = kind == kEventKey ? ev.code : key::Nothing;
     if (kind == kEventMouse) {
-      if (ev.button == 2) code = key::Leave;
+      if (ev.button == 2)
+        code = key::Leave;
       else if (ev.button == 1) {
         int i = ev.row - row - 1;
         if (ev.col > col && ev.col < col + width - 1 && i >= 0 && i < int(m->items.size())) {
@@ -119,19 +122,30 @@ int RunList(Menu* m, int row, int col, std::span<const std::int32_t> state, bool
       break;
     }
     if (pos < 0) continue;
-    if (code == key::Up) pos = Seek(m, pos - 1, -1);
-    else if (code == key::Down) pos = Seek(m, pos + 1, 1);
-    else if (code == key::First || code == key::PageUp) pos = Seek(m, 0, 1);
-    else if (code == key::Last || code == key::PageDown) pos = Seek(m, int(m->items.size()) - 1, -1);
-    else if (in_bar && code == key::Left) { result = kGoLeft; break; }
-    else if (in_bar && code == key::Right) { result = kGoRight; break; }
-    else if (code == key::Enter || code == key::Accept) {
+    if (code == key::Up)
+      pos = Seek(m, pos - 1, -1);
+    else if (code == key::Down)
+      pos = Seek(m, pos + 1, 1);
+    else if (code == key::First || code == key::PageUp)
+      pos = Seek(m, 0, 1);
+    else if (code == key::Last || code == key::PageDown)
+      pos = Seek(m, int(m->items.size()) - 1, -1);
+    else if (in_bar && code == key::Left) {
+      result = kGoLeft;
+      break;
+    } else if (in_bar && code == key::Right) {
+      result = kGoRight;
+      break;
+    } else if (code == key::Enter || code == key::Accept) {
       MenuItem& it = m->items[std::size_t(pos)];
       if (!Available(it)) continue;
       m->position = pos;
       if (it.sub) {
         int r = RunList(it.sub, row + pos + 1, col + width - 2, state, false);
-        if (r == kChosen) { result = kChosen; break; }
+        if (r == kChosen) {
+          result = kChosen;
+          break;
+        }
         continue;
       }
       Root(m)->command = it.command;
@@ -178,16 +192,20 @@ int RunBar(Menu* m, std::span<const std::int32_t> state) {
         result = kChosen;
         break;
       }
-      if (r == kGoLeft) code = key::Left;
-      else if (r == kGoRight) code = key::Right;
-      else open = false;
+      if (r == kGoLeft)
+        code = key::Left;
+      else if (r == kGoRight)
+        code = key::Right;
+      else
+        open = false;
       if (code == key::Nothing) continue;
     } else {
       Event ev;
       int kind = EventGet(ev);
       code = kind == kEventKey ? ev.code : key::Nothing;
       if (kind == kEventMouse) {
-        if (ev.button == 2) code = key::Leave;
+        if (ev.button == 2)
+          code = key::Leave;
         else if (ev.button == 1 && ev.row == row) {
           for (int i = 0; i < int(m->items.size()); ++i) {
             const auto& it = m->items[std::size_t(i)];
@@ -205,10 +223,14 @@ int RunBar(Menu* m, std::span<const std::int32_t> state) {
       break;
     }
     if (pos < 0) continue;
-    if (code == key::Left) pos = Seek(m, pos - 1, -1);
-    else if (code == key::Right) pos = Seek(m, pos + 1, 1);
-    else if (code == key::First) pos = Seek(m, 0, 1);
-    else if (code == key::Last) pos = Seek(m, int(m->items.size()) - 1, -1);
+    if (code == key::Left)
+      pos = Seek(m, pos - 1, -1);
+    else if (code == key::Right)
+      pos = Seek(m, pos + 1, 1);
+    else if (code == key::First)
+      pos = Seek(m, 0, 1);
+    else if (code == key::Last)
+      pos = Seek(m, int(m->items.size()) - 1, -1);
     else if (code == key::Enter || code == key::Down || code == key::Accept) {
       MenuItem& it = m->items[std::size_t(pos)];
       if (it.sub) {

@@ -43,8 +43,8 @@ using DescriptionProc = int (*)(void* ctx, std::string_view text);
 inline constexpr int kEditTextSize = 96;
 inline constexpr int kListSelect = 1, kListAdd = 2, kListChoose = 3, kListDelete = 4;
 
-using Routine = std::variant<std::monostate, FormProc, FieldProc, TableProc, EditProc,
-                             DisplayProc, ListProc, CompareProc, MenuProc, DescriptionProc>;
+using Routine = std::variant<std::monostate, FormProc, FieldProc, TableProc, EditProc, DisplayProc,
+                             ListProc, CompareProc, MenuProc, DescriptionProc>;
 
 struct UserProcedure {
   const char* name;  // the table ends with the name "zzzzz"

@@ -2,6 +2,7 @@
 // line of every fault.
 #include "kit/resources.hpp"
 
+#include <toml++/toml.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <toml++/toml.h>
 
 namespace zav::kit {
 
@@ -22,13 +22,13 @@ struct TypeInfo {
   int width;  // 0: from the definition
 };
 constexpr TypeInfo kTypes[] = {
-    {"i8", FieldType::I8, 1},         {"u8", FieldType::U8, 1},
-    {"i16", FieldType::I16, 2},       {"u16", FieldType::U16, 2},
-    {"i32", FieldType::I32, 4},       {"u32", FieldType::U32, 4},
-    {"f32", FieldType::F32, 4},       {"string", FieldType::String, 0},
-    {"yesno", FieldType::YesNo, 1},   {"date", FieldType::Date, 6},
-    {"time", FieldType::Time, 6},     {"choice", FieldType::Choice, 28},
-    {"list", FieldType::List, 28},    {"subform", FieldType::SubForm, 4},
+    {"i8", FieldType::I8, 1},       {"u8", FieldType::U8, 1},
+    {"i16", FieldType::I16, 2},     {"u16", FieldType::U16, 2},
+    {"i32", FieldType::I32, 4},     {"u32", FieldType::U32, 4},
+    {"f32", FieldType::F32, 4},     {"string", FieldType::String, 0},
+    {"yesno", FieldType::YesNo, 1}, {"date", FieldType::Date, 6},
+    {"time", FieldType::Time, 6},   {"choice", FieldType::Choice, 28},
+    {"list", FieldType::List, 28},  {"subform", FieldType::SubForm, 4},
     {"table", FieldType::Table, 0},
 };
 
@@ -46,7 +46,9 @@ struct Ctx {
   }
 };
 
-int Line(const toml::node* n) { return n ? int(n->source().begin.line) : 0; }
+int Line(const toml::node* n) {
+  return n ? int(n->source().begin.line) : 0;
+}
 
 std::string Str(const toml::table& t, const char* key, Ctx& cx, std::string def = {}) {
   const toml::node* n = t.get(key);
@@ -280,7 +282,8 @@ bool ParseMenu(const std::string& name, const toml::table& t, ResourceLibrary& l
 }
 
 int ColourName(std::string_view w) {
-  static const char* names[] = {"black", "red", "green", "yellow", "blue", "magenta", "cyan", "white"};
+  static const char* names[] = {"black", "red",     "green", "yellow",
+                                "blue",  "magenta", "cyan",  "white"};
   for (int i = 0; i < 8; ++i)
     if (w == names[i]) return i;
   return -1;
@@ -324,9 +327,9 @@ bool ParseColour(std::string_view text, Colour& c) {
   return any;
 }
 
-const char* kRoleNames[] = {"normal", "frame", "title", "label", "field", "active_field",
-                            "selected", "unavailable", "error", "help", "marked", "button",
-                            "active_button"};
+const char* kRoleNames[] = {"normal",       "frame",    "title",        "label", "field",
+                            "active_field", "selected", "unavailable",  "error", "help",
+                            "marked",       "button",   "active_button"};
 
 bool ParseNumberKey(std::string_view k, int& out) {
   auto r = std::from_chars(k.data(), k.data() + k.size(), out);
@@ -377,8 +380,8 @@ bool LoadLibraryText(ResourceLibrary& lib, std::string_view text, const std::str
     root = toml::parse(text, file);
   } catch (const toml::parse_error& e) {
     if (error)
-      *error = file + ":" + std::to_string(e.source().begin.line) + ": " +
-               std::string(e.description());
+      *error =
+          file + ":" + std::to_string(e.source().begin.line) + ": " + std::string(e.description());
     return false;
   }
   Ctx cx{file, error};

@@ -34,7 +34,8 @@ int Screen::Open(int row, int col, int rows, int cols, std::uint8_t set) {
 
 int Screen::Close(int id) {
   if (id <= 0) return 0;
-  auto it = std::find_if(windows_.begin(), windows_.end(), [&](const Window& w) { return w.id == id; });
+  auto it =
+      std::find_if(windows_.begin(), windows_.end(), [&](const Window& w) { return w.id == id; });
   if (it == windows_.end()) return 0;
   windows_.erase(it);
   return 1;
@@ -46,7 +47,9 @@ Window* Screen::Find(int id) {
   return nullptr;
 }
 
-int Screen::Top() const { return windows_.back().id; }
+int Screen::Top() const {
+  return windows_.back().id;
+}
 
 void Screen::Put(int id, int row, int col, std::string_view text, Role role) {
   Window* w = Find(id);
@@ -99,7 +102,9 @@ void Screen::Cursor(int row, int col, bool visible) {
   cur_visible_ = visible;
 }
 
-void Screen::HelpLine(std::string_view text) { help_ = std::string(text.substr(0, kCols)); }
+void Screen::HelpLine(std::string_view text) {
+  help_ = std::string(text.substr(0, kCols));
+}
 
 void Screen::Compose() {
   for (const auto& w : windows_)
@@ -110,8 +115,8 @@ void Screen::Compose() {
     Cell* line = &composed_[(kRows - 1) * kCols];
     std::uint8_t set = windows_.front().set;
     for (int c = 0; c < kCols; ++c)
-      line[c] = Cell{c < int(help_.size()) ? std::uint8_t(help_[c]) : std::uint8_t(' '), Role::Help,
-                     set};
+      line[c] =
+          Cell{c < int(help_.size()) ? std::uint8_t(help_[c]) : std::uint8_t(' '), Role::Help, set};
   }
 }
 
@@ -135,8 +140,8 @@ int Screen::Flush(Backend& backend) {
     }
   }
   valid_ = true;
-  bool cursor_changed =
-      cur_visible_ != sent_visible_ || (cur_visible_ && (cur_row_ != sent_row_ || cur_col_ != sent_col_));
+  bool cursor_changed = cur_visible_ != sent_visible_ ||
+                        (cur_visible_ && (cur_row_ != sent_row_ || cur_col_ != sent_col_));
   if (cursor_changed || !cur_sent_) {
     backend.Cursor(cur_row_, cur_col_, cur_visible_);
     sent_row_ = cur_row_;

@@ -98,7 +98,7 @@ TEST_F(Forms, EditAcceptAbandonAndExitKeys) {
     Number after;
   } cases[] = {
       {"\"42\" F10", kCompletionChanged, {42, 6}},
-      {"F10", 0, {5, 6}},  // accepted, nothing changed
+      {"F10", 0, {5, 6}},                                 // accepted, nothing changed
       {"Tab \"-3\" Enter", kCompletionChanged, {5, -3}},  // Enter on the last field accepts
       {"\"42\" Tab \"7\" Esc", kCompletionAbandoned, {5, 6}},
       {"\"4\" Backspace \"9\" PgDn", 2048 | kCompletionChanged, {9, 6}},
@@ -150,8 +150,9 @@ TEST_F(Forms, DateTimeYesNoAndFloatEditing) {
   v.date[0] = 2000, v.date[1] = 1, v.date[2] = 1;
   FormPut(f, v);
   FormSetCurrentField(f, 6);  // f32, then string, yes/no, date, time
-  Script("\"30,5\" Tab \"LFPG\" Tab \" \" Tab \"1999-02-29\" Tab Enter \"1996-02-29\" Tab "
-         "\"25:00\" Tab Enter \"07:45:30\" F10");
+  Script(
+      "\"30,5\" Tab \"LFPG\" Tab \" \" Tab \"1999-02-29\" Tab Enter \"1996-02-29\" Tab "
+      "\"25:00\" Tab Enter \"07:45:30\" F10");
   EXPECT_EQ(FormRun(f), kCompletionChanged);
   AllTypes out{};
   FormGet(f, out);
@@ -169,8 +170,11 @@ TEST_F(Forms, NoWindowAndNoFields) {
   KitEnd();
   ResourceLibrary lib2;
   std::string err;
-  ASSERT_TRUE(LoadLibraryText(lib2, "[form.big]\nrows = 30\n[[form.big.field]]\n"
-                                    "[form.empty]\nrows = 3\n", "t.toml", &err)) << err;
+  ASSERT_TRUE(LoadLibraryText(lib2,
+                              "[form.big]\nrows = 30\n[[form.big.field]]\n"
+                              "[form.empty]\nrows = 3\n",
+                              "t.toml", &err))
+      << err;
   Start();
   lib->forms["big"] = lib2.forms["big"];
   lib->forms["empty"] = lib2.forms["empty"];

@@ -10,8 +10,12 @@
 
 namespace zav::kit::test {
 
-inline std::string ResourceDir() { return std::string(ZAV_SOURCE_DIR) + "/resources/zavutil"; }
-inline std::string FixtureDir() { return std::string(ZAV_SOURCE_DIR) + "/tests/kit/resources"; }
+inline std::string ResourceDir() {
+  return std::string(ZAV_SOURCE_DIR) + "/resources/zavutil";
+}
+inline std::string FixtureDir() {
+  return std::string(ZAV_SOURCE_DIR) + "/tests/kit/resources";
+}
 
 // What the test procedures saw.
 struct Calls {

@@ -39,7 +39,8 @@ TEST_F(Lists, ListCellHoldsTheSelectedHandle) {
   struct {
     const char* keys;
     int index;
-  } cases[] = {{"Right F10", 1}, {"\"c\" F10", 2}, {"Left F10", 1}, {"Enter Down Down Enter F10", 2}};
+  } cases[] = {
+      {"Right F10", 1}, {"\"c\" F10", 2}, {"Left F10", 1}, {"Enter Down Down Enter F10", 2}};
   for (auto& k : cases) {
     Script(k.keys);
     FormRun(f);
@@ -151,8 +152,8 @@ TEST_F(Lists, ListFieldCallsItsProcedure) {
   std::string order;
   for (ListNode n = ListFirst(); n; n = ListNext(n)) order += std::string(ListNodeText(n)) + " ";
   EXPECT_EQ(order, "one three four ");
-  EXPECT_EQ(g_list.actions, (std::vector<int>{kListSelect, kListAdd, kListSelect, kListSelect,
-                                              kListDelete}));
+  EXPECT_EQ(g_list.actions,
+            (std::vector<int>{kListSelect, kListAdd, kListSelect, kListSelect, kListDelete}));
   FormFree(f);
 }
 

@@ -16,8 +16,8 @@ TEST_F(Messages, AskGivesEachAnswer) {
     const char* keys;
     int default_yes, answer;
   } cases[] = {
-      {"\"y\"", 0, 1},  {"\"N\"", 1, 0},     {"Esc", 1, -1},       {"Enter", 1, 1},
-      {"Enter", 0, 0},  {"Right Enter", 1, 0}, {"Tab Enter", 0, 1}, {"mouse:2:0:0", 1, -1},
+      {"\"y\"", 0, 1}, {"\"N\"", 1, 0},       {"Esc", 1, -1},      {"Enter", 1, 1},
+      {"Enter", 0, 0}, {"Right Enter", 1, 0}, {"Tab Enter", 0, 1}, {"mouse:2:0:0", 1, -1},
   };
   for (auto& c : cases) {
     Script(c.keys);

@@ -7,20 +7,25 @@
 namespace zav::kit::test {
 namespace {
 
-int Dummy(void*, Field*, void*, int mode) { return mode; }
+int Dummy(void*, Field*, void*, int mode) {
+  return mode;
+}
 
 TEST(Procedures, TheProgramsFullOrderIsAccepted) {
   const char* names[] = {
-      "calc_result", "calc1_result", "compare_null", "compare_text", "default_entry_proc",
-      "del_result", "editgx7long", "editgx7short", "enter_atcrunway", "enter_depweather",
-      "enter_destweather", "enter_menu", "enter_routeweather", "enter_sub", "enter_sub0",
-      "enter_sub1", "enter_sub2", "enter_sub3", "enter_sub4", "enter_sub5", "enter_sub6",
-      "enter_sub7", "enter_sub8", "enter_sub9", "enterareagx7", "enterareagx7y",
-      "enterlonggx7", "enterlonggx7y", "entershortgx7", "entershortgx7y", "exit_atcrunway",
-      "exit_depweather", "exit_destweather", "exit_routeweather", "exit_sub", "exit_sub0",
-      "exit_sub1", "exit_sub2", "exit_sub3", "exit_sub4", "exit_sub5", "exit_sub6",
-      "exit_sub7", "exit_sub8", "exit_sub9", "exitrunwaylist", "ins_edroute", "ins_result",
-      "listairports", "listrunways", "lotus_entry_proc", "zzzzz"};
+      "calc_result",        "calc1_result",      "compare_null",      "compare_text",
+      "default_entry_proc", "del_result",        "editgx7long",       "editgx7short",
+      "enter_atcrunway",    "enter_depweather",  "enter_destweather", "enter_menu",
+      "enter_routeweather", "enter_sub",         "enter_sub0",        "enter_sub1",
+      "enter_sub2",         "enter_sub3",        "enter_sub4",        "enter_sub5",
+      "enter_sub6",         "enter_sub7",        "enter_sub8",        "enter_sub9",
+      "enterareagx7",       "enterareagx7y",     "enterlonggx7",      "enterlonggx7y",
+      "entershortgx7",      "entershortgx7y",    "exit_atcrunway",    "exit_depweather",
+      "exit_destweather",   "exit_routeweather", "exit_sub",          "exit_sub0",
+      "exit_sub1",          "exit_sub2",         "exit_sub3",         "exit_sub4",
+      "exit_sub5",          "exit_sub6",         "exit_sub7",         "exit_sub8",
+      "exit_sub9",          "exitrunwaylist",    "ins_edroute",       "ins_result",
+      "listairports",       "listrunways",       "lotus_entry_proc",  "zzzzz"};
   std::vector<UserProcedure> table;
   for (auto n : names) table.push_back({n, Routine{&Dummy}});
   std::string err;
@@ -44,9 +49,8 @@ TEST(Procedures, CollatingSequence) {
 class ProcTableKit : public KitTest {};
 
 TEST_F(ProcTableKit, OutOfOrderTableIsRefused) {
-  const UserProcedure bad[] = {{"calc1_result", Routine{&Dummy}},
-                               {"calc_result", Routine{&Dummy}},
-                               {"zzzzz", Routine{}}};
+  const UserProcedure bad[] = {
+      {"calc1_result", Routine{&Dummy}}, {"calc_result", Routine{&Dummy}}, {"zzzzz", Routine{}}};
   std::string err;
   EXPECT_EQ(ProcTableCheck(bad, &err), -1);
   EXPECT_NE(err.find("calc1_result"), std::string::npos);

@@ -1,11 +1,11 @@
 // The resource loader: merged folders, faults reported with file and line, the library search.
+#include "kit/resources.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-
-#include "kit/resources.hpp"
 
 namespace zav::kit {
 namespace {
@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 struct TempDir {
   fs::path path;
   TempDir() {
-    path = fs::temp_directory_path() / ("zavkit-" + std::to_string(::getpid()) + "-" +
-                                        std::to_string(counter++));
+    path = fs::temp_directory_path() /
+           ("zavkit-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     fs::create_directories(path);
   }
   ~TempDir() { fs::remove_all(path); }
@@ -69,10 +69,10 @@ TEST(Resources, FieldWidthsFollowTheirTypes) {
   struct {
     FieldType t;
     int width, bytes;
-  } cases[] = {{FieldType::I8, 4, 1},     {FieldType::U16, 9, 2},   {FieldType::U32, 3, 4},
-               {FieldType::F32, 8, 4},    {FieldType::String, 9, 9}, {FieldType::YesNo, 3, 1},
-               {FieldType::Date, 10, 6},  {FieldType::Time, 5, 6},  {FieldType::Choice, 3, 28},
-               {FieldType::List, 8, 28},  {FieldType::SubForm, 6, 4}};
+  } cases[] = {{FieldType::I8, 4, 1},    {FieldType::U16, 9, 2},    {FieldType::U32, 3, 4},
+               {FieldType::F32, 8, 4},   {FieldType::String, 9, 9}, {FieldType::YesNo, 3, 1},
+               {FieldType::Date, 10, 6}, {FieldType::Time, 5, 6},   {FieldType::Choice, 3, 28},
+               {FieldType::List, 8, 28}, {FieldType::SubForm, 6, 4}};
   for (auto& c : cases) EXPECT_EQ(TypeWidth(c.t, c.width), c.bytes) << TypeName(c.t);
 }
 

@@ -37,7 +37,7 @@ TEST(Screen, ClosingAWindowRestoresWhatItCovered) {
   EXPECT_NE(s.Dump().find("B"), std::string::npos);
   s.Close(b);
   EXPECT_EQ(s.Dump(), before);
-  EXPECT_EQ(s.Open(20, 0, 6, 10, 1), 0);  // does not fit
+  EXPECT_EQ(s.Open(20, 0, 6, 10, 1), 0);                // does not fit
   EXPECT_NE(before.find("\u2591"), std::string::npos);  // CP437 0xB0 dumped as Unicode
 }
 

@@ -57,12 +57,10 @@ int ExitSub(void*, Form* sub, int completion, void*) {
   return completion;
 }
 
-const UserProcedure kProcs[] = {{"del_row", Routine{&DelRow}},
-                                {"enter_cell", Routine{&EnterCell}},
-                                {"enter_sub", Routine{&EnterSub}},
-                                {"exit_sub", Routine{&ExitSub}},
-                                {"ins_row", Routine{&InsRow}},
-                                {"zzzzz", Routine{}}};
+const UserProcedure kProcs[] = {
+    {"del_row", Routine{&DelRow}},     {"enter_cell", Routine{&EnterCell}},
+    {"enter_sub", Routine{&EnterSub}}, {"exit_sub", Routine{&ExitSub}},
+    {"ins_row", Routine{&InsRow}},     {"zzzzz", Routine{}}};
 
 class Tables : public KitTest {
  protected:
@@ -98,7 +96,7 @@ TEST_F(Tables, ScrollsWithTheCurrentRow) {
   FormRun(form);
   TableState* s = ListFieldState(table);
   EXPECT_EQ(s->current, 21);
-  EXPECT_EQ(s->top, 12);  // 10 rows shown, the current one the last of them
+  EXPECT_EQ(s->top, 12);        // 10 rows shown, the current one the last of them
   ASSERT_GE(shown.size(), 4u);  // the screen before each key, then after the last
   EXPECT_NE(shown[3].find("N21"), std::string::npos);
   EXPECT_EQ(shown[3].find("N11"), std::string::npos);

@@ -46,7 +46,8 @@ class Terminal : public ::testing::Test {
     dir = fs::temp_directory_path() / ("zavkit-tmux-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     sock = "zavkit" + std::to_string(::getpid());
-    std::ofstream(dir / "tmux.conf") << "set -g status off\nset -g default-terminal xterm-256color\n";
+    std::ofstream(dir / "tmux.conf")
+        << "set -g status off\nset -g default-terminal xterm-256color\n";
 #endif
   }
   void TearDown() override {
@@ -59,13 +60,15 @@ class Terminal : public ::testing::Test {
   // Starts the demo in a shell that records the terminal's modes once it has ended.
   void Start() {
 #ifdef ZAV_KIT_DEMO
-    std::string cmd = std::string(ZAV_KIT_DEMO) + " " + ResourceDir() + "/kit.toml " + FixtureDir() + " " +
-                      (dir / "pid").string() + "; stty -a > " + (dir / "stty").string() +
-                      "; echo DEMO-ENDED; sleep 30";
+    std::string cmd = std::string(ZAV_KIT_DEMO) + " " + ResourceDir() + "/kit.toml " +
+                      FixtureDir() + " " + (dir / "pid").string() + "; stty -a > " +
+                      (dir / "stty").string() + "; echo DEMO-ENDED; sleep 30";
     Shell(Tmux("new-session -d -x 80 -y 25 \"" + cmd + "\""));
 #endif
   }
-  std::string Screen() { return Shell(Tmux("capture-pane -p")); }
+  std::string Screen() {
+    return Shell(Tmux("capture-pane -p"));
+  }
   bool WaitFor(const std::string& text) {
     for (int i = 0; i < 100; ++i) {
       if (Screen().find(text) != std::string::npos) return true;
@@ -95,7 +98,7 @@ TEST_F(Terminal, DrawsTakesKeysAndRestoresOnNormalEnd) {
   EXPECT_EQ(Shell(Tmux("display -p '#{pane_width}x#{pane_height}'")), "80x25\n");
   EXPECT_EQ(Shell(Tmux("display -p '#{alternate_on}'")), "1\n");
   std::string s = Screen();
-  EXPECT_NE(s.find("\u2591"), std::string::npos);  // the desktop's shade, drawn as Unicode
+  EXPECT_NE(s.find("\u2591"), std::string::npos);   // the desktop's shade, drawn as Unicode
   EXPECT_NE(s.find("zavutil"), std::string::npos);  // the title bar
   Keys("Enter");
   ASSERT_TRUE(WaitFor("Browse")) << Screen();

@@ -678,7 +678,9 @@ int FormRun(Form* form, void* args) {
         completion != kCompletionNoFields)
       completion |= kCompletionChanged;
     int again = detail::CallForm(form->exit, form, completion, args, completion);
-    if (again == -1) continue;
+    // Once input has ended, a procedure that keeps asking for another run cannot be obeyed.
+    if (again == -1 && !K().input_ended) continue;
+    if (again == -1) again = completion;
     completion = again;
     break;
   }

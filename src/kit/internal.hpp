@@ -37,6 +37,7 @@ struct KitState {
   int exit_message = -1;
   bool exit_enabled = false, in_exit = false;
   bool stepped = false;
+  bool input_ended = false;  // the backend will deliver nothing more
   std::string slot;
   Form* current_form = nullptr;
   std::map<std::uint32_t, Form*> forms;

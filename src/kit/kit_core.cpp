@@ -111,6 +111,7 @@ ResourceLibrary* KitStart(const KitOptions& o) {
   k.exit_enabled = false;
   k.in_exit = false;
   k.stepped = false;
+  k.input_ended = false;
   k.slot.clear();
   k.current_form = nullptr;
   k.busy_window = k.title_window = 0;
@@ -291,6 +292,7 @@ int EventGet(Event& ev) {
         ev.code = in.value;
         break;
       case RawInput::End:
+        k.input_ended = true;
         ev.kind = kEventKey;
         ev.code = key::Leave;
         return ev.kind;

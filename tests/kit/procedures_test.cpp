@@ -84,5 +84,28 @@ TEST_F(ProcTableKit, FormBindsByNameIgnoringCase) {
   FormFree(f);
 }
 
+// An exit procedure answering -1 runs the form again; its other answers become the completion.
+int g_exits = 0;
+int ExitSub(void*, Form*, int completion, void*) {
+  ++g_exits;
+  return g_exits == 1 ? -1 : completion | 4096;
+}
+
+TEST_F(ProcTableKit, ExitProcedureRunsTheFormAgain) {
+  const UserProcedure procs[] = {
+      {"enter_sub", Routine{&EnterSub}}, {"exit_sub", Routine{&ExitSub}}, {"zzzzz", Routine{}}};
+  Start(procs);
+  Form* f = FormLoad(lib, "rowsub");
+  g_entered = g_exits = 0;
+  Script("Esc \"9\" F10");  // abandoned first, run again, then accepted
+  EXPECT_EQ(FormRun(f), kCompletionChanged | 4096);
+  EXPECT_EQ(g_exits, 2);
+  EXPECT_EQ(g_entered, 1);  // the entry procedure runs once per FormRun
+  std::int16_t v = 0;
+  FormGet(f, v);
+  EXPECT_EQ(v, 9);
+  FormFree(f);
+}
+
 }  // namespace
 }  // namespace zav::kit::test

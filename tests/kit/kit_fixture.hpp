@@ -3,6 +3,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,7 +13,26 @@
 
 namespace zav::kit::test {
 
-inline std::string ResourceDir() { return std::string(ZAV_SOURCE_DIR) + "/resources/zavutil"; }
+// The kit's own defaults (key map, colours, texts) without the program's forms and menus, so the
+// test forms can use any name.
+inline std::string ResourceDir() {
+  struct Folder {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("zavkit-" + std::to_string(::getpid()));
+    Folder() {
+      std::filesystem::create_directories(path);
+      std::filesystem::copy_file(std::string(ZAV_SOURCE_DIR) + "/resources/zavutil/kit.toml",
+                                 path / "kit.toml",
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  };
+  static const Folder folder;
+  return folder.path.string();
+}
 inline std::string FixtureDir() { return std::string(ZAV_SOURCE_DIR) + "/tests/kit/resources"; }
 
 // What the test procedures saw.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "common/le.hpp"
+#include "careers/units.hpp"
 #include "shell/saving.hpp"
 #include "shell/startup.hpp"
 
@@ -11,10 +11,10 @@ namespace zav {
 namespace {
 
 // Reads record n (1-96) of "career.bak"; what the working copy lacks reads as zero.
-void read_career_record(Session& s, int n, std::array<std::uint8_t, kRecordSize>& out) {
-  out.fill(0);
+void read_career_record(Session& s, int n, CareerRecord& out) {
+  out = CareerRecord{};
   if (s.career_bak && s.career_bak->seek(long(n - 1) * kRecordSize))
-    s.career_bak->read(out.data(), out.size());
+    s.career_bak->read(&out, sizeof out);
 }
 
 // Question 4 before the record buffer is replaced: false when the user keeps the edits.
@@ -79,17 +79,17 @@ void load_pilot(Session& s, ShellUi& ui, Screens& screens) {
     ui.error(1, log_name);
     return;
   }
-  std::fill(s.pilot_log_image.begin(), s.pilot_log_image.end(), 0);
-  long got = s.pilot_log->read(s.pilot_log_image.data(), s.pilot_log_image.size());
-  s.pilot_log_count = std::int16_t(std::max(0L, got) / kLogEntrySize);
+  std::fill(s.pilot_log_image.begin(), s.pilot_log_image.end(), LogEntry{});
+  long got = s.pilot_log->read(s.pilot_log_image.data(), s.pilot_log_image.size() * sizeof(LogEntry));
+  s.pilot_log_count = std::int16_t(std::max(0L, got) / long(sizeof(LogEntry)));
   const std::string car_name = s.pilot_name + ".car";
   s.pilot_car = DosFile::open(s.dir, car_name, OpenMode::readwrite);
   if (!s.pilot_car) {
     ui.error(1, car_name);
     return;
   }
-  s.pilot_summary.fill(0);
-  s.pilot_car->read(s.pilot_summary.data(), s.pilot_summary.size());
+  s.pilot_summary = CareerSummary{};
+  s.pilot_car->read(&s.pilot_summary, sizeof s.pilot_summary);
   s.pilot_flags |= pilot_loaded;
 }
 
@@ -98,28 +98,25 @@ void plan_assignment(Session& s, Screens& screens) {
   if (abandoned(screens.select_assignment(s, n))) return;
   n = std::uint16_t(std::clamp<int>(n, 1, kRecordCount));
   read_career_record(s, n, s.plan_record);
-  const std::uint8_t* rec = s.plan_record.data();
-  auto* req = s.plan_request.data();
-  s.plan_departure = rec[0];
-  s.plan_destination = rec[1];
-  put_u16(req + 0, s.plan_departure);
-  put_u16(req + 2, s.plan_destination);
-  put_i16(req + 4, std::int16_t(std::int8_t(rec[6]) - 1));
-  const std::int64_t kg = get_i32(rec + 7);
-  put_i32(req + 6, std::int32_t(kg * 1000 / 454));
-  put_u16(req + 10, 0);
-  put_u16(req + 12, 0);
-  std::memcpy(req + 26, rec + 148, 132);
+  const CareerRecord& rec = s.plan_record;
+  FlightPlanRequest& req = s.plan_request;
+  s.plan_departure = req.departure = rec.departure;
+  s.plan_destination = req.destination = rec.destination;
+  req.aircraft_type = std::int16_t(rec.aircraft - 1);
+  req.payload_lb = kg_to_lb(rec.payload_kg);
+  req.distance = 0;
+  req.course = 0;
+  req.route_weather = rec.route_weather;
 }
 
 void take_departure_destination(Session& s, Screens& screens) {
   if (abandoned(screens.ask_departure_destination(s))) return;
-  auto* req = s.plan_request.data();
-  s.plan_departure = get_u16(req + 0);
-  s.plan_destination = get_u16(req + 2);
-  put_u16(req + 10, 0);
-  put_u16(req + 12, 0);
-  std::memset(req + 26, 0, 132);
+  FlightPlanRequest& req = s.plan_request;
+  s.plan_departure = req.departure;
+  s.plan_destination = req.destination;
+  req.distance = 0;
+  req.course = 0;
+  req.route_weather = WeatherBlock{};
 }
 
 void clear_routes(Session& s, ShellUi& ui) {
@@ -174,7 +171,7 @@ int run_command(Session& s, ShellUi& ui, Screens& screens, int command) {
     case 54: save_network(s, ui, screens); break;
     case 55:
       if (ui.ask(13) == 1) {
-        s.node_count = 0;
+        s.nodes.count = 0;
         s.network_flags |= nodes_changed;
       }
       break;

@@ -20,7 +20,7 @@ void write_record(Session& s, ShellUi& ui) {
   s.shown_record = s.current_record;
   const long offset = long(s.current_record - 1) * kRecordSize;
   if (!s.career_bak || !s.career_bak->seek(offset) ||
-      !s.career_bak->write_all(s.record_buffer.data(), s.record_buffer.size())) {
+      !s.career_bak->write_all(&s.record_buffer, sizeof s.record_buffer)) {
     ui.error(6, "CAREER.BAK");
     return;
   }
@@ -68,18 +68,21 @@ void save_career(Session& s, ShellUi& ui) {
 void save_pilot(Session& s, ShellUi& ui) {
   if (!(s.pilot_flags & pilot_changed)) return;
   const std::string car = s.pilot_name + ".CAR", log = s.pilot_name + ".LOG";
-  std::vector<std::uint8_t> summary(s.pilot_summary.begin(), s.pilot_summary.end());
+  const auto* summary_bytes = reinterpret_cast<const std::uint8_t*>(&s.pilot_summary);
+  std::vector<std::uint8_t> summary(summary_bytes, summary_bytes + sizeof s.pilot_summary);
   auto rest = tail_of(s, car, summary.size());
   summary.insert(summary.end(), rest.begin(), rest.end());
   const bool car_ok = bool(safe_save(s.dir, car, summary));
   if (!car_ok) ui.error(6, car);
   s.pilot_car = DosFile::open(s.dir, car, OpenMode::readwrite);
 
-  const std::size_t length = std::size_t(std::max<int>(0, s.pilot_log_count)) * kLogEntrySize;
+  const std::size_t entries =
+      std::min<std::size_t>(std::size_t(std::max<int>(0, s.pilot_log_count)), s.pilot_log_image.size());
   s.pilot_log.reset();
   const bool log_ok = bool(safe_save(
-      s.dir, log, std::span<const std::uint8_t>(s.pilot_log_image.data(),
-                                                std::min(length, s.pilot_log_image.size()))));
+      s.dir, log,
+      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(s.pilot_log_image.data()),
+                                    entries * sizeof(LogEntry))));
   s.pilot_log = DosFile::open(s.dir, log, OpenMode::readwrite);
   if (!log_ok) {
     ui.error(6, log);
@@ -91,14 +94,11 @@ void save_pilot(Session& s, ShellUi& ui) {
   }
 }
 
-int Screens::node_file_write(Session& s) {
-  const std::size_t n = std::size_t(std::clamp<int>(s.node_count, 0, kNodeCapacity));
-  auto r = safe_save(s.dir, "nodes.bin",
-                     std::span<const std::uint8_t>(s.node_table.data(), n * kNodeSize));
-  if (!r) return -1;
-  s.nodes_bin = DosFile::open(s.dir, "nodes.bin", OpenMode::readwrite);
-  return s.nodes_bin ? 0 : -2;
-}
+int Screens::node_file_write(Session& s) { return zav::node_file_write(s.nodes, s.nodes_bin, s.dir); }
+
+int Screens::open_simulator_tables(Session& s) { return s.simulator.open_simulator_tables(); }
+
+int Screens::save_simulator_tables(Session& s) { return s.simulator.save_simulator_tables(); }
 
 void save_network(Session& s, ShellUi& ui, Screens& screens) {
   const std::uint16_t node_route = nodes_changed | routes_changed;

@@ -37,10 +37,10 @@ class Screens {
   virtual int import_primary_airports(Session&) { return -1; }
   virtual void export_primary_airports(Session&) {}
   // The simulator's executable and name file, read at start-up: 0 when recognised and read.
-  virtual int open_simulator_tables(Session&) { return -1; }
+  virtual int open_simulator_tables(Session& s);
   // Saving what the other subsystems own (command 54): 0 on success.
   virtual int node_file_write(Session& s);
-  virtual int save_simulator_tables(Session&) { return 0; }
+  virtual int save_simulator_tables(Session& s);
 };
 
 inline bool abandoned(int completion) { return completion == -2 || completion == 1; }

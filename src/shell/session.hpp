@@ -8,9 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "careers/career_record.hpp"
+#include "careers/flight_plan.hpp"
+#include "careers/pilot_records.hpp"
 #include "common/dosfile.hpp"
+#include "network/node_file.hpp"
 #include "shell/settings.hpp"
 #include "simdata/airport_table.hpp"
+#include "simdata/simulator_tables.hpp"
 
 namespace zav {
 
@@ -18,12 +23,7 @@ inline constexpr int kRecordSize = 416;
 inline constexpr int kRecordCount = 96;
 inline constexpr int kCareerBytes = kRecordSize * kRecordCount;  // 39,936
 inline constexpr int kRouteBytes = 65000;
-inline constexpr int kNodeSize = 13;
-inline constexpr int kNodeCapacity = 1500;
-inline constexpr int kLogEntrySize = 63;
 inline constexpr int kLogCapacity = 500;
-inline constexpr int kSummarySize = 454;
-inline constexpr int kPlanRequestSize = 158;
 
 // career_flags
 inline constexpr std::uint16_t record_edited = 1 << 0;
@@ -38,7 +38,10 @@ inline constexpr std::uint16_t primary_changed = 1 << 2;
 inline constexpr std::uint16_t simulator_unusable = 1 << 7;
 
 struct Session {
-  std::filesystem::path dir = ".";  // the simulator's directory
+  explicit Session(std::filesystem::path directory = ".")
+      : dir(directory), simulator(directory) {}
+
+  std::filesystem::path dir;  // the simulator's directory
   CommandLine settings;
 
   // Open files.
@@ -48,15 +51,16 @@ struct Session {
   // Images.
   AirportTable airports;
   ProjectionParameters projection;
-  std::array<std::uint8_t, kRecordSize> record_buffer{};
-  std::array<std::uint8_t, kRecordSize> plan_record{};
-  std::vector<std::uint8_t> pilot_log_image = std::vector<std::uint8_t>(kLogCapacity * kLogEntrySize);
+  CareerRecord record_buffer{};
+  CareerRecord plan_record{};
+  std::vector<LogEntry> pilot_log_image = std::vector<LogEntry>(kLogCapacity);
   std::int16_t pilot_log_count = 0;
-  std::array<std::uint8_t, kSummarySize> pilot_summary{};
-  std::vector<std::uint8_t> node_table = std::vector<std::uint8_t>(kNodeCapacity * kNodeSize);
-  std::int16_t node_count = 0;
-  std::array<std::uint8_t, kPlanRequestSize> plan_request{};
+  CareerSummary pilot_summary{};
+  NodeTable nodes;
+  FlightPlanRequest plan_request{};
   std::string pilot_name;  // at most 19 characters
+  // The simulator's executable and name file, with the primary airports and centres.
+  SimulatorTables simulator;
 
   // Loop state.
   std::uint16_t current_record = 1;
@@ -66,7 +70,7 @@ struct Session {
   int last_command = 0;  // the MenuCommand the menu holds
 
   // The pilot's current assignment number: the summary's first word.
-  int pilot_current_assignment() const { return pilot_summary[0] | (pilot_summary[1] << 8); }
+  int pilot_current_assignment() const { return pilot_summary.current_assignment; }
 };
 
 }  // namespace zav

@@ -17,7 +17,7 @@ bool make_routes_working_copy(Session& s) {
   return true;
 }
 
-int open_data_files(Session& s, ShellUi& ui, Screens& screens) {
+int open_working_files(Session& s, ShellUi& ui) {
   load_airport_table(s.airports, s.dir);
 
   s.career_zav = DosFile::open(s.dir, "career.zav", OpenMode::readwrite);
@@ -45,17 +45,18 @@ int open_data_files(Session& s, ShellUi& ui, Screens& screens) {
     ui.error(1, "NODES.BIN");
     return kStatusNoDataFile;
   }
-  long got = s.nodes_bin->read(s.node_table.data(), s.node_table.size());
-  s.node_count = std::int16_t(std::max(0L, got) / kNodeSize);
+  s.nodes = node_table_from_image(s.nodes_bin->read_up_to(sizeof(NodeRecord) * NodeTable::capacity));
   s.nodes_bin->seek(0);
+  return 0;
+}
 
+void open_simulator_data(Session& s, ShellUi& ui, Screens& screens) {
   if (screens.open_simulator_tables(s) != 0) {
     ui.error(15);
     s.network_flags |= simulator_unusable;
   }
 
   if (DosFile::open(s.dir, "ZAVUTIL.BAK", OpenMode::read)) ui.notice(76);
-  return 0;
 }
 
 }  // namespace zav

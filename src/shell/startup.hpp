@@ -11,11 +11,19 @@ inline constexpr int kStatusNoResources = -1;
 inline constexpr int kStatusNoMenu = -2;
 inline constexpr int kStatusNoDataFile = -3;
 
-// The data-file steps of the start-up, from loading the airport table to the "ZAVUTIL.BAK" probe
-// (the kit, the desktop and the menu come first, in the program's main). 0, or
-// kStatusNoDataFile after error 1 naming the file. `open_simulator_tables` is the simulator-data
-// loader; it returns 0 when the executable was recognised and read.
-int open_data_files(Session& s, ShellUi& ui, Screens& screens);
+// The data-file steps of the start-up, from loading the airport table to reading the node file
+// (the kit, the desktop and the menu come first). 0, or kStatusNoDataFile after error 1 naming
+// the file.
+int open_working_files(Session& s, ShellUi& ui);
+// The last steps: the simulator's executable (error 15 and `simulator_unusable` when it cannot
+// be read) and the "ZAVUTIL.BAK" probe.
+void open_simulator_data(Session& s, ShellUi& ui, Screens& screens);
+// Both, for callers that need no exit key in between.
+inline int open_data_files(Session& s, ShellUi& ui, Screens& screens) {
+  int r = open_working_files(s, ui);
+  if (r == 0) open_simulator_data(s, ui, screens);
+  return r;
+}
 
 // Carries out one MenuCommand. Returns the command value the loop keeps (512 asks for the exit).
 int run_command(Session& s, ShellUi& ui, Screens& screens, int command);

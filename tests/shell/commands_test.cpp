@@ -2,6 +2,8 @@
 // commands, saving and the exit sequence.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "common/le.hpp"
 #include "shell/availability.hpp"
 #include "shell/startup.hpp"
@@ -22,9 +24,14 @@ std::string pattern(std::size_t n, int seed) {
   return s;
 }
 
+template <class T>
+std::string bytes_of(const T& record) {
+  return std::string(reinterpret_cast<const char*>(&record), sizeof record);
+}
+
 struct ShellFixture : ::testing::Test {
   TempDir dir;
-  Session s;
+  Session s{dir.path()};
   RecordingUi ui;
   ScriptedScreens screens;
   std::string career = "HD" + pattern(kCareerBytes, 1);
@@ -35,7 +42,6 @@ struct ShellFixture : ::testing::Test {
     dir.write("CAREER.ZAV", career);
     dir.write("routes.bin", routes);
     dir.write("Nodes.Bin", nodes);
-    s.dir = dir.path();
   }
   int start() { return open_data_files(s, ui, screens); }
 };
@@ -47,7 +53,7 @@ TEST_F(ShellFixture, StartMakesTheWorkingCopiesAndReadsTheNodes) {
   ASSERT_EQ(start(), 0);
   EXPECT_EQ(dir.read("career.bak"), career.substr(2));
   EXPECT_EQ(dir.read("routes.bak"), routes);
-  EXPECT_EQ(s.node_count, 40);
+  EXPECT_EQ(s.nodes.count, 40);
   EXPECT_EQ(ui.shown, (std::vector<Shown>{{"error", 15, ""}}));
   EXPECT_TRUE(s.network_flags & simulator_unusable);
 }
@@ -57,8 +63,7 @@ TEST_F(ShellFixture, EachMissingDataFileEndsTheStartWithItsName) {
                                 {"Nodes.Bin", "NODES.BIN"}}) {
     SetUp();
     std::filesystem::remove(dir / missing);
-    Session fresh;
-    fresh.dir = dir.path();
+    Session fresh{dir.path()};
     RecordingUi u;
     EXPECT_EQ(open_data_files(fresh, u, screens), kStatusNoDataFile) << missing;
     EXPECT_EQ(u.shown, (std::vector<Shown>{{"error", 1, shown}}));
@@ -70,7 +75,7 @@ TEST_F(ShellFixture, ShortFilesAreCopiedAsFarAsTheyGo) {
   dir.write("Nodes.Bin", nodes.substr(0, 13 * 5 + 7));
   ASSERT_EQ(start(), 0);
   EXPECT_EQ(dir.read("career.bak"), career.substr(2, 998));
-  EXPECT_EQ(s.node_count, 5);
+  EXPECT_EQ(s.nodes.count, 5);
   EXPECT_TRUE(ui.shown.empty());
 }
 
@@ -78,8 +83,7 @@ TEST_F(ShellFixture, TheMarkerFileIsAnnouncedOnce) {
   ASSERT_EQ(start(), 0);
   EXPECT_TRUE(ui.shown.empty());
   dir.write("zavutil.bak", "");
-  Session again;
-  again.dir = dir.path();
+  Session again{dir.path()};
   RecordingUi u;
   ASSERT_EQ(open_data_files(again, u, screens), 0);
   EXPECT_EQ(u.shown, (std::vector<Shown>{{"notice", 76, ""}}));
@@ -126,26 +130,26 @@ TEST_F(ShellFixture, BrowsingStopsAtTheFirstAndLastRecord) {
   run_command(s, ui, screens, 10);
   EXPECT_EQ(screens.viewed, (std::vector<int>{1, 1, 1, 96, 96, 1}));
   EXPECT_EQ(s.current_record, 1);
-  EXPECT_EQ(std::string(s.record_buffer.begin(), s.record_buffer.end()), career.substr(2, 416));
+  EXPECT_EQ(bytes_of(s.record_buffer), career.substr(2, 416));
 }
 
 TEST_F(ShellFixture, DecliningQuestionFourKeepsTheEditedRecord) {
   ASSERT_EQ(start(), 0);
   screens.select_record = 5;
   screens.edit = [](Session& ses) {
-    ses.record_buffer[0] = 0xAA;
+    ses.record_buffer.departure = 0xAA;
     return 128;
   };
   run_command(s, ui, screens, 11);
   ASSERT_EQ(s.career_flags, record_edited);
-  const auto edited = s.record_buffer;
+  const std::string edited = bytes_of(s.record_buffer);
   for (int answer : {0, -1}) {
     ui.shown.clear();
     ui.answers = {answer};
     screens.select_record = 9;
     run_command(s, ui, screens, 10);
     EXPECT_EQ(ui.shown, (std::vector<Shown>{{"ask", 4, "5"}}));
-    EXPECT_EQ(s.record_buffer, edited);
+    EXPECT_EQ(bytes_of(s.record_buffer), edited);
     EXPECT_EQ(s.current_record, 5);
     EXPECT_EQ(s.career_flags, record_edited);
   }
@@ -154,19 +158,19 @@ TEST_F(ShellFixture, DecliningQuestionFourKeepsTheEditedRecord) {
 TEST_F(ShellFixture, AnAbandonedEditRestoresTheStoredRecord) {
   ASSERT_EQ(start(), 0);
   screens.edit = [](Session& ses) {
-    ses.record_buffer.fill(0);
+    ses.record_buffer = CareerRecord{};
     return 1;
   };
   run_command(s, ui, screens, 11);
   EXPECT_EQ(s.career_flags, 0);
-  EXPECT_EQ(std::string(s.record_buffer.begin(), s.record_buffer.end()), career.substr(2, 416));
+  EXPECT_EQ(bytes_of(s.record_buffer), career.substr(2, 416));
 }
 
 TEST_F(ShellFixture, StoringAndSavingRecord96TouchesOnlyItsBytes) {
   ASSERT_EQ(start(), 0);
   screens.select_record = 96;
   screens.edit = [](Session& ses) {
-    ses.record_buffer.fill('R');
+    std::memset(&ses.record_buffer, 'R', sizeof ses.record_buffer);
     return 128;
   };
   run_command(s, ui, screens, 11);
@@ -187,7 +191,7 @@ TEST_F(ShellFixture, StoreUnderAnotherNumberFollowsTheCompletion) {
   ASSERT_EQ(start(), 0);
   for (auto [code, stored] : {std::pair{2, false}, {-2, false}, {1, true}, {128, true}}) {
     s.career_flags = record_edited;
-    s.record_buffer.fill('Q');
+    std::memset(&s.record_buffer, 'Q', sizeof s.record_buffer);
     ui.shown.clear();
     screens.select_code = code;
     screens.select_record = 7;
@@ -217,13 +221,14 @@ TEST_F(ShellFixture, APilotIsLoadedEditedAndSaved) {
   ASSERT_EQ(s.pilot_flags, pilot_loaded);
   EXPECT_EQ(s.pilot_log_count, 3);
   s.pilot_log_count = 0;
-  s.pilot_summary[0] = 42;
+  s.pilot_summary.current_assignment = 42;
   run_command(s, ui, screens, 23);
   run_command(s, ui, screens, 25);
   EXPECT_EQ(s.pilot_flags, pilot_loaded);
   EXPECT_EQ(dir.read("ANNA.LOG"), "") << "a pilot with no entries saves an empty log";
   std::string car = pattern(454, 5) + "tail";
   car[0] = 42;
+  car[1] = 0;
   EXPECT_EQ(dir.read("anna.car"), car);
   EXPECT_EQ(ui.shown.back(), (Shown{"notice", 8, "Anna"}));
 }
@@ -256,15 +261,15 @@ TEST_F(ShellFixture, TakingAnAssignmentFillsThePlanningRequest) {
   c.replace(2 + 4 * 416, 416, rec);
   dir.write("CAREER.ZAV", c);
   ASSERT_EQ(start(), 0);
-  s.pilot_summary[0] = 5;
-  s.plan_request[10] = 99;
+  s.pilot_summary.current_assignment = 5;
+  s.plan_request.distance = 99;
   run_command(s, ui, screens, 30);
   EXPECT_EQ(s.plan_departure, 3);
   EXPECT_EQ(s.plan_destination, 7);
-  EXPECT_EQ(get_u16(s.plan_request.data() + 4), 1);
-  EXPECT_EQ(get_i32(s.plan_request.data() + 6), 4405);
-  EXPECT_EQ(get_u16(s.plan_request.data() + 10), 0);
-  EXPECT_EQ(std::string(s.plan_request.begin() + 26, s.plan_request.end()), std::string(132, 'W'));
+  EXPECT_EQ(s.plan_request.aircraft_type, 1);
+  EXPECT_EQ(s.plan_request.payload_lb, 4405);
+  EXPECT_EQ(s.plan_request.distance, 0);
+  EXPECT_EQ(bytes_of(s.plan_request.route_weather), std::string(132, 'W'));
 }
 
 TEST_F(ShellFixture, ExitListsEveryPendingChangeAndClosesTheNotesWhateverTheAnswer) {

@@ -1,0 +1,50 @@
+// Export and import of the primary-airport and centre tables as one file of the user's choice.
+#pragma once
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "simdata/sim_records.hpp"
+
+namespace zav {
+
+class SimulatorTables;
+
+inline constexpr std::size_t export_airports_size = sizeof(PrimaryAirports);  // 12,116
+inline constexpr std::size_t export_centres_size = sizeof(Centres);           // 540
+inline constexpr std::size_t export_file_size = export_airports_size + export_centres_size;
+static_assert(export_file_size == 12656);
+
+inline constexpr int message_imported = 71;
+inline constexpr int message_exported = 72;
+inline constexpr int message_transfer_failed = 73;
+inline constexpr std::size_t file_name_buffer = 64;  // the "FILENAME" form's data buffer
+
+struct TransferResult {
+  int result = 0;   // 0 done, -1 cancelled or failed
+  int message = 0;  // 71 imported, 72 exported, 73 failed, 0 none (cancelled)
+};
+
+// Writes the tables as they are in memory (12,656 bytes) through a temporary file.
+TransferResult export_tables_to(const std::filesystem::path& file, const PrimaryAirports& airports,
+                                const Centres& centres);
+// Reads them back. A short file fails with 73 after the records before its end are replaced.
+// Text fields are given their zero bytes and counts held to what a record holds.
+TransferResult import_tables_from(const std::filesystem::path& file, PrimaryAirports& airports,
+                                  Centres& centres);
+
+// What the two commands need of the screen: the "FILENAME" form and the messages.
+struct TransferScreen {
+  // Offers `name` for editing: 0 accepted (name updated), 1 cancelled (name unchanged).
+  std::function<int(std::string& name)> ask_file_name;
+  std::function<void(int message)> show_error;   // an error message, waits for a key
+  std::function<void(int message)> show_notice;  // a notice, waits for a key
+};
+
+// Main-menu commands 502 and 501: ask for the file name (kept in `tables.file_name`; a relative
+// name is taken in the simulator's directory), transfer, show 72/71 or 73. 0 done, -1 otherwise.
+int export_primary_airports(SimulatorTables& tables, const TransferScreen& screen);
+int import_primary_airports(SimulatorTables& tables, const TransferScreen& screen);
+
+}  // namespace zav

@@ -1,0 +1,82 @@
+// The projection arithmetic in extended precision; the constants are double values, as the
+// simulator loads them, so the truncated results match its own.
+#include "simdata/projection.hpp"
+
+#include <bit>
+#include <cmath>
+
+#include "simdata/truncate.hpp"
+
+namespace zav {
+namespace {
+
+using ld = long double;
+
+ld angle_degrees(GeoAngle a) {
+  return ld(a.degrees) + ld(a.minutes) * 0.016666666666666666 +
+         ld(a.sub_minute) * 1.0850694444444444e-06;
+}
+
+GeoAngle split_angle(ld x) {
+  x += 1.388888888888889e-06;
+  GeoAngle a;
+  const ld deg = std::trunc(x);
+  a.degrees = trunc_i16(deg);
+  const ld m = (x - deg) * 60;
+  const ld min = std::trunc(m);
+  a.minutes = trunc_i16(min);
+  a.sub_minute = trunc_i16((m - min) * 15360);
+  return a;
+}
+
+}  // namespace
+
+GridPoint geographic_to_grid(const ProjectionParameters& p, char hemisphere, GeoAngle latitude,
+                             GeoAngle longitude) {
+  const ld lat = angle_degrees(latitude);
+  ld lon = angle_degrees(longitude);
+  if (hemisphere == 'W' || hemisphere == 'w') lon = -lon;
+  const ld theta = (ld(p.reference_longitude) - lon) * ld(p.cone_constant_per_degree);
+  const ld phi = lat * 0.0174532925;
+  const ld psi = std::atan((std::sin(phi) / std::cos(phi)) * ld(p.latitude_factor));
+  const ld a = (1.570796327 - psi) * 0.5L;
+  const ld rho = ld(p.rho_scale) * std::exp(ld(p.cone_constant) * std::log(std::fabs(std::sin(a) / std::cos(a))));
+  GridPoint g;
+  g.east = trunc_i32(((rho * std::sin(theta)) * 0.00390625L + ld(p.east_offset_out) + 16384) * 65536 + 0.5L);
+  g.north = trunc_i32(((ld(p.rho_origin) - rho * std::cos(theta)) * 0.00390625L +
+                       ld(p.north_offset_out) + 16384) * 65536 + 0.5L);
+  return g;
+}
+
+char grid_to_geographic(const ProjectionParameters& p, GeoAngle& latitude, GeoAngle& longitude,
+                        GridPoint point) {
+  const std::int32_t dn = std::int32_t(std::uint32_t(point.north) - std::uint32_t(grid_bias_fixed));
+  const std::int32_t de = std::int32_t(std::uint32_t(point.east) - std::uint32_t(grid_bias_fixed));
+  const ld u = (ld(dn) * (1.0L / 65536) + ld(p.north_offset_in)) * -256 + ld(p.rho_origin);
+  ld v = (ld(de) * (1.0L / 65536) + ld(p.east_offset_in)) * 256;
+  // A zero v would make the division and logarithm below undefined; the simulator nudges it
+  // to the tiny value its upper word 0x3800 gives.
+  auto bits = std::bit_cast<std::uint64_t>(double(v));
+  if ((bits >> 48) == 0) {
+    bits |= std::uint64_t(0x3800) << 48;
+    v = ld(std::bit_cast<double>(bits));
+  }
+  const ld theta = std::atan(v / u);
+  ld lon = theta / ld(p.cone_constant) * -57.29577711644763 + ld(p.reference_longitude);
+  char hemisphere = 'E';
+  if (lon < 0) {
+    hemisphere = 'W';
+    lon = -lon;
+  }
+  const ld psi = std::atan(std::exp(std::log(v / (ld(p.rho_scale) * std::sin(theta))) /
+                                    ld(p.cone_constant))) * -2.0L + 1.570796327;
+  const ld lat = std::atan(std::sin(psi) / (std::cos(psi) * ld(p.latitude_factor))) * 57.295779578552306;
+  latitude = split_angle(lat);
+  longitude = split_angle(lon);
+  return hemisphere;
+}
+
+std::int16_t seconds_to_sub_minute(float seconds) { return trunc_i16(ld(seconds) * 256); }
+float sub_minute_to_seconds(std::int16_t sub_minute) { return float(sub_minute) / 256.0f; }
+
+}  // namespace zav

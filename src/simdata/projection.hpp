@@ -1,0 +1,37 @@
+// Conversion between the simulator's grid and latitude/longitude: a Lambert conformal conic
+// projection with the constants of the installed scenery area.
+#pragma once
+#include <cstdint>
+
+#include "simdata/airport_table.hpp"
+
+namespace zav {
+
+// A geographic angle: degrees, minutes and a sub-minute part in 1/15360 minute (1/256 second).
+struct GeoAngle {
+  std::int16_t degrees = 0;
+  std::int16_t minutes = 0;
+  std::int16_t sub_minute = 0;
+};
+
+// A biased 32-bit coordinate: (grid value + 16384) x 65536.
+struct GridPoint {
+  std::int32_t north = 0;
+  std::int32_t east = 0;
+};
+
+inline constexpr std::int32_t grid_bias_fixed = 16384 * 65536;
+
+// Hemisphere 'E' or 'W' applies to the longitude; a latitude south of the equator has negative
+// parts.
+GridPoint geographic_to_grid(const ProjectionParameters& p, char hemisphere, GeoAngle latitude,
+                             GeoAngle longitude);
+// Returns the longitude's hemisphere, 'E' or 'W'; the longitude itself is then positive.
+char grid_to_geographic(const ProjectionParameters& p, GeoAngle& latitude, GeoAngle& longitude,
+                        GridPoint point);
+
+// Seconds as the coordinate form shows them and the sub-minute part behind them.
+std::int16_t seconds_to_sub_minute(float seconds);
+float sub_minute_to_seconds(std::int16_t sub_minute);
+
+}  // namespace zav

@@ -1,0 +1,63 @@
+// Magnetic variation from the installed scenery files: the lookup that other subsystems call
+// with a biased grid position (east + 16384, north + 16384).
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "simdata/scenery_walker.hpp"
+
+namespace zav {
+
+// Shows scenery message `number` (77-81): a screen shows it as an error message, zavtool
+// prints it on standard error. Each message is shown once until a different one is shown.
+using SceneryErrorSink = std::function<void(int number)>;
+
+// The plain form other subsystems take: variation in degrees at a biased position, for a
+// station given by its 5-character blank-padded name (empty for an area lookup).
+using VariationFunction = std::function<double(int east, int north, std::string_view station)>;
+
+class SceneryLookup {
+ public:
+  explicit SceneryLookup(std::filesystem::path dir = ".") : dir_(std::move(dir)) {}
+
+  // Variation in degrees at the position, 0.0 when no file gives one.
+  const double& lookup_variation(int east, int north) { return lookup(east, north, {}); }
+  // The same for a radio station: its own station record wins, area setters are ignored.
+  const double& lookup_station_variation(int east, int north, std::string_view station) {
+    std::string name(station.substr(0, 5));
+    name.resize(5, ' ');
+    return lookup(east, north, name);
+  }
+
+  SceneryErrorSink show_error;  // unset: errors are only recorded
+  int error() const { return state_.error; }
+  int last_shown() const { return last_shown_; }
+  std::uint16_t largest_paragraphs() const { return state_.largest_paragraphs; }
+  const std::filesystem::path& dir() const { return dir_; }
+  void set_buffer_limit(std::size_t bytes) { state_.buffer_limit = bytes; }
+
+  // This lookup as a VariationFunction (the object must outlive it).
+  VariationFunction function() {
+    return [this](int e, int n, std::string_view s) {
+      return s.empty() ? lookup_variation(e, n) : lookup_station_variation(e, n, s);
+    };
+  }
+
+ private:
+  const double& lookup(int east, int north, std::string_view station);
+
+  std::filesystem::path dir_;
+  SceneryScanState state_;
+  int last_shown_ = 0;
+  double result_ = 0.0;
+};
+
+// The scenery base path from "scenery.dat" in `dir` as the lookup reads it: the first 70
+// bytes, cut at the first zero byte, line feed or '.'. nullopt when the file cannot be read.
+std::optional<std::string> scenery_lookup_base(const std::filesystem::path& dir);
+
+}  // namespace zav

@@ -1,0 +1,88 @@
+// Opening, reading and saving the simulator's tables through the two open files.
+#include "simdata/simulator_tables.hpp"
+
+#include "common/safe_save.hpp"
+#include "simdata/foreign_names.hpp"
+#include "simdata/sim_tables_image.hpp"
+
+namespace zav {
+namespace {
+
+// The tables lie in the first 90 KiB of every known build; a damaged file is not read beyond
+// this, so a huge file with a known header cannot exhaust memory.
+constexpr std::size_t executable_read_max = 4u << 20;
+
+}  // namespace
+
+SimulatorTables::SimulatorTables(std::filesystem::path dir) : scenery(dir), dir_(std::move(dir)) {}
+
+std::vector<std::uint8_t> SimulatorTables::read_all(DosFile& f, std::size_t max) {
+  if (!f.seek(0)) return {};
+  auto v = f.read_up_to(max);
+  f.seek(0);
+  return v;
+}
+
+bool SimulatorTables::reopen(std::optional<DosFile>& f, std::string_view name) {
+  if (f) f->close();
+  f = DosFile::open(dir_, name, OpenMode::readwrite);
+  return f.has_value();
+}
+
+int SimulatorTables::open_simulator_tables() {
+  build_ = -1;
+  exe_ = DosFile::open(dir_, executable_file_name, OpenMode::readwrite);
+  foreign_ = DosFile::open(dir_, foreign_file_name, OpenMode::readwrite);
+  if (!exe_ || !foreign_) return -1;
+
+  std::uint8_t header[executable_header_size] = {};
+  const long got = exe_->read(header, sizeof header);
+  exe_->seek(0);
+  if (got == long(sizeof header)) build_ = recognise_build(header);
+  if (build_ < 0) return -2;
+
+  for (int k = 0; k < primary_airport_count; ++k) read_primary_airport(k, airports[k]);
+  const auto exe = read_all(*exe_, executable_read_max);
+  return read_centres_image(executable_layout(build_), exe, airports, centres);
+}
+
+int SimulatorTables::read_primary_airport(int k, PrimaryAirport& rec) {
+  if (!exe_ || !foreign_ || build_ < 0 || k < 0 || k >= primary_airport_count) return 0;
+  const auto exe = read_all(*exe_, executable_read_max);
+  const auto foreign = read_all(*foreign_, foreign_file_max);
+  read_primary_airport_image(executable_layout(build_), exe, foreign, k, rec);
+  return 0;
+}
+
+int SimulatorTables::write_foreign_names() {
+  if (!foreign_) return -1;
+  auto image = read_all(*foreign_, foreign_file_max);
+  if (rewrite_foreign_image(image, airports) != 0) return -1;
+  foreign_->close();
+  foreign_.reset();
+  const SaveResult saved = safe_save(dir_, foreign_file_name, image);
+  const bool reopened = reopen(foreign_, foreign_file_name);
+  return saved && reopened ? 0 : -1;
+}
+
+int SimulatorTables::save_simulator_tables() {
+  if (!available()) return -2;
+  const ExecutableLayout& L = executable_layout(build_);
+  const TablePlan plan = plan_table_patches(L, airports, centres);
+  if (plan.result != 0) return plan.result;
+  const long size = exe_->size();
+  if (size < 0 || !patches_fit(plan.patches, std::size_t(size))) return -2;
+  if (const int r = write_foreign_names(); r != 0) return r;
+
+  int result = 0;
+  for (const auto& p : plan.patches) {
+    if (result != 0 && p.kind != TablePatch::area) continue;
+    if (!exe_->seek(p.offset) || !exe_->write_all(p.bytes.data(), p.bytes.size())) result = -2;
+  }
+  for (int k = 0; k < primary_airport_count; ++k) airports[k].name_address = plan.name_addresses[k];
+  if (!exe_->sync()) result = -2;
+  if (!reopen(exe_, executable_file_name)) result = -2;
+  return result;
+}
+
+}  // namespace zav

@@ -1,0 +1,60 @@
+// The simulator-data subsystem's state: the recognised build of "ZAV.EXE", the 26 primary
+// airports, the 10 centres, the selections, the export file name and the scenery lookup, with
+// the two simulator files held open for the run.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "common/dosfile.hpp"
+#include "simdata/executable_layout.hpp"
+#include "simdata/scenery.hpp"
+#include "simdata/sim_records.hpp"
+
+namespace zav {
+
+class SimulatorTables {
+ public:
+  explicit SimulatorTables(std::filesystem::path dir = ".");
+
+  // Opens "ZAV.EXE" and "FOREIGN.ZAV" (kept open), recognises the build and reads the tables.
+  // 0 done; -1 a file cannot be opened; -2 unknown build (nothing read); -3 a centre could not
+  // be read in full.
+  int open_simulator_tables();
+  // Reads primary airport k (0-25) from the open files into `rec`; always 0.
+  int read_primary_airport(int k, PrimaryAirport& rec);
+  // Rewrites "FOREIGN.ZAV" with the 26 foreign names through a temporary file; 0 or -1.
+  int write_foreign_names();
+  // Writes both tables back. 0 done; -1 "FOREIGN.ZAV" not rewritten; -2 "ZAV.EXE" not written
+  // in full or not reopened; -128 names too long; -129 runway data too long. -128, -129 and
+  // the checks that "ZAV.EXE" can take every table leave both files untouched.
+  int save_simulator_tables();
+
+  int build() const { return build_; }
+  bool available() const { return build_ >= 0 && exe_.has_value(); }
+  const std::filesystem::path& dir() const { return dir_; }
+
+  PrimaryAirports airports{};
+  Centres centres{};
+  int selected_airport = 0;
+  int selected_centre = 0;
+  std::string file_name;  // the export/import file, offered again on the next use
+  SceneryLookup scenery;
+
+ private:
+  std::vector<std::uint8_t> read_all(DosFile& f, std::size_t max);
+  bool reopen(std::optional<DosFile>& f, std::string_view name);
+
+  std::filesystem::path dir_;
+  int build_ = -1;
+  std::optional<DosFile> exe_;
+  std::optional<DosFile> foreign_;
+};
+
+inline constexpr const char* executable_file_name = "zav.exe";
+inline constexpr const char* foreign_file_name = "foreign.zav";
+
+}  // namespace zav

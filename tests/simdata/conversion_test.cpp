@@ -1,0 +1,84 @@
+// Grid to latitude/longitude and back with the built-in projection constants.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "simdata/projection.hpp"
+
+using namespace zav;
+
+namespace {
+
+GridPoint shown(int north, int east) { return {(north + 16384) * 65536, (east + 16384) * 65536}; }
+
+}  // namespace
+
+TEST(Conversion, WorkedPositionNear) {
+  const ProjectionParameters p;
+  GeoAngle lat, lon;
+  const char h = grid_to_geographic(p, lat, lon, shown(100, 200));  // shown 16484, 16584
+  EXPECT_EQ(h, 'E');
+  EXPECT_EQ(lat.degrees, 40);
+  EXPECT_EQ(lat.minutes, 14);
+  EXPECT_EQ(lon.degrees, 87);
+  EXPECT_EQ(lon.minutes, 49);
+}
+
+TEST(Conversion, RoundTripStaysWithinAThousandthOfAGridUnit) {
+  // About 1,000 nautical miles around the origin; much farther out the projection's scale
+  // makes the 1/256-second steps worth more than a thousandth of a grid unit.
+  const ProjectionParameters p;
+  for (int north = -7500; north <= 7500; north += 1250) {
+    for (int east = -7500; east <= 7500; east += 1250) {
+      for (int frac : {0, 12345, 40000}) {
+        const GridPoint g{shown(north, east).north + frac, shown(north, east).east - frac};
+        GeoAngle lat, lon;
+        const char h = grid_to_geographic(p, lat, lon, g);
+        const GridPoint back = geographic_to_grid(p, h, lat, lon);
+        EXPECT_LE(std::abs(double(back.north) - g.north) / 65536, 0.001) << north << " " << east;
+        EXPECT_LE(std::abs(double(back.east) - g.east) / 65536, 0.001) << north << " " << east;
+      }
+    }
+  }
+}
+
+TEST(Conversion, ReferenceLongitudeHasNoEastOffsetFromTheProjection) {
+  const ProjectionParameters p;
+  const std::int32_t expected = std::int32_t(std::trunc((p.east_offset_out + 16384) * 65536 + 0.5));
+  for (std::int16_t lat : {25, 40, 55}) {
+    const GridPoint g = geographic_to_grid(p, 'E', {lat, 0, 0}, {89, 30, 0});
+    EXPECT_EQ(g.east, expected) << lat;
+  }
+}
+
+TEST(Conversion, HemisphereAndSeconds) {
+  ProjectionParameters p;
+  p.reference_longitude = 1.0;  // an area around the prime meridian
+  GeoAngle lat, lon;
+  const GridPoint west = geographic_to_grid(p, 'W', {40, 0, 0}, {2, 30, 0});
+  EXPECT_EQ(grid_to_geographic(p, lat, lon, west), 'W');
+  EXPECT_EQ(lon.degrees, 2) << "shown positive with the west switch";
+  EXPECT_EQ(lon.minutes, 30);
+  EXPECT_EQ(lat.degrees, 40);
+  const GridPoint east = geographic_to_grid(p, 'E', {40, 0, 0}, {0, 30, 0});
+  EXPECT_EQ(grid_to_geographic(p, lat, lon, east), 'E');
+  EXPECT_EQ(lon.minutes, 30);
+
+  EXPECT_EQ(seconds_to_sub_minute(59.999f), 15359);
+  EXPECT_EQ(seconds_to_sub_minute(0.0f), 0);
+  EXPECT_FLOAT_EQ(sub_minute_to_seconds(15360 / 2), 30.0f);
+}
+
+TEST(Conversion, DegenerateInputGivesNumbersNotACrash) {
+  const ProjectionParameters p;
+  GeoAngle lat, lon;
+  // East chosen so that v is exactly zero; a far north point puts u below zero.
+  const std::int32_t zero_v = std::int32_t(16384 * 65536 - std::lround(p.east_offset_in * 65536));
+  for (GridPoint g : {GridPoint{shown(0, 0).north, zero_v}, GridPoint{INT32_MAX, INT32_MIN},
+                      GridPoint{INT32_MIN, INT32_MAX}}) {
+    grid_to_geographic(p, lat, lon, g);
+    EXPECT_LE(std::abs(int(lat.degrees)), 360);
+  }
+  const GridPoint pole = geographic_to_grid(p, 'E', {90, 0, 0}, {0, 0, 0});
+  (void)pole;
+}

@@ -51,13 +51,13 @@ TEST_F(StoredFixture, StoredDirectionWithCoursesDoubled) {
   EXPECT_FALSE(res.reversed);
   EXPECT_EQ(rows(), "J1:P1/10/100 :P2/20/100 J2:P3/30/100 J3:P4/40/100 :P5/0/0 ");
   EXPECT_EQ(res.distance, 400);
-  EXPECT_EQ(t.total, 400);
-  EXPECT_EQ(res.course, 25);
+  EXPECT_EQ(int(t.total), 400);
+  EXPECT_EQ(int(res.course), 25);
   EXPECT_EQ(res.departure_text, "HHH H");
-  EXPECT_EQ(t.rows[0].frequency, 11300);
-  EXPECT_EQ(t.rows[0].range, 130);
-  EXPECT_EQ(t.rows[1].north, B);
-  EXPECT_EQ(t.rows[1].east, B + 715);
+  EXPECT_EQ(int(t.rows[0].frequency), 11300);
+  EXPECT_EQ(int(t.rows[0].range), 130);
+  EXPECT_EQ(int(t.rows[1].north), B);
+  EXPECT_EQ(int(t.rows[1].east), B + 715);
 }
 
 TEST_F(StoredFixture, RecordFromTheOtherAirportIsReversed) {
@@ -66,7 +66,7 @@ TEST_F(StoredFixture, RecordFromTheOtherAirportIsReversed) {
   EXPECT_EQ(res.source, RouteSource::stored);
   EXPECT_TRUE(res.reversed);
   EXPECT_EQ(rows(), "J3:P5/220/100 :P4/210/100 J2:P3/200/100 J1:P2/190/100 :P1/0/0 ");
-  EXPECT_EQ(res.course, 205);
+  EXPECT_EQ(int(res.course), 205);
   EXPECT_EQ(res.distance, 400);
 }
 
@@ -78,11 +78,11 @@ TEST_F(StoredFixture, NamesWithoutTrailingNulsAndUnknownPoints) {
   const auto res = route_list_build(t, std::span<const std::uint8_t>(img), 3, 7, nodes, airports, *path);
   EXPECT_EQ(rows(), "DIRECT:P1/90/100 :P2/90/0 :ZZ/90/0 :P3/0/0 ");
   EXPECT_STREQ(t.rows[1].point, "P2");
-  EXPECT_EQ(t.rows[2].north, 0);
-  EXPECT_EQ(t.rows[2].frequency, 0);
-  EXPECT_EQ(t.rows[2].range, 0);
+  EXPECT_EQ(int(t.rows[2].north), 0);
+  EXPECT_EQ(int(t.rows[2].frequency), 0);
+  EXPECT_EQ(int(t.rows[2].range), 0);
   EXPECT_EQ(res.distance, 100);
-  EXPECT_EQ(res.course, 90);
+  EXPECT_EQ(int(res.course), 90);
 
   // Legs that add up to 0 miles give mean course 0.
   RouteRecord one{"DDD", "HHH", {{"J", {{"P1", 90}}}}, true};
@@ -90,7 +90,7 @@ TEST_F(StoredFixture, NamesWithoutTrailingNulsAndUnknownPoints) {
   ASSERT_EQ(route_file_add(img, 3, 7, one, false), 0);
   const auto single = route_list_build(t, std::span<const std::uint8_t>(img), 3, 7, nodes, airports, *path);
   EXPECT_EQ(single.distance, 0);
-  EXPECT_EQ(single.course, 0);
+  EXPECT_EQ(int(single.course), 0);
 }
 
 TEST_F(StoredFixture, WhichPairsAreComputedStoredOrNotShown) {
@@ -128,14 +128,14 @@ TEST_F(StoredFixture, DamagedRecordsShowTheRowsThatCanBeRead) {
   img = routes();
   img[at + 6] = 200;  // group count read as none
   res = route_list_build(t, std::span<const std::uint8_t>(img), 7, 3, nodes, airports, *path);
-  EXPECT_EQ(t.count, 0);
+  EXPECT_EQ(int(t.count), 0);
   EXPECT_EQ(res.distance, 0);
 
   route_index_set(img, 7, 3, 64000);  // past the end of the file
   res = route_list_build(t, std::span<const std::uint8_t>(img), 7, 3, nodes, airports, *path);
   EXPECT_EQ(res.source, RouteSource::stored);
   EXPECT_FALSE(res.complete);
-  EXPECT_EQ(t.count, 0);
+  EXPECT_EQ(int(t.count), 0);
 }
 
 TEST(RouteListTitle, CodesTakeThreeCharacters) {

@@ -79,14 +79,14 @@ TEST(RouteCompute, SmallNetworks) {
       const RouteLeg& r = t.rows[i];
       total += r.length;
       if (c.legs[i].course >= 0) {
-        EXPECT_EQ(r.course, c.legs[i].course) << i;
+        EXPECT_EQ(int(r.course), int(c.legs[i].course)) << i;
       }
       if (c.legs[i].length >= 0) {
-        EXPECT_EQ(r.length, c.legs[i].length) << i;
+        EXPECT_EQ(int(r.length), int(c.legs[i].length)) << i;
       }
     }
     EXPECT_EQ(t.rows[t.count - 1].length, 0);
-    EXPECT_EQ(t.total, total);
+    EXPECT_EQ(int(t.total), total);
     EXPECT_EQ(distance, total);
     EXPECT_EQ(course, 0);
   }
@@ -100,13 +100,13 @@ TEST(RouteCompute, RowsCarryTheAidsFrequencyRangeAndShownPosition) {
   RouteLegTable t;
   int distance, course;
   ASSERT_EQ(route_compute(t, 0, 1, nodes, airports, *path, distance, course), kRouteComputeOk);
-  ASSERT_EQ(t.count, 3);
-  EXPECT_EQ(t.rows[1].frequency, 10500);  // route screens take the thousands digit from bits 12-13
-  EXPECT_EQ(t.rows[1].range, 150);
-  EXPECT_EQ(t.rows[1].north, B);
-  EXPECT_EQ(t.rows[1].east, B + 1000);
-  EXPECT_EQ(t.rows[0].frequency, 0);
-  EXPECT_EQ(t.rows[0].range, 0);
+  ASSERT_EQ(int(t.count), 3);
+  EXPECT_EQ(int(t.rows[1].frequency), 10500);  // route screens take the thousands digit from bits 12-13
+  EXPECT_EQ(int(t.rows[1].range), 150);
+  EXPECT_EQ(int(t.rows[1].north), B);
+  EXPECT_EQ(int(t.rows[1].east), B + 1000);
+  EXPECT_EQ(int(t.rows[0].frequency), 0);
+  EXPECT_EQ(int(t.rows[0].range), 0);
   EXPECT_EQ(t.rows[2].group[0], 0);
 }
 
@@ -120,7 +120,7 @@ TEST(RouteCompute, AirportsWithoutAPositionAreReported) {
   EXPECT_EQ(route_compute(t, 0, 1, nodes, airports, *path, distance, course), kRouteComputeNoDestination);
   EXPECT_EQ(route_compute(t, 1, 0, nodes, airports, *path, distance, course), kRouteComputeNoDeparture);
   EXPECT_EQ(route_compute(t, 0, 7, nodes, airports, *path, distance, course), kRouteComputeNoDestination);
-  EXPECT_EQ(t.count, 0);
+  EXPECT_EQ(int(t.count), 0);
 }
 
 // Four aids in a row, each reaching only the next, searched from level 97: level 99 is the
@@ -152,10 +152,10 @@ TEST(RouteCompute, DenseChainsStayWithinTheTables) {
   RouteLegTable t;
   int distance, course;
   ASSERT_EQ(route_compute(t, 0, 1, nodes, airports, *path, distance, course), kRouteComputeOk);
-  ASSERT_GE(t.count, 3);
-  ASSERT_LE(t.count, kRouteLegRows);
+  ASSERT_GE(int(t.count), 3);
+  ASSERT_LE(int(t.count), kRouteLegRows);
   EXPECT_STREQ(t.rows[t.count - 1].point, "BBB  ");
-  for (int i = 1; i < t.count; ++i) EXPECT_GT(t.rows[i].east, t.rows[i - 1].east) << i;
+  for (int i = 1; i < t.count; ++i) EXPECT_GT(int(t.rows[i].east), t.rows[i - 1].east) << i;
 }
 
 }  // namespace

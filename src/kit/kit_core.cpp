@@ -343,6 +343,8 @@ int ExitConfirm() {
   k.slot = q;
   int r = MessageAsk(kMessageSlot, kCentre, kCentre, 1, 4, -1);
   k.slot = saved;
+  // With the input at its end nobody can answer any more: leave, so a scripted run always ends.
+  if (k.input_ended) return 1;
   return (r == 1 || r == -2) ? 1 : 0;
 }
 

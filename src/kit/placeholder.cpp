@@ -1,1 +1,1 @@
-// Placeholder so the library exists before its first unit lands.
+// Placeholder so the library links until its units land.

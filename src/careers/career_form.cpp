@@ -1,0 +1,58 @@
+// Conversions between an assignment record and the assignment editor's data record.
+#include "careers/career_form.hpp"
+
+namespace zav {
+
+CareerFormLists fill_career_form(CareerFormData& form, const CareerRecord& rec, int assignment,
+                                 const AirportTable& airports, const CareerFormListSizes& sizes,
+                                 int year, int kept_airports, int kept_runways) {
+  form.assignment = std::int16_t(assignment);
+  form.payload_lb = kg_to_lb(rec.payload_kg);
+  form.weight_lb = kg_to_lb(rec.weight_kg);
+  form.number = rec.number;
+
+  CareerFormLists lists;
+  lists.airports = fill_airport_list(airports, false);
+  const int airport_count = lists.airports ? int(lists.airports->size()) : kept_airports;
+  lists.selected.aircraft = stepped_position(rec.aircraft - 1, sizes.aircraft);
+  lists.selected.departure = stepped_position(rec.departure, airport_count);
+  lists.selected.destination = stepped_position(rec.destination, airport_count);
+  lists.selected.option = stepped_position(rec.option, sizes.option);
+
+  lists.runways = fill_runway_list(airports, lists.selected.destination);
+  const int runway_count = lists.runways ? int(lists.runways->size()) : kept_runways;
+  lists.selected.runway = stepped_position(rec.runway, runway_count);
+
+  form.date = {std::int16_t(year), rec.month, rec.day};
+  form.time = {rec.hour, rec.minute, 0};
+  form.switch1 = (rec.switches & 0x01) ? 1 : 0;
+  form.switch2 = (rec.switches & 0x04) ? 1 : 0;
+  return lists;
+}
+
+void store_career_form(const CareerFormData& form, const CareerSelections& selected,
+                       CareerRecord& rec) {
+  rec.payload_kg = lb_to_kg(form.payload_lb);
+  rec.weight_kg = lb_to_kg(form.weight_lb);
+  rec.number = form.number;
+  if (selected.departure >= 0) rec.departure = std::uint8_t(selected.departure);
+  if (selected.destination >= 0) rec.destination = std::uint8_t(selected.destination);
+  if (selected.runway >= 0) rec.runway = std::int8_t(selected.runway);
+  if (selected.option >= 0) rec.option = std::int8_t(selected.option);
+  if (selected.aircraft >= 0) rec.aircraft = std::int8_t(selected.aircraft + 1);
+  rec.month = std::int8_t(std::uint8_t(form.date.month));
+  rec.day = std::int8_t(std::uint8_t(form.date.day));
+  rec.hour = std::int8_t(std::uint8_t(form.time.hours));
+  rec.minute = std::int8_t(std::uint8_t(form.time.minutes));
+  rec.switches = std::uint8_t((form.switch1 & 1) | ((form.switch2 & 1) << 2));
+}
+
+RunwayRefresh refresh_runways(const AirportTable& airports, int destination_position,
+                              int record_runway, int kept_runways) {
+  RunwayRefresh r;
+  r.runways = fill_runway_list(airports, destination_position);
+  r.selected = stepped_position(record_runway, r.runways ? int(r.runways->size()) : kept_runways);
+  return r;
+}
+
+}  // namespace zav

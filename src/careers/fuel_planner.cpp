@@ -1,0 +1,74 @@
+// Level search and stepping of the fuel-planning screen.
+#include "careers/fuel_planner.hpp"
+
+#include <limits>
+
+#include "careers/aircraft_performance.hpp"
+
+namespace zav {
+
+std::optional<LevelSearch> search_best_level(const FlightPlanRequest& req) {
+  const int top = highest_level(req.aircraft_type);
+  if (top == 0) return std::nullopt;
+  LevelSearch s{};
+  std::int32_t best = std::numeric_limits<std::int32_t>::max();
+  for (int f = lowest_level; f <= top; f += level_step) {
+    const std::int32_t total = compute_flight_plan(req, f, false, s.last).value_or(best);
+    if (total < best) {
+      best = total;
+      s.best = s.last;
+    }
+  }
+  return s;
+}
+
+std::vector<FlightPlanResult> plans_for_all_levels(const FlightPlanRequest& req, bool limit300) {
+  std::vector<FlightPlanResult> out;
+  const int top = highest_level(req.aircraft_type);
+  for (int f = lowest_level; top != 0 && f <= top; f += level_step) {
+    FlightPlanResult r;
+    compute_flight_plan(req, f, limit300, r);
+    out.push_back(r);
+  }
+  return out;
+}
+
+std::optional<FuelPlanState> start_fuel_plan(const FlightPlanRequest& req) {
+  std::optional<LevelSearch> s = search_best_level(req);
+  if (!s) return std::nullopt;
+  FuelPlanState st;
+  st.request = req;
+  st.shown = s->best;
+  st.level = s->best.level;
+  st.limit300 = s->last.true_airspeed <= 300;
+  return st;
+}
+
+FuelPlanStep fuel_plan_action(FuelPlanState& st, int action) {
+  const int top = highest_level(st.request.aircraft_type);
+  int level = st.level;
+  bool limit = st.limit300;
+  switch (action) {
+    case plan_action_level_down:
+      if (level >= lowest_level + level_step) level -= level_step;
+      break;
+    case plan_action_level_up:
+      if (level < top) level += level_step;
+      break;
+    case plan_action_limit_on:
+      limit = true;
+      break;
+    case plan_action_limit_off:
+      limit = false;
+      break;
+    default:
+      return {false, false};
+  }
+  if (level == st.level && limit == st.limit300) return {true, false};
+  st.level = level;
+  st.limit300 = limit;
+  compute_flight_plan(st.request, level, limit, st.shown);
+  return {true, true};
+}
+
+}  // namespace zav

@@ -1,0 +1,85 @@
+// The terminal behind the kit: an interface, the headless backend for scripted runs and tests,
+// and the ncurses backend for a real terminal.
+#pragma once
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/event.hpp"
+#include "kit/screen.hpp"
+
+namespace zav::kit {
+
+struct ColourSets;
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // A run of changed cells on one row.
+  virtual void Draw(int row, int col, const Cell* cells, int count) = 0;
+  virtual void Cursor(int row, int col, bool visible) { (void)row, (void)col, (void)visible; }
+  // End of one update: make what was drawn visible.
+  virtual void Flush() {}
+  // Blocks for the next input. Kind End means no more input will come.
+  virtual RawInput Read() = 0;
+  virtual void SetColours(const ColourSets& sets) { (void)sets; }
+  // Called after every event the kit has handled, with the composed screen (for step dumps).
+  virtual void Step(Screen& screen) { (void)screen; }
+  // Puts the terminal back in its normal state; safe to call more than once.
+  virtual void Restore() {}
+};
+
+// Scripted input and a text dump of the screen. When the script runs out every read gives the
+// logical key "leave", so a run never waits forever; after kStarveLimit such reads the
+// backend ends input altogether (kind End), which the kit treats as leave as well.
+class HeadlessBackend : public Backend {
+ public:
+  static constexpr int kStarveLimit = 1000;
+
+  HeadlessBackend() = default;
+  // Script syntax (see docs/resources.md): whitespace-separated steps, each a key name of the
+  // key map ("Down", "F10"), a quoted text typed character by character ("abc"), key:N for a
+  // logical code, mouse:B:ROW:COL for a click, or a # comment to the end of the line.
+  // Returns false and an error text (with the step's line) when a step is not understood.
+  bool LoadScript(std::string_view script, std::string* error = nullptr);
+  void Push(const RawInput& in) { queue_.push_back(in); }
+  void PushKey(std::string_view name);
+  void PushText(std::string_view text);
+  void PushLogical(int code);
+  void PushMouse(int button, int row, int col);
+
+  // Called after each handled event with the screen as text.
+  void OnStep(std::function<void(const std::string&)> fn) { on_step_ = std::move(fn); }
+
+  void Draw(int row, int col, const Cell* cells, int count) override;
+  void Flush() override { ++flushes_; }
+  RawInput Read() override;
+  void Step(Screen& screen) override;
+
+  std::size_t Pending() const { return queue_.size(); }
+  long CellsDrawn() const { return cells_drawn_; }
+  long Flushes() const { return flushes_; }
+  int Starved() const { return starved_; }
+
+ private:
+  std::deque<RawInput> queue_;
+  std::function<void(const std::string&)> on_step_;
+  long cells_drawn_ = 0, flushes_ = 0;
+  int starved_ = 0;
+};
+
+struct NcursesOptions {
+  std::FILE* out = nullptr;  // default: the controlling terminal (stdout)
+  std::FILE* in = nullptr;   // default: stdin
+  const char* term = nullptr;
+  bool install_signal_handlers = true;
+};
+// Returns null when the terminal cannot be opened.
+std::unique_ptr<Backend> MakeNcursesBackend(const NcursesOptions& options = {});
+
+}  // namespace zav::kit

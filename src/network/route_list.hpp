@@ -1,0 +1,56 @@
+// The route between two airports as the route list shows it: the stored route of "routes.bin",
+// reversed when it is stored from the other airport, or the computed one.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "network/node_file.hpp"
+#include "network/route_leg_table.hpp"
+#include "network/route_search.hpp"
+#include "simdata/airport_table.hpp"
+
+namespace zav {
+
+struct StoredLegsResult {
+  int distance = 0;       // nautical miles
+  int course = 0;         // length-weighted mean course; 0 when the legs add up to 0 miles
+  bool reversed = false;  // the record runs from the destination
+  bool complete = true;   // false when the record could not be read whole (rows read are kept)
+};
+// The stored side of the table: the record at `offset` of the route file image, read as rows and
+// reversed when its first code differs from `departure_code`. A point that is not a node keeps
+// position, frequency and range 0 and has no legs to or from it.
+StoredLegsResult route_leg_table_stored(RouteLegTable& table, std::span<const std::uint8_t> routes,
+                                        std::uint16_t offset, std::string_view departure_code,
+                                        const NodeTable& nodes);
+
+enum class RouteSource { none, stored, computed };
+
+struct RouteListResult {
+  RouteSource source = RouteSource::none;
+  int distance = 0;
+  int course = 0;
+  std::string departure_text, destination_text;  // first 5 characters of the airports' lines
+  bool reversed = false;
+  bool complete = true;
+  int compute_result = 0;  // a RouteComputeResult for a computed route
+};
+
+// The route list's table for a pair. `routes` is the image of "routes.bin" (nullopt when it could
+// not be read: the pair's route is then computed). Nothing is shown (source none) for a pair whose
+// entry is 0xFFFF or whose indexes are equal; a negative index counts as 0.
+RouteListResult route_list_build(RouteLegTable& table,
+                                 std::optional<std::span<const std::uint8_t>> routes, int departure,
+                                 int destination, const NodeTable& nodes,
+                                 const AirportTable& airports, PathTable& path);
+
+// The route list's title: "%s %s %3.3s %s %3.3s" of the form's title, the word before the
+// departure, the departure's line, the word before the destination and the destination's line.
+std::string route_list_title(std::string_view form_title, std::string_view from_word,
+                             std::string_view departure_line, std::string_view to_word,
+                             std::string_view destination_line);
+
+}  // namespace zav

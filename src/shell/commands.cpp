@@ -1,0 +1,220 @@
+// The command handlers of the main loop: browsing and editing assignments, loading a pilot,
+// taking over a flight, the network commands, and the exit sequence.
+#include <algorithm>
+#include <cstring>
+
+#include "careers/units.hpp"
+#include "shell/saving.hpp"
+#include "shell/startup.hpp"
+
+namespace zav {
+namespace {
+
+// Reads record n (1-96) of "career.bak"; what the working copy lacks reads as zero.
+void read_career_record(Session& s, int n, CareerRecord& out) {
+  out = CareerRecord{};
+  if (s.career_bak && s.career_bak->seek(long(n - 1) * kRecordSize))
+    s.career_bak->read(&out, sizeof out);
+}
+
+// Question 4 before the record buffer is replaced: false when the user keeps the edits.
+bool may_replace_record(Session& s, ShellUi& ui) {
+  if (!(s.career_flags & record_edited)) return true;
+  if (ui.ask(4, std::to_string(s.shown_record)) != 1) return false;
+  s.career_flags &= ~record_edited;
+  return true;
+}
+
+void browse_assignments(Session& s, ShellUi& ui, Screens& screens) {
+  if (!may_replace_record(s, ui)) return;
+  if (abandoned(screens.select_assignment(s, s.current_record))) return;
+  int n = std::clamp<int>(s.current_record, 1, kRecordCount);
+  for (;;) {
+    read_career_record(s, n, s.record_buffer);
+    s.shown_record = std::uint16_t(n);
+    const int code = screens.view_assignment(s, n);
+    if (code == 0) break;
+    if (code == 20 && n > 1) --n;
+    else if (code == 21 && n < kRecordCount) ++n;
+    else if (code == 16) n = 1;
+    else if (code == 17) n = kRecordCount;
+  }
+  s.current_record = s.shown_record = std::uint16_t(n);
+}
+
+void edit_an_assignment(Session& s, ShellUi& ui, Screens& screens) {
+  if (!may_replace_record(s, ui)) return;
+  if (abandoned(screens.select_assignment(s, s.current_record))) return;
+  s.current_record = std::uint16_t(std::clamp<int>(s.current_record, 1, kRecordCount));
+  s.shown_record = s.current_record;
+  read_career_record(s, s.current_record, s.record_buffer);
+  if (abandoned(screens.edit_assignment(s)))
+    read_career_record(s, s.current_record, s.record_buffer);  // also undoes weather edits
+  else
+    s.career_flags |= record_edited;
+}
+
+void close_pilot(Session& s) {
+  s.pilot_log.reset();
+  s.pilot_car.reset();
+  s.pilot_flags &= ~pilot_loaded;
+}
+
+void load_pilot(Session& s, ShellUi& ui, Screens& screens) {
+  if (s.pilot_flags & pilot_changed) {
+    if (ui.ask(9, s.pilot_name) != 1) return;
+    s.pilot_flags &= ~pilot_changed;
+  }
+  if (abandoned(screens.ask_pilot_name(s, s.pilot_name))) return;
+  close_pilot(s);
+  const std::string log_name = s.pilot_name + ".log";
+  if (!valid_pilot_name(s.pilot_name)) {
+    // The name becomes a file name here: nothing outside the simulator's directory, no hidden
+    // or empty names.
+    ui.error(1, log_name);
+    return;
+  }
+  s.pilot_log = DosFile::open(s.dir, log_name, OpenMode::readwrite);
+  if (!s.pilot_log) {
+    ui.error(1, log_name);
+    return;
+  }
+  std::fill(s.pilot_log_image.begin(), s.pilot_log_image.end(), LogEntry{});
+  long got = s.pilot_log->read(s.pilot_log_image.data(), s.pilot_log_image.size() * sizeof(LogEntry));
+  s.pilot_log_count = std::int16_t(std::max(0L, got) / long(sizeof(LogEntry)));
+  const std::string car_name = s.pilot_name + ".car";
+  s.pilot_car = DosFile::open(s.dir, car_name, OpenMode::readwrite);
+  if (!s.pilot_car) {
+    ui.error(1, car_name);
+    return;
+  }
+  s.pilot_summary = CareerSummary{};
+  s.pilot_car->read(&s.pilot_summary, sizeof s.pilot_summary);
+  s.pilot_flags |= pilot_loaded;
+}
+
+void plan_assignment(Session& s, Screens& screens) {
+  std::uint16_t n = std::uint16_t(s.pilot_current_assignment());
+  if (abandoned(screens.select_assignment(s, n))) return;
+  n = std::uint16_t(std::clamp<int>(n, 1, kRecordCount));
+  read_career_record(s, n, s.plan_record);
+  const CareerRecord& rec = s.plan_record;
+  FlightPlanRequest& req = s.plan_request;
+  s.plan_departure = req.departure = rec.departure;
+  s.plan_destination = req.destination = rec.destination;
+  req.aircraft_type = std::int16_t(rec.aircraft - 1);
+  req.payload_lb = kg_to_lb(rec.payload_kg);
+  req.distance = 0;
+  req.course = 0;
+  req.route_weather = rec.route_weather;
+}
+
+void take_departure_destination(Session& s, Screens& screens) {
+  if (abandoned(screens.ask_departure_destination(s))) return;
+  FlightPlanRequest& req = s.plan_request;
+  s.plan_departure = req.departure;
+  s.plan_destination = req.destination;
+  req.distance = 0;
+  req.course = 0;
+  req.route_weather = WeatherBlock{};
+}
+
+void clear_routes(Session& s, ShellUi& ui) {
+  if (ui.ask(14) != 1) return;
+  if (s.routes_bak) s.routes_bak->truncate(0);
+  s.routes_bak.reset();
+  s.routes_bak = DosFile::open(s.dir, "routes.bak", OpenMode::readwrite);
+  s.network_flags |= routes_changed;
+}
+
+}  // namespace
+
+bool valid_pilot_name(const std::string& name) {
+  if (name.empty() || name.front() == '.') return false;
+  if (name.find_first_of(std::string_view("/\\:\0", 4)) != std::string::npos) return false;
+  return name.find("..") == std::string::npos;
+}
+
+int run_command(Session& s, ShellUi& ui, Screens& screens, int command) {
+  const bool two_airports = s.plan_departure != s.plan_destination;
+  switch (command) {
+    case 10: browse_assignments(s, ui, screens); break;
+    case 11: edit_an_assignment(s, ui, screens); break;
+    case 12: store_record(s, ui); break;
+    case 13: store_record_as(s, ui, screens); break;
+    case 14: save_career(s, ui); break;
+    case 20: load_pilot(s, ui, screens); break;
+    case 21: screens.browse_flights(s); break;
+    case 22: screens.browse_results(s); break;
+    case 23:
+      if (!abandoned(screens.edit_flights(s))) s.pilot_flags |= pilot_changed;
+      break;
+    case 24:
+      if (!abandoned(screens.edit_results(s))) s.pilot_flags |= pilot_changed;
+      break;
+    case 25: save_pilot(s, ui); break;
+    case 30: plan_assignment(s, screens); break;
+    case 31: take_departure_destination(s, screens); break;
+    case 32:
+      if (two_airports) screens.route_list(s);
+      break;
+    case 33:
+      if (two_airports) screens.plan_fuel(s);
+      break;
+    case 51: screens.node_browse(s); break;
+    case 52:
+      if (screens.node_edit(s) == 128) s.network_flags |= nodes_changed;
+      break;
+    case 53:
+      if (!abandoned(screens.route_edit(s))) s.network_flags |= routes_changed;
+      break;
+    case 54: save_network(s, ui, screens); break;
+    case 55:
+      if (ui.ask(13) == 1) {
+        s.nodes.count = 0;
+        s.network_flags |= nodes_changed;
+      }
+      break;
+    case 56: clear_routes(s, ui); break;
+    case 57:
+      if (screens.edit_primary_airport(s) == 0) s.network_flags |= primary_changed;
+      break;
+    case 58:
+      if (screens.edit_control_centres(s) == 128) s.network_flags |= primary_changed;
+      break;
+    case 59:
+      if (screens.route_index_mirror(s) != 0) {
+        s.network_flags |= routes_changed;
+        ui.notice(74);
+      } else {
+        ui.error(75);
+      }
+      break;
+    case 501:
+      if (screens.import_primary_airports(s) == 0) s.network_flags |= primary_changed;
+      break;
+    case 502: screens.export_primary_airports(s); break;
+    default: break;
+  }
+  return command;
+}
+
+bool exit_sequence(Session& s, ShellUi& ui) {
+  std::vector<int> notes;
+  if (s.career_flags) notes.push_back(ui.open_note(5, "CAREER.ZAV", 5));
+  if (s.pilot_flags & pilot_changed) notes.push_back(ui.open_note(5, s.pilot_name, 8));
+  if (s.network_flags & nodes_changed) notes.push_back(ui.open_note(5, "NODES.BIN", 17));
+  if (s.network_flags & routes_changed) notes.push_back(ui.open_note(5, "ROUTES.BIN", 19));
+  if (s.network_flags & primary_changed)
+    notes.push_back(ui.open_note(18, "Primary Airports", 21));
+  const int answer = ui.exit_confirm();
+  for (auto it = notes.rbegin(); it != notes.rend(); ++it) ui.close_note(*it);
+  if (answer != 1 && answer != -2) return false;
+  s.routes_bak.reset();
+  s.career_bak.reset();
+  delete_file(s.dir, "routes.bak");
+  delete_file(s.dir, "career.bak");
+  return true;
+}
+
+}  // namespace zav

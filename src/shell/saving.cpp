@@ -1,0 +1,145 @@
+// Saving. Whole files are replaced through a temporary file, so a failed save leaves the
+// previous file as it was and keeps its change flag for the exit notes.
+#include "shell/saving.hpp"
+
+#include <algorithm>
+
+#include "common/safe_save.hpp"
+
+namespace zav {
+namespace {
+
+// The bytes of an existing file from `from` on (kept when the program rewrites only its start).
+std::vector<std::uint8_t> tail_of(const Session& s, std::string_view name, std::size_t from) {
+  auto all = read_whole_file(s.dir, name);
+  if (!all || all->size() <= from) return {};
+  return {all->begin() + long(from), all->end()};
+}
+
+void write_record(Session& s, ShellUi& ui) {
+  s.shown_record = s.current_record;
+  const long offset = long(s.current_record - 1) * kRecordSize;
+  if (!s.career_bak || !s.career_bak->seek(offset) ||
+      !s.career_bak->write_all(&s.record_buffer, sizeof s.record_buffer)) {
+    ui.error(6, "CAREER.BAK");
+    return;
+  }
+  s.career_flags = std::uint16_t((s.career_flags & ~record_edited) | career_changed);
+  ui.notice(7, std::to_string(s.shown_record));
+}
+
+}  // namespace
+
+void store_record(Session& s, ShellUi& ui) {
+  if (s.career_flags & record_edited) write_record(s, ui);
+}
+
+void store_record_as(Session& s, ShellUi& ui, Screens& screens) {
+  if (!(s.career_flags & record_edited)) return;
+  const int code = screens.select_assignment(s, s.current_record);
+  if (code == -2 || code == 2) return;
+  s.current_record = std::uint16_t(std::clamp<int>(s.current_record, 1, kRecordCount));
+  write_record(s, ui);
+}
+
+void save_career(Session& s, ShellUi& ui) {
+  if (!(s.career_flags & career_changed)) return;
+  // The header is never written: it is copied from the file being replaced, as is anything
+  // the file holds past the 96 records. A short working copy is filled with zero bytes.
+  std::vector<std::uint8_t> image(2 + kCareerBytes, 0);
+  auto old = read_whole_file(s.dir, "career.zav", 2);
+  if (old) std::copy(old->begin(), old->end(), image.begin());
+  bool ok = old && old->size() == 2 && s.career_bak && s.career_bak->seek(0);
+  if (ok) s.career_bak->read(image.data() + 2, kCareerBytes);
+  if (ok) {
+    auto rest = tail_of(s, "career.zav", image.size());
+    image.insert(image.end(), rest.begin(), rest.end());
+    ok = bool(safe_save(s.dir, "career.zav", image));
+  }
+  if (!ok) {
+    ui.error(6, "CAREER.ZAV");
+    return;
+  }
+  s.career_zav = DosFile::open(s.dir, "career.zav", OpenMode::readwrite);
+  s.career_flags &= ~career_changed;
+  ui.notice(8, "CAREER.ZAV");
+}
+
+void save_pilot(Session& s, ShellUi& ui) {
+  if (!(s.pilot_flags & pilot_changed)) return;
+  const std::string car = s.pilot_name + ".CAR", log = s.pilot_name + ".LOG";
+  const auto* summary_bytes = reinterpret_cast<const std::uint8_t*>(&s.pilot_summary);
+  std::vector<std::uint8_t> summary(summary_bytes, summary_bytes + sizeof s.pilot_summary);
+  auto rest = tail_of(s, car, summary.size());
+  summary.insert(summary.end(), rest.begin(), rest.end());
+  const bool car_ok = bool(safe_save(s.dir, car, summary));
+  if (!car_ok) ui.error(6, car);
+  s.pilot_car = DosFile::open(s.dir, car, OpenMode::readwrite);
+
+  const std::size_t entries =
+      std::min<std::size_t>(std::size_t(std::max<int>(0, s.pilot_log_count)), s.pilot_log_image.size());
+  s.pilot_log.reset();
+  const bool log_ok = bool(safe_save(
+      s.dir, log,
+      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(s.pilot_log_image.data()),
+                                    entries * sizeof(LogEntry))));
+  s.pilot_log = DosFile::open(s.dir, log, OpenMode::readwrite);
+  if (!log_ok) {
+    ui.error(6, log);
+    return;
+  }
+  if (car_ok) {
+    s.pilot_flags &= ~pilot_changed;
+    ui.notice(8, s.pilot_name);
+  }
+}
+
+int Screens::node_file_write(Session& s) { return zav::node_file_write(s.nodes, s.nodes_bin, s.dir); }
+
+int Screens::open_simulator_tables(Session& s) { return s.simulator.open_simulator_tables(); }
+
+int Screens::save_simulator_tables(Session& s) { return s.simulator.save_simulator_tables(); }
+
+void save_network(Session& s, ShellUi& ui, Screens& screens) {
+  const std::uint16_t node_route = nodes_changed | routes_changed;
+  int r = 0;
+  if (s.network_flags & nodes_changed) r = screens.node_file_write(s);
+  if (r == 0 && (s.network_flags & routes_changed)) {
+    // "routes.bin" is replaced by the working copy in one rename: if anything fails, both
+    // files stay as they were and the edits remain in "routes.bak" for another try.
+    std::vector<std::uint8_t> routes;
+    bool ok = s.routes_bak && s.routes_bak->seek(0);
+    if (ok) {
+      long size = s.routes_bak->size();
+      routes.resize(std::size_t(std::max(0L, size)));
+      ok = s.routes_bak->read(routes.data(), routes.size()) == long(routes.size());
+    }
+    ok = ok && bool(safe_save(s.dir, "routes.bin", routes));
+    if (ok) {
+      s.routes_bin = DosFile::open(s.dir, "routes.bin", OpenMode::readwrite);
+      ok = s.routes_bin.has_value();
+    }
+    if (s.routes_bak) s.routes_bak->seek(0);
+    r = ok ? 0 : -1;
+  }
+  if (s.network_flags & node_route) {
+    if (r != 0) {
+      ui.error(6, "NODES/ROUTES");
+    } else {
+      s.network_flags &= ~node_route;
+      ui.notice(8, "NODES/ROUTES");
+    }
+  }
+  if (s.network_flags & primary_changed) {
+    const int p = screens.save_simulator_tables(s);
+    if (p > -128 && p < 0) ui.error(19, "Primary Airports");
+    else if (p == -128) ui.error(21, "Primary Airports");
+    else if (p == -129) ui.error(20, "Primary Airports");
+    else {
+      s.network_flags &= ~primary_changed;
+      ui.notice(22, "Primary Airports");
+    }
+  }
+}
+
+}  // namespace zav

@@ -1,0 +1,76 @@
+// Everything the program holds for one run: the open data files, the in-memory images, the loop
+// state and the three change-flag words. The shell owns it and hands parts of it to the screens.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "careers/career_record.hpp"
+#include "careers/flight_plan.hpp"
+#include "careers/pilot_records.hpp"
+#include "common/dosfile.hpp"
+#include "network/node_file.hpp"
+#include "shell/settings.hpp"
+#include "simdata/airport_table.hpp"
+#include "simdata/simulator_tables.hpp"
+
+namespace zav {
+
+inline constexpr int kRecordSize = 416;
+inline constexpr int kRecordCount = 96;
+inline constexpr int kCareerBytes = kRecordSize * kRecordCount;  // 39,936
+inline constexpr int kRouteBytes = 65000;
+inline constexpr int kLogCapacity = 500;
+
+// career_flags
+inline constexpr std::uint16_t record_edited = 1 << 0;
+inline constexpr std::uint16_t career_changed = 1 << 1;
+// pilot_flags
+inline constexpr std::uint16_t pilot_loaded = 1 << 0;
+inline constexpr std::uint16_t pilot_changed = 1 << 1;
+// network_flags
+inline constexpr std::uint16_t nodes_changed = 1 << 0;
+inline constexpr std::uint16_t routes_changed = 1 << 1;
+inline constexpr std::uint16_t primary_changed = 1 << 2;
+inline constexpr std::uint16_t simulator_unusable = 1 << 7;
+
+struct Session {
+  explicit Session(std::filesystem::path directory = ".")
+      : dir(directory), simulator(directory) {}
+
+  std::filesystem::path dir;  // the simulator's directory
+  CommandLine settings;
+
+  // Open files.
+  std::optional<DosFile> career_zav, career_bak, routes_bin, routes_bak, nodes_bin;
+  std::optional<DosFile> pilot_log, pilot_car;
+
+  // Images.
+  AirportTable airports;
+  ProjectionParameters projection;
+  CareerRecord record_buffer{};
+  CareerRecord plan_record{};
+  std::vector<LogEntry> pilot_log_image = std::vector<LogEntry>(kLogCapacity);
+  std::int16_t pilot_log_count = 0;
+  CareerSummary pilot_summary{};
+  NodeTable nodes;
+  FlightPlanRequest plan_request{};
+  std::string pilot_name;  // at most 19 characters
+  // The simulator's executable and name file, with the primary airports and centres.
+  SimulatorTables simulator;
+
+  // Loop state.
+  std::uint16_t current_record = 1;
+  std::uint16_t shown_record = 0;
+  std::uint16_t plan_departure = 0, plan_destination = 0;
+  std::uint16_t career_flags = 0, pilot_flags = 0, network_flags = 0;
+  int last_command = 0;  // the MenuCommand the menu holds
+
+  // The pilot's current assignment number: the summary's first word.
+  int pilot_current_assignment() const { return pilot_summary.current_assignment; }
+};
+
+}  // namespace zav

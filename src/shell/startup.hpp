@@ -1,0 +1,40 @@
+// The start-up of a run and the command handlers, over a Session, a ShellUi and the Screens.
+#pragma once
+#include "shell/screens.hpp"
+#include "shell/session.hpp"
+#include "shell/ui.hpp"
+
+namespace zav {
+
+// Start-up statuses that end the program.
+inline constexpr int kStatusNoResources = -1;
+inline constexpr int kStatusNoMenu = -2;
+inline constexpr int kStatusNoDataFile = -3;
+
+// The data-file steps of the start-up, from loading the airport table to reading the node file
+// (the kit, the desktop and the menu come first). 0, or kStatusNoDataFile after error 1 naming
+// the file.
+int open_working_files(Session& s, ShellUi& ui);
+// The last steps: the simulator's executable (error 15 and `simulator_unusable` when it cannot
+// be read) and the "ZAVUTIL.BAK" probe.
+void open_simulator_data(Session& s, ShellUi& ui, Screens& screens);
+// Both, for callers that need no exit key in between.
+inline int open_data_files(Session& s, ShellUi& ui, Screens& screens) {
+  int r = open_working_files(s, ui);
+  if (r == 0) open_simulator_data(s, ui, screens);
+  return r;
+}
+
+// Carries out one MenuCommand. Returns the command value the loop keeps (512 asks for the exit).
+int run_command(Session& s, ShellUi& ui, Screens& screens, int command);
+
+// The exit sequence: true to leave (working copies closed and deleted), false to stay.
+bool exit_sequence(Session& s, ShellUi& ui);
+
+// True when `name` can become a pilot file name in the simulator's directory.
+bool valid_pilot_name(const std::string& name);
+
+// Copies up to 65,000 bytes of "routes.bin" into a fresh "routes.bak"; both handles at 0.
+bool make_routes_working_copy(Session& s);
+
+}  // namespace zav

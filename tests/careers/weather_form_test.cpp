@@ -1,0 +1,123 @@
+// Weather block <-> weather panel conversions.
+#include "careers/weather_form.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "careers/units.hpp"
+
+namespace zav {
+namespace {
+
+WeatherBlock patterned_block() {
+  WeatherBlock b;
+  for (std::size_t i = 0; i < sizeof b; ++i) reinterpret_cast<std::uint8_t*>(&b)[i] = std::uint8_t(i * 7 + 1);
+  return b;
+}
+
+TEST(WeatherUnits, WorkedValues) {
+  EXPECT_EQ(pressure_to_inhg(15744), 29.92f);
+  EXPECT_EQ(pressure_from_inhg(29.92f), 15744);
+  EXPECT_EQ(pressure_from_inhg(pressure_to_inhg(0)), 0);
+
+  EXPECT_EQ(temperature_to_fahrenheit(15 * 256), 59);
+  EXPECT_EQ(temperature_from_fahrenheit(59), 15 * 256);
+  EXPECT_EQ(temperature_to_fahrenheit(1 * 256), 33);
+  EXPECT_EQ(temperature_from_fahrenheit(33), 0);  // 1 degree C does not survive
+  EXPECT_EQ(temperature_to_fahrenheit(std::int16_t(-40 * 256 + 0x80)), -40);  // low byte ignored
+  EXPECT_EQ(temperature_from_fahrenheit(-40), std::int16_t(-40 * 256));
+  EXPECT_EQ(temperature_to_fahrenheit(std::int16_t(-1 * 256)), 31);  // -9/5 truncates to -1
+
+  EXPECT_EQ(heading_to_degrees(32760), 180);
+  EXPECT_EQ(degrees_to_heading(359), 65338);
+  EXPECT_EQ(metres_to_feet(1000), 3279);  // 3.28 is held slightly below 3.28
+  EXPECT_EQ(feet_to_metres(3279), 999);
+  EXPECT_EQ(metres_to_feet(65535), 214954);
+  EXPECT_EQ(feet_to_metres(214955), 65535);
+}
+
+TEST(WeatherForm, BlockToPanelAndBack) {
+  WeatherBlock b = patterned_block();
+  b.pressure = 15744;
+  b.temperature = 15 * 256;
+  b.condition = 3;
+  b.altitude_a = 1000;
+  b.altitude_b = 2000;
+  b.wind[0] = {32760, 25, 1234, 3000};
+  b.wind[1] = {65338, -5, 3000, 6000};
+  b.wind[2] = {0, 90, 6000, 12000};
+
+  WeatherFormData f;
+  std::memset(&f, 0x33, sizeof f);
+  const FormListSlot slot = f.conditions;
+  EXPECT_EQ(weather_to_form(b, f), 3);
+  EXPECT_EQ(std::memcmp(&f.conditions, &slot, sizeof slot), 0);
+  EXPECT_EQ(f.pressure_inhg, 29.92f);
+  EXPECT_EQ(f.temperature_f, 59);
+  EXPECT_EQ(f.altitude_a_ft, 3279);
+  EXPECT_EQ(f.altitude_b_ft, 6559);
+  EXPECT_EQ(f.wind1_direction, 180);
+  EXPECT_EQ(f.wind1_speed, 25);
+  EXPECT_EQ(f.wind1_upper_ft, 9839);
+  EXPECT_EQ(f.wind2_direction, 359);
+  EXPECT_EQ(f.wind2_speed, -5);
+  EXPECT_EQ(f.wind2_lower_ft, 9839);
+  EXPECT_EQ(f.wind2_upper_ft, 19679);
+  EXPECT_EQ(f.wind3_direction, 0);
+  EXPECT_EQ(f.wind3_lower_ft, 19679);
+  EXPECT_EQ(f.wind3_upper_ft, 39359);
+
+  WeatherBlock back = b;
+  EXPECT_EQ(weather_from_form(f, 4, back), 0);
+  EXPECT_EQ(back.pressure, 15744);
+  EXPECT_EQ(back.temperature, 15 * 256);
+  EXPECT_EQ(back.condition, 4);
+  EXPECT_EQ(back.altitude_a, 999);
+  EXPECT_EQ(back.wind[0].direction, 180 * 182);
+  EXPECT_EQ(back.wind[0].lower, 0);  // always written as 0
+  EXPECT_EQ(back.wind[1].direction, 65338);
+  EXPECT_EQ(back.wind[1].speed, -5);
+  EXPECT_EQ(back.wind[1].lower, 2999);
+  EXPECT_EQ(back.wind[2].upper, 11999);
+  // The bytes the panel does not show are carried unchanged.
+  EXPECT_EQ(std::memcmp(back.kept0, b.kept0, sizeof b.kept0), 0);
+  EXPECT_EQ(std::memcmp(back.kept36, b.kept36, sizeof b.kept36), 0);
+
+  // Without a selection the stored condition stays.
+  EXPECT_EQ(weather_from_form(f, -1, back), 0);
+  EXPECT_EQ(back.condition, 4);
+}
+
+TEST(WeatherForm, AltitudeThatDoesNotFitSixteenBitMetresIsRefused) {
+  WeatherFormData f{};
+  f.altitude_a_ft = max_altitude_feet;
+  f.wind3_upper_ft = max_altitude_feet;
+  WeatherBlock b = patterned_block();
+  EXPECT_EQ(weather_from_form(f, 0, b), 0);
+  EXPECT_EQ(b.altitude_a, 65535);
+
+  struct Case {
+    std::int32_t WeatherFormData::*field;
+    std::int32_t feet;
+    std::size_t offset;
+  } cases[] = {
+      {&WeatherFormData::altitude_b_ft, 214956, offsetof(WeatherFormData, altitude_b_ft)},
+      {&WeatherFormData::altitude_a_ft, 300000, offsetof(WeatherFormData, altitude_a_ft)},
+      {&WeatherFormData::wind2_lower_ft, -1, offsetof(WeatherFormData, wind2_lower_ft)},
+      {&WeatherFormData::wind3_upper_ft, 2147483647, offsetof(WeatherFormData, wind3_upper_ft)},
+  };
+  for (const Case& c : cases) {
+    WeatherFormData bad{};
+    bad.pressure_inhg = 30.0f;
+    bad.*c.field = c.feet;
+    WeatherBlock before = patterned_block();
+    WeatherBlock after = before;
+    EXPECT_EQ(weather_form_bad_altitude(bad), int(c.offset));
+    EXPECT_EQ(weather_from_form(bad, 1, after), int(c.offset)) << c.feet;
+    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0) << "a refused panel stores nothing";
+  }
+}
+
+}  // namespace
+}  // namespace zav

@@ -1,0 +1,351 @@
+// The shell over a temporary simulator directory: start-up, the career, pilot and network
+// commands, saving and the exit sequence.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "common/le.hpp"
+#include "shell/availability.hpp"
+#include "shell/startup.hpp"
+#include "shell_fakes.hpp"
+#include "support/tempdir.hpp"
+
+using namespace zav;
+using zavtest::RecordingUi;
+using zavtest::ScriptedScreens;
+using zavtest::Shown;
+using zavtest::TempDir;
+
+namespace {
+
+std::string pattern(std::size_t n, int seed) {
+  std::string s(n, '\0');
+  for (std::size_t i = 0; i < n; ++i) s[i] = char((i * 7 + std::size_t(seed)) % 251);
+  return s;
+}
+
+template <class T>
+std::string bytes_of(const T& record) {
+  return std::string(reinterpret_cast<const char*>(&record), sizeof record);
+}
+
+struct ShellFixture : ::testing::Test {
+  TempDir dir;
+  Session s{dir.path()};
+  RecordingUi ui;
+  ScriptedScreens screens;
+  std::string career = "HD" + pattern(kCareerBytes, 1);
+  std::string routes = pattern(3000, 2);
+  std::string nodes = pattern(13 * 40, 3);
+
+  void SetUp() override {
+    dir.write("CAREER.ZAV", career);
+    dir.write("routes.bin", routes);
+    dir.write("Nodes.Bin", nodes);
+  }
+  int start() { return open_data_files(s, ui, screens); }
+};
+
+}  // namespace
+
+TEST_F(ShellFixture, StartMakesTheWorkingCopiesAndReadsTheNodes) {
+  screens.simulator = -1;
+  ASSERT_EQ(start(), 0);
+  EXPECT_EQ(dir.read("career.bak"), career.substr(2));
+  EXPECT_EQ(dir.read("routes.bak"), routes);
+  EXPECT_EQ(s.nodes.count, 40);
+  EXPECT_EQ(ui.shown, (std::vector<Shown>{{"error", 15, ""}}));
+  EXPECT_TRUE(s.network_flags & simulator_unusable);
+}
+
+TEST_F(ShellFixture, EachMissingDataFileEndsTheStartWithItsName) {
+  for (auto [missing, shown] : {std::pair{"CAREER.ZAV", "CAREER.ZAV"}, {"routes.bin", "ROUTES.BIN"},
+                                {"Nodes.Bin", "NODES.BIN"}}) {
+    SetUp();
+    std::filesystem::remove(dir / missing);
+    Session fresh{dir.path()};
+    RecordingUi u;
+    EXPECT_EQ(open_data_files(fresh, u, screens), kStatusNoDataFile) << missing;
+    EXPECT_EQ(u.shown, (std::vector<Shown>{{"error", 1, shown}}));
+  }
+}
+
+TEST_F(ShellFixture, ShortFilesAreCopiedAsFarAsTheyGo) {
+  dir.write("CAREER.ZAV", career.substr(0, 1000));
+  dir.write("Nodes.Bin", nodes.substr(0, 13 * 5 + 7));
+  ASSERT_EQ(start(), 0);
+  EXPECT_EQ(dir.read("career.bak"), career.substr(2, 998));
+  EXPECT_EQ(s.nodes.count, 5);
+  EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST_F(ShellFixture, TheMarkerFileIsAnnouncedOnce) {
+  ASSERT_EQ(start(), 0);
+  EXPECT_TRUE(ui.shown.empty());
+  dir.write("zavutil.bak", "");
+  Session again{dir.path()};
+  RecordingUi u;
+  ASSERT_EQ(open_data_files(again, u, screens), 0);
+  EXPECT_EQ(u.shown, (std::vector<Shown>{{"notice", 76, ""}}));
+}
+
+TEST(MenuAvailability, EachRuleFollowsItsFlag) {
+  struct Case {
+    int first;
+    MenuState state;
+    std::vector<int> unavailable;
+  } cases[] = {
+      {10, {}, {2, 3, 5}},
+      {10, {record_edited}, {5}},
+      {10, {career_changed}, {2, 3}},
+      {20, {}, {1, 2, 3, 4, 6}},
+      {20, {0, pilot_loaded}, {6}},
+      {20, {0, pilot_loaded | pilot_changed}, {}},
+      {30, {}, {2, 3}},
+      {30, {0, 0, 1, 0}, {3}},
+      {30, {0, 0, 1, 250}, {}},
+      {30, {0, 0, 0, 250}, {2, 3}},
+      {51, {}, {9}},
+      {51, {0, 0, 0, 0, simulator_unusable}, {6, 7, 9, 10, 11}},
+      {51, {0, 0, 0, 0, simulator_unusable | primary_changed}, {6, 7, 10, 11}},
+      {51, {0, 0, 0, 0, routes_changed}, {}},
+      {99, {}, {0}},  // another menu keeps its flags
+  };
+  for (const auto& c : cases) {
+    std::vector<std::uint8_t> flags(12, 0);
+    if (c.first == 99) flags[0] = 1;
+    flags[8] = 0x40;  // other bits are never touched
+    apply_menu_availability(c.first, flags, c.state);
+    std::vector<int> off;
+    for (int i = 0; i < 12; ++i)
+      if (flags[std::size_t(i)] & 1) off.push_back(i);
+    EXPECT_EQ(off, c.unavailable) << "menu " << c.first;
+    EXPECT_EQ(flags[8] & 0x40, 0x40);
+  }
+}
+
+TEST_F(ShellFixture, BrowsingStopsAtTheFirstAndLastRecord) {
+  ASSERT_EQ(start(), 0);
+  screens.view_codes = {20, 20, 17, 21, 16};
+  run_command(s, ui, screens, 10);
+  EXPECT_EQ(screens.viewed, (std::vector<int>{1, 1, 1, 96, 96, 1}));
+  EXPECT_EQ(s.current_record, 1);
+  EXPECT_EQ(bytes_of(s.record_buffer), career.substr(2, 416));
+}
+
+TEST_F(ShellFixture, DecliningQuestionFourKeepsTheEditedRecord) {
+  ASSERT_EQ(start(), 0);
+  screens.select_record = 5;
+  screens.edit = [](Session& ses) {
+    ses.record_buffer.departure = 0xAA;
+    return 128;
+  };
+  run_command(s, ui, screens, 11);
+  ASSERT_EQ(s.career_flags, record_edited);
+  const std::string edited = bytes_of(s.record_buffer);
+  for (int answer : {0, -1}) {
+    ui.shown.clear();
+    ui.answers = {answer};
+    screens.select_record = 9;
+    run_command(s, ui, screens, 10);
+    EXPECT_EQ(ui.shown, (std::vector<Shown>{{"ask", 4, "5"}}));
+    EXPECT_EQ(bytes_of(s.record_buffer), edited);
+    EXPECT_EQ(s.current_record, 5);
+    EXPECT_EQ(s.career_flags, record_edited);
+  }
+}
+
+TEST_F(ShellFixture, AnAbandonedEditRestoresTheStoredRecord) {
+  ASSERT_EQ(start(), 0);
+  screens.edit = [](Session& ses) {
+    ses.record_buffer = CareerRecord{};
+    return 1;
+  };
+  run_command(s, ui, screens, 11);
+  EXPECT_EQ(s.career_flags, 0);
+  EXPECT_EQ(bytes_of(s.record_buffer), career.substr(2, 416));
+}
+
+TEST_F(ShellFixture, StoringAndSavingRecord96TouchesOnlyItsBytes) {
+  ASSERT_EQ(start(), 0);
+  screens.select_record = 96;
+  screens.edit = [](Session& ses) {
+    std::memset(&ses.record_buffer, 'R', sizeof ses.record_buffer);
+    return 128;
+  };
+  run_command(s, ui, screens, 11);
+  run_command(s, ui, screens, 12);
+  std::string expected_bak = career.substr(2);
+  expected_bak.replace(39520, 416, std::string(416, 'R'));
+  EXPECT_EQ(dir.read("career.bak"), expected_bak);
+  EXPECT_EQ(s.career_flags, career_changed);
+  run_command(s, ui, screens, 14);
+  EXPECT_EQ(dir.read("CAREER.ZAV"), "HD" + expected_bak);
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"CAREER.ZAV", "Nodes.Bin", "career.bak",
+                                                   "routes.bak", "routes.bin"}));
+  EXPECT_EQ(ui.shown, (std::vector<Shown>{{"notice", 7, "96"}, {"notice", 8, "CAREER.ZAV"}}));
+  EXPECT_EQ(s.career_flags, 0);
+}
+
+TEST_F(ShellFixture, StoreUnderAnotherNumberFollowsTheCompletion) {
+  ASSERT_EQ(start(), 0);
+  for (auto [code, stored] : {std::pair{2, false}, {-2, false}, {1, true}, {128, true}}) {
+    s.career_flags = record_edited;
+    std::memset(&s.record_buffer, 'Q', sizeof s.record_buffer);
+    ui.shown.clear();
+    screens.select_code = code;
+    screens.select_record = 7;
+    run_command(s, ui, screens, 13);
+    EXPECT_EQ(ui.shown.size(), stored ? 1u : 0u) << code;
+    EXPECT_EQ(dir.read("career.bak").substr(6 * 416, 416) == std::string(416, 'Q'), stored);
+    std::string bak = career.substr(2);
+    dir.write("career.bak", bak);
+  }
+}
+
+TEST_F(ShellFixture, SaveCommandsWithNothingPendingDoNothing) {
+  ASSERT_EQ(start(), 0);
+  const auto before = dir.names();
+  for (int c : {12, 13, 14, 25, 54}) run_command(s, ui, screens, c);
+  EXPECT_TRUE(ui.shown.empty());
+  EXPECT_EQ(dir.names(), before);
+  EXPECT_EQ(dir.read("CAREER.ZAV"), career);
+}
+
+TEST_F(ShellFixture, APilotIsLoadedEditedAndSaved) {
+  ASSERT_EQ(start(), 0);
+  dir.write("ANNA.LOG", pattern(63 * 3 + 10, 4));
+  dir.write("anna.car", pattern(454, 5) + "tail");
+  screens.pilot_typed = "Anna";
+  run_command(s, ui, screens, 20);
+  ASSERT_EQ(s.pilot_flags, pilot_loaded);
+  EXPECT_EQ(s.pilot_log_count, 3);
+  s.pilot_log_count = 0;
+  s.pilot_summary.current_assignment = 42;
+  run_command(s, ui, screens, 23);
+  run_command(s, ui, screens, 25);
+  EXPECT_EQ(s.pilot_flags, pilot_loaded);
+  EXPECT_EQ(dir.read("ANNA.LOG"), "") << "a pilot with no entries saves an empty log";
+  std::string car = pattern(454, 5) + "tail";
+  car[0] = 42;
+  car[1] = 0;
+  EXPECT_EQ(dir.read("anna.car"), car);
+  EXPECT_EQ(ui.shown.back(), (Shown{"notice", 8, "Anna"}));
+}
+
+TEST_F(ShellFixture, APilotNameThatIsNotAPlainFileNameIsRefused) {
+  ASSERT_EQ(start(), 0);
+  ui.shown.clear();
+  std::filesystem::create_directory(dir / "sub");
+  dir.write("sub/x.log", "");
+  dir.write("sub/x.car", "");
+  for (std::string name : {"", "sub/x", "..", "../x", "a\\b", ".hidden"}) {
+    ui.shown.clear();
+    screens.pilot_typed = name;
+    run_command(s, ui, screens, 20);
+    EXPECT_EQ(ui.shown, (std::vector<Shown>{{"error", 1, name + ".log"}})) << name;
+    EXPECT_EQ(s.pilot_flags, 0);
+  }
+  EXPECT_FALSE(dir.exists(".log"));
+}
+
+TEST_F(ShellFixture, TakingAnAssignmentFillsThePlanningRequest) {
+  std::string rec(416, '\0');
+  rec[0] = 3;
+  rec[1] = 7;
+  rec[6] = 2;
+  const std::int32_t kg = 2000;
+  std::memcpy(rec.data() + 7, &kg, 4);
+  rec.replace(148, 132, std::string(132, 'W'));
+  std::string c = career;
+  c.replace(2 + 4 * 416, 416, rec);
+  dir.write("CAREER.ZAV", c);
+  ASSERT_EQ(start(), 0);
+  s.pilot_summary.current_assignment = 5;
+  s.plan_request.distance = 99;
+  run_command(s, ui, screens, 30);
+  EXPECT_EQ(s.plan_departure, 3);
+  EXPECT_EQ(s.plan_destination, 7);
+  EXPECT_EQ(s.plan_request.aircraft_type, 1);
+  EXPECT_EQ(s.plan_request.payload_lb, 4405);
+  EXPECT_EQ(s.plan_request.distance, 0);
+  EXPECT_EQ(bytes_of(s.plan_request.route_weather), std::string(132, 'W'));
+}
+
+TEST_F(ShellFixture, ExitListsEveryPendingChangeAndClosesTheNotesWhateverTheAnswer) {
+  ASSERT_EQ(start(), 0);
+  s.career_flags = career_changed;
+  s.pilot_flags = pilot_loaded | pilot_changed;
+  s.pilot_name = "Anna";
+  s.network_flags = nodes_changed | routes_changed | primary_changed;
+  const std::vector<Shown> expected = {
+      {"note", 5, "CAREER.ZAV", 5},        {"note", 5, "Anna", 8},  {"note", 5, "NODES.BIN", 17},
+      {"note", 5, "ROUTES.BIN", 19},       {"note", 18, "Primary Airports", 21},
+      {"exit", 0, ""},                     {"close", 0, "", 21},    {"close", 0, "", 19},
+      {"close", 0, "", 17},                {"close", 0, "", 8},     {"close", 0, "", 5}};
+  ui.answers = {0};
+  ui.shown.clear();
+  EXPECT_FALSE(exit_sequence(s, ui));
+  EXPECT_EQ(ui.shown, expected);
+  EXPECT_TRUE(dir.exists("career.bak"));
+  ui.answers = {1};
+  ui.shown.clear();
+  EXPECT_TRUE(exit_sequence(s, ui));
+  EXPECT_EQ(ui.shown, expected);
+  EXPECT_FALSE(dir.exists("career.bak"));
+  EXPECT_FALSE(dir.exists("routes.bak"));
+  EXPECT_EQ(dir.read("CAREER.ZAV"), career);
+}
+
+TEST_F(ShellFixture, ClearingTheRoutesAndLeavingKeepsTheRouteFile) {
+  ASSERT_EQ(start(), 0);
+  ui.answers = {1, 1};
+  run_command(s, ui, screens, 56);
+  EXPECT_EQ(dir.read("routes.bak"), "");
+  EXPECT_TRUE(s.network_flags & routes_changed);
+  EXPECT_TRUE(exit_sequence(s, ui));
+  EXPECT_EQ(dir.read("routes.bin"), routes);
+}
+
+TEST_F(ShellFixture, SavingTheNetworkReplacesTheFilesAndKeepsEditsWhenItCannot) {
+  ASSERT_EQ(start(), 0);
+  s.routes_bak->seek(0);
+  s.routes_bak->write_all("EDITED", 6);
+  s.network_flags |= routes_changed;
+  // "routes.bin" cannot be replaced: a directory stands in its way after the file is moved.
+  std::filesystem::rename(dir / "routes.bin", dir / "routes.old");
+  std::filesystem::create_directory(dir / "routes.bin");
+  ui.shown.clear();
+  run_command(s, ui, screens, 54);
+  EXPECT_EQ(ui.shown, (std::vector<Shown>{{"error", 6, "NODES/ROUTES"}}));
+  EXPECT_TRUE(s.network_flags & routes_changed);
+  std::string edited = routes;
+  edited.replace(0, 6, "EDITED");
+  EXPECT_EQ(dir.read("routes.bak"), edited) << "the edits survive for another try";
+  std::filesystem::remove(dir / "routes.bin");
+  ui.shown.clear();
+  run_command(s, ui, screens, 54);
+  EXPECT_EQ(ui.shown, (std::vector<Shown>{{"notice", 8, "NODES/ROUTES"}}));
+  EXPECT_EQ(dir.read("routes.bin"), edited);
+  EXPECT_EQ(s.network_flags & routes_changed, 0);
+}
+
+TEST_F(ShellFixture, AFailedNodeWriteSkipsTheRoutesAndKeepsBothFlags) {
+  ASSERT_EQ(start(), 0);
+  s.network_flags |= nodes_changed | routes_changed;
+  screens.node_writer = [](Session&) { return -1; };
+  ui.shown.clear();
+  run_command(s, ui, screens, 54);
+  EXPECT_EQ(ui.shown, (std::vector<Shown>{{"error", 6, "NODES/ROUTES"}}));
+  EXPECT_EQ(s.network_flags & (nodes_changed | routes_changed), nodes_changed | routes_changed);
+  EXPECT_EQ(dir.read("routes.bin"), routes);
+}
+
+TEST_F(ShellFixture, ClearingTheNodesAndSavingWritesAnEmptyNodeFile) {
+  ASSERT_EQ(start(), 0);
+  ui.answers = {1};
+  run_command(s, ui, screens, 55);
+  run_command(s, ui, screens, 54);
+  EXPECT_EQ(dir.read("Nodes.Bin"), "");
+  EXPECT_EQ(ui.shown.back(), (Shown{"notice", 8, "NODES/ROUTES"}));
+}

@@ -1,0 +1,120 @@
+// zavtool plan, run as a program: the numbers of the planning screen, text and JSON, and clear
+// refusals of bad input.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "careers/fuel_planner.hpp"
+
+namespace {
+
+struct ToolRun {
+  int status;
+  std::string out;
+};
+
+// Runs zavtool with fixed arguments; stderr joins stdout.
+ToolRun zavtool(const std::string& args) {
+  const std::string cmd = std::string(ZAVTOOL_PATH) + " " + args + " 2>&1";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (p == nullptr) return {-1, {}};
+  std::string out;
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+  const int st = ::pclose(p);
+  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+}
+
+nlohmann::json json_of(const std::string& args) {
+  ToolRun r = zavtool(args + " --json");
+  EXPECT_EQ(r.status, 0) << r.out;
+  return nlohmann::json::parse(r.out, nullptr, false);
+}
+
+TEST(ZavtoolPlan, BestLevelAndTableAsText) {
+  ToolRun r = zavtool("plan --type b737 --distance 1000 --payload 30000");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("best level FL330"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("cruise          2547      8794    1:43"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("total                    18522    2:31"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("FL100   250  250     26173    4:03"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("FL330   442  442     18522    2:31  best"), std::string::npos) << r.out;
+}
+
+TEST(ZavtoolPlan, JsonCarriesTheScreensNumbers) {
+  nlohmann::json j = json_of("plan --type B737 --distance 1000 --payload 30000");
+  ASSERT_FALSE(j.is_discarded());
+  EXPECT_EQ(j["best_level"], 330);
+  ASSERT_EQ(j["levels"].size(), 24u);
+
+  zav::FlightPlanRequest req;
+  std::memset(&req, 0, sizeof req);
+  req.distance = 1000;
+  req.payload_lb = 30000;
+  auto all = zav::plans_for_all_levels(req, false);
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    EXPECT_EQ(j["levels"][i]["level"], all[i].level);
+    EXPECT_EQ(j["levels"][i]["total_fuel"], all[i].total_fuel);
+  }
+  const auto& plan = j["plan"];
+  EXPECT_EQ(plan["level"], 330);
+  EXPECT_EQ(plan["phases"][0]["fuel"], 405);
+  EXPECT_EQ(plan["phases"][3]["flow"], 2547);
+  EXPECT_EQ(plan["phases"][3]["time"], "1:43");
+  EXPECT_EQ(plan["total_fuel"], 18522);
+  EXPECT_EQ(plan["total_time"], "2:31");
+}
+
+TEST(ZavtoolPlan, OneLevelWithWindAndSpeedLimit) {
+  struct Case {
+    std::string args;
+    int level, tas, gs;
+  } cases[] = {
+      {"--level 330 --wind 0/50/0-40000", 330, 442, 392},
+      {"--level 330 --course 10 --wind 350/50/0-40000", 330, 442, 396},
+      {"--level 330 --wind 180/50/0-40000", 330, 442, 491},
+      {"--level 330 --wind 0/50/0-30000", 330, 442, 442},  // FL330 lies above the layer
+      {"--level 330 --wind 0/50/0-40000 --wind 0/20/30000-40000", 330, 442, 422},
+      {"--level 180 --limit300", 180, 300, 300},
+      {"--level 190 --limit300", 190, 414, 414},
+  };
+  for (const Case& c : cases) {
+    nlohmann::json j = json_of("plan --type B737 --distance 1000 --payload 30000 " + c.args);
+    ASSERT_FALSE(j.is_discarded()) << c.args;
+    EXPECT_FALSE(j.contains("levels"));
+    EXPECT_EQ(j["plan"]["level"], c.level) << c.args;
+    EXPECT_EQ(j["plan"]["true_airspeed"], c.tas) << c.args;
+    EXPECT_EQ(j["plan"]["ground_speed"], c.gs) << c.args;
+  }
+}
+
+TEST(ZavtoolPlan, BadInputIsRefusedClearly) {
+  struct Case {
+    std::string args, message;
+  } cases[] = {
+      {"--type B777 --distance 1000 --payload 30000", "unknown aircraft type"},
+      {"--type B737 --distance 1000 --payload 30000 --level 340", "not a cruise level"},
+      {"--type S360 --distance 100 --payload 3000 --level 160", "FL100 to FL150"},
+      {"--type B737 --distance 1000 --payload 30000 --level 335", "not a cruise level"},
+      {"--type B737 --distance 70000 --payload 30000", "--distance"},
+      {"--type B737 --distance 1000 --payload -5", "--payload"},
+      {"--type B737 --distance 1000 --payload 30000 --course 360", "--course"},
+      {"--type B737 --distance 1000 --payload 30000 --wind 0/50", "DIR/SPEED/LOW-HIGH"},
+      {"--type B737 --distance 1000 --payload 30000 --wind 0/50/0-300000", "214955"},
+      {"--type B737 --distance 1000 --payload 30000 --wind 1/1/0-1 --wind 1/1/0-1 "
+       "--wind 1/1/0-1 --wind 1/1/0-1",
+       "three"},
+  };
+  for (const Case& c : cases) {
+    ToolRun r = zavtool("plan " + c.args);
+    EXPECT_NE(r.status, 0) << c.args;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
+  }
+  EXPECT_NE(zavtool("plan --distance 1000 --payload 1").status, 0);  // no type
+}
+
+}  // namespace

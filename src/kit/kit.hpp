@@ -23,6 +23,7 @@ namespace zav::kit {
 struct KitOptions {
   std::string library = "zavutil";  // found through FindLibraryFolder
   std::string folder;               // when set: load this folder instead
+  std::string extra_folder;         // when set: its *.toml files are merged in as well
   Backend* backend = nullptr;       // when null: the ncurses backend on the terminal
   const UserProcedure* procedures = nullptr;  // sorted, ended by "zzzzz"
 };

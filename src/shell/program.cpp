@@ -7,6 +7,7 @@
 #include "screen/procedures.hpp"
 #include "shell/availability.hpp"
 #include "shell/kit_ui.hpp"
+#include "shell/program_screens.hpp"
 #include "shell/startup.hpp"
 
 namespace zav {
@@ -22,6 +23,11 @@ void paint_desktop() {
 int menu_position(int command) { return command / 10 * 2; }
 
 }  // namespace
+
+void bind_program_procedures(Session& s) {
+  bind_career_procedures(s);
+  bind_flight_procedures(s);
+}
 
 int enter_menu(void*, kit::Menu* menu, std::span<const std::int32_t> state) {
   if (!menu || menu->items.empty()) return 0;
@@ -42,10 +48,11 @@ int enter_menu(void*, kit::Menu* menu, std::span<const std::int32_t> state) {
 int run_program(int argc, const char* const* argv, const ProgramOptions& options) {
   Session s(options.dir);
   s.settings = parse_command_line(argc, argv);
-  Screens default_screens;
-  Screens& screens = options.screens ? *options.screens : default_screens;
+  ProgramScreens program_screens;
+  Screens& screens = options.screens ? *options.screens : program_screens;
 
   bind_user_procedure("enter_menu", kit::MenuProc(&enter_menu), &s);
+  bind_program_procedures(s);
   kit::KitOptions kit_options;
   kit_options.backend = options.backend;
   kit_options.folder = options.resources;

@@ -119,11 +119,11 @@ TEST_F(PlanScreens, DepartureDestinationStoresOnAcceptOnly) {
       continue;
     }
     EXPECT_EQ(code, 128);
-    EXPECT_EQ(req.aircraft_type, 2);
-    EXPECT_EQ(req.payload_lb, 40000);
-    EXPECT_EQ(req.departure, 3);
-    EXPECT_EQ(req.destination, 5);
-    EXPECT_EQ(req.distance, 1000);  // the screen leaves the route to the command loop
+    EXPECT_EQ(+req.aircraft_type, 2);
+    EXPECT_EQ(+req.payload_lb, 40000);
+    EXPECT_EQ(+req.departure, 3);
+    EXPECT_EQ(+req.destination, 5);
+    EXPECT_EQ(+req.distance, 1000);  // the screen leaves the route to the command loop
   }
 }
 

@@ -75,8 +75,8 @@ int ask_departure_destination(FlightPlanRequest& req, const AirportTable& airpor
     fill_airports(data.departure, *list);
     fill_airports(data.destination, *list);
   }
-  const DepDestSelections at = fill_depdest_form(req, data, list_size(data.departure),
-                                                 list_size(data.aircraft));
+  const DepDestSelections at =
+      fill_depdest_form(req, data, list_size(data.departure), list_size(data.aircraft));
   select_position(data.departure, at.departure);
   select_position(data.destination, at.destination);
   select_position(data.aircraft, at.aircraft);

@@ -16,9 +16,10 @@ inline constexpr int title_limit_on = 210;
 inline constexpr int title_limit_off = 211;
 
 // The window title tells the state of the 300-knot switch, which the plan record cannot show.
-void show_switch(kit::Form* form, bool limit300) {
+// Without the messages the form's own title stays.
+void show_switch(kit::Form* form, const std::string& form_title, bool limit300) {
   const char* title = kit::MessageText(limit300 ? title_limit_on : title_limit_off);
-  if (*title) kit::FormSetTitle(form, title);
+  kit::FormSetTitle(form, *title ? std::string_view(title) : std::string_view(form_title));
 }
 
 }  // namespace
@@ -34,8 +35,9 @@ int plan_fuel(const FlightPlanRequest& req, std::string_view print_destination, 
     kit::FormFree(form);
     return st->level;
   }
+  const std::string form_title = form->title;
   kit::FormPut(form, st->shown);
-  show_switch(form, st->limit300);
+  show_switch(form, form_title, st->limit300);
   kit::FormDisplay(form);
   kit::Form* previous = kit::FormSetCurrent(form);
   // Only FormRun shows a form's help line; this screen never runs its form.
@@ -46,7 +48,7 @@ int plan_fuel(const FlightPlanRequest& req, std::string_view print_destination, 
     if (!step.keep_running) break;
     if (!step.changed) continue;
     kit::FormPut(form, st->shown);
-    show_switch(form, st->limit300);
+    show_switch(form, form_title, st->limit300);
     kit::FormRedraw();
   }
 
@@ -57,9 +59,7 @@ int plan_fuel(const FlightPlanRequest& req, std::string_view print_destination, 
   print_flight_plan(
       st->shown, req.payload_lb, print_destination, form_feed,
       [](int n) { return std::string(kit::MessageText(n)); },
-      [] {
-        return kit::MessageAsk(flight_plan_question, kit::kCentre, kit::kCentre, 0, 0, -1);
-      });
+      [] { return kit::MessageAsk(flight_plan_question, kit::kCentre, kit::kCentre, 0, 0, -1); });
   return st->level;
 }
 

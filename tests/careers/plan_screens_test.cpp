@@ -74,17 +74,19 @@ TEST_F(PlanScreens, FuelPlanStepsBackToTheSamePlanAndPrintsOnlyOnYes) {
   const std::string cruise = line_with(best, "║Cruise ");
   for (const char* value : {"2547", "8794", "01:43"})
     EXPECT_NE(cruise.find(value), std::string::npos) << cruise;
-  EXPECT_NE(best.find("PgUp Level up"), std::string::npos);  // the keys on the help line
+  EXPECT_NE(best.find("PgUp Level up"), std::string::npos);   // the keys on the help line
+  EXPECT_NE(best.find("no speed limit"), std::string::npos);  // too fast at FL330 for the limit
   EXPECT_NE(before_key(1).find("FL320"), std::string::npos);
   EXPECT_EQ(before_key(2), best);
   EXPECT_EQ(before_key(3), best);
   EXPECT_NE(before_key(4).find("Print the flight plan?"), std::string::npos);
   EXPECT_FALSE(dir.exists("plan.txt"));
 
-  // Yes writes the page of the plan shown.
+  // The limit switched on shows in the title; Yes writes the page of the plan shown.
   screens.clear();
-  Script("PgDn Esc \"y\"");
+  Script("PgDn Left Esc \"y\"");
   EXPECT_EQ(plan_fuel(request(0), report, false), 320);
+  EXPECT_NE(before_key(2).find("300 kt limit"), std::string::npos);
   const std::string page = dir.read("plan.txt");
   EXPECT_NE(page.find("Cruise level 320"), std::string::npos) << page;
 }

@@ -37,7 +37,7 @@ zav::AirportTable airport_table() {
 namespace {
 
 // The nodes near the straight line between two airports, in the order they are passed, at least
-// 350 grid units apart; the airports' own aids at the ends.
+// 480 grid units apart; the airports' own aids at the ends.
 std::vector<int> corridor(const zav::NodeTable& nodes, const DemoAirport& a, const DemoAirport& b) {
   const double dn = b.north - a.north, de = b.east - a.east;
   const double len = std::hypot(dn, de);
@@ -54,7 +54,7 @@ std::vector<int> corridor(const zav::NodeTable& nodes, const DemoAirport& a, con
     if (name.substr(0, 3) == b.code && name.substr(3) == "  ") last = i;
     const double t = ((n.north - a.north) * dn + (n.east - a.east) * de) / (len * len);
     const double off = std::fabs((n.north - a.north) * de - (n.east - a.east) * dn) / len;
-    if (t > 0.06 && t < 0.94 && off < 230) hits.push_back({t, i});
+    if (t > 0.06 && t < 0.94 && off < 200) hits.push_back({t, i});
   }
   std::sort(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) { return x.t < y.t; });
   std::vector<int> out;
@@ -62,7 +62,7 @@ std::vector<int> corridor(const zav::NodeTable& nodes, const DemoAirport& a, con
   double last_t = -1;
   for (const Hit& h : hits) {
     if (h.node == first || h.node == last) continue;
-    if (last_t >= 0 && (h.t - last_t) * len < 350) continue;
+    if (last_t >= 0 && (h.t - last_t) * len < 480) continue;
     out.push_back(h.node);
     last_t = h.t;
   }

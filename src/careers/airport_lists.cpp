@@ -25,7 +25,8 @@ struct Scan {
 
 }  // namespace
 
-std::optional<std::vector<AirportListEntry>> fill_airport_list(const AirportTable& table, bool all) {
+std::optional<std::vector<AirportListEntry>> fill_airport_list(const AirportTable& table,
+                                                               bool all) {
   if (table.empty()) return std::nullopt;
   std::vector<AirportListEntry> out;
   Scan s{table};

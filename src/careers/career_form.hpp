@@ -17,13 +17,13 @@ namespace zav {
 
 #pragma pack(push, 1)
 struct CareerFormData {
-  std::int16_t assignment;      // 1-96
+  std::int16_t assignment;  // 1-96
   FormListSlot departure;
   FormListSlot destination;
   FormListSlot aircraft;
   std::int32_t payload_lb;
-  FormDate date;                // current year, month, day
-  FormTime time;                // hour, minute, 0
+  FormDate date;  // current year, month, day
+  FormTime time;  // hour, minute, 0
   std::int16_t number;
   FormListSlot runway;
   std::int32_t weight_lb;

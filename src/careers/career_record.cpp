@@ -7,7 +7,8 @@
 
 namespace zav {
 
-std::optional<CareerRecord> read_assignment(std::span<const std::uint8_t> working_copy, int number) {
+std::optional<CareerRecord> read_assignment(std::span<const std::uint8_t> working_copy,
+                                            int number) {
   if (number < 1 || number > career_assignments) return std::nullopt;
   CareerRecord rec;
   if (!read_record(working_copy, career_record_offset(number), rec)) return std::nullopt;
@@ -19,8 +20,8 @@ bool write_assignment(std::span<std::uint8_t> working_copy, int number, const Ca
   return write_record(working_copy, career_record_offset(number), rec);
 }
 
-std::vector<std::uint8_t> career_file_image(const std::array<CareerRecord, career_assignments>& recs,
-                                            std::uint16_t header) {
+std::vector<std::uint8_t> career_file_image(
+    const std::array<CareerRecord, career_assignments>& recs, std::uint16_t header) {
   std::vector<std::uint8_t> out(career_file_size);
   put_u16(out.data(), header);
   std::memcpy(out.data() + career_header_size, recs.data(), career_records_size);

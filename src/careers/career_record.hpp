@@ -19,29 +19,29 @@ struct WindLayer {
 };
 
 struct WeatherBlock {
-  std::uint8_t kept0[2];      // carried unchanged
-  std::int16_t pressure;      // (inches of mercury - 28) x 8200
-  std::int16_t temperature;   // degrees Celsius x 256
-  std::int16_t condition;     // position in the weather sub-form's conditions list
-  std::uint16_t altitude_a;   // metres
-  std::uint16_t altitude_b;   // metres
+  std::uint8_t kept0[2];     // carried unchanged
+  std::int16_t pressure;     // (inches of mercury - 28) x 8200
+  std::int16_t temperature;  // degrees Celsius x 256
+  std::int16_t condition;    // position in the weather sub-form's conditions list
+  std::uint16_t altitude_a;  // metres
+  std::uint16_t altitude_b;  // metres
   WindLayer wind[3];
-  std::uint8_t kept36[96];    // carried unchanged
+  std::uint8_t kept36[96];  // carried unchanged
 };
 
 struct CareerRecord {
-  std::uint8_t departure;     // airport index
-  std::uint8_t destination;   // airport index
+  std::uint8_t departure;    // airport index
+  std::uint8_t destination;  // airport index
   std::int8_t month;
   std::int8_t day;
   std::int8_t hour;
   std::int8_t minute;
-  std::int8_t aircraft;       // 1-based position in the aircraft list; type index + 1
+  std::int8_t aircraft;  // 1-based position in the aircraft list; type index + 1
   std::int32_t payload_kg;
-  std::int8_t option;         // 0-based position in the form's option list
+  std::int8_t option;  // 0-based position in the form's option list
   std::int16_t number;
-  std::int8_t runway;         // 0-based position in the destination's runway list
-  std::uint8_t switches;      // bit 0 first switch, bit 2 second switch
+  std::int8_t runway;     // 0-based position in the destination's runway list
+  std::uint8_t switches;  // bit 0 first switch, bit 2 second switch
   WeatherBlock departure_weather;
   WeatherBlock route_weather;
   WeatherBlock destination_weather;
@@ -105,7 +105,7 @@ std::optional<CareerRecord> read_assignment(std::span<const std::uint8_t> workin
 bool write_assignment(std::span<std::uint8_t> working_copy, int number, const CareerRecord& rec);
 
 // The bytes of a whole "career.zav": the header followed by the 96 records.
-std::vector<std::uint8_t> career_file_image(const std::array<CareerRecord, career_assignments>& recs,
-                                            std::uint16_t header = 0);
+std::vector<std::uint8_t> career_file_image(
+    const std::array<CareerRecord, career_assignments>& recs, std::uint16_t header = 0);
 
 }  // namespace zav

@@ -24,7 +24,9 @@ void copy_code(char (&dst)[4], std::string_view text) {
   for (std::size_t i = 0; i < 3 && i < text.size() && text[i] != '\0'; ++i) dst[i] = text[i];
 }
 
-FormTime minutes_only(int minutes) { return {0, std::int16_t(minutes), 0}; }
+FormTime minutes_only(int minutes) {
+  return {0, std::int16_t(minutes), 0};
+}
 
 }  // namespace
 
@@ -44,8 +46,7 @@ std::optional<std::int32_t> compute_flight_plan(int type, int distance, int cour
                                                 const WeatherBlock& route_weather,
                                                 FlightPlanResult& out,
                                                 std::string_view departure_text,
-                                                std::string_view destination_text,
-                                                bool limit300) {
+                                                std::string_view destination_text, bool limit300) {
   std::memset(&out, 0, sizeof out);
   if (!valid_level(type, level)) return std::nullopt;
   const AircraftPerformance& p = *aircraft_performance(type);
@@ -126,8 +127,9 @@ std::optional<std::int32_t> compute_flight_plan(int type, int distance, int cour
     out.fuel[3] = trunc32(static_cast<LD>(flow * E) * ff * cmin) / 60;
   } else {
     const LD flow =
-        f <= 250 ? p.flow_fl250 + static_cast<LD>((p.flow_fl150 - p.flow_fl250) * (250 - f)) * per_cent
-                 : p.flow_fl250 + static_cast<LD>((p.flow_fl350 - p.flow_fl250) * (f - 250)) * per_cent;
+        f <= 250
+            ? p.flow_fl250 + static_cast<LD>((p.flow_fl150 - p.flow_fl250) * (250 - f)) * per_cent
+            : p.flow_fl250 + static_cast<LD>((p.flow_fl350 - p.flow_fl250) * (f - 250)) * per_cent;
     const LD ffl = flow * ff;
     out.flow[3] = std::int16_t(trunc32(ffl));
     out.fuel[3] = trunc32(E * ffl * cmin * per_60);
@@ -141,7 +143,7 @@ std::optional<std::int32_t> compute_flight_plan(int type, int distance, int cour
 
   out.reserve_fuel = p.reserve_fuel;
   std::int64_t total = p.reserve_fuel;
-  for (std::int32_t phase : out.fuel) total += phase;
+  for (int i = 0; i < flight_phases; ++i) total += out.fuel[i];
   out.total_fuel = wrap32(total);
 
   out.time[0] = minutes_only(t1);
@@ -159,7 +161,7 @@ std::optional<std::int32_t> compute_flight_plan(int type, int distance, int cour
   copy_code(out.departure_code, departure_text);
   copy_code(out.destination_code, destination_text);
   std::memcpy(out.aircraft_name, p.name, sizeof out.aircraft_name);
-  return out.total_fuel;
+  return wrap32(total);
 }
 
 std::optional<std::int32_t> compute_flight_plan(const FlightPlanRequest& req, int level,

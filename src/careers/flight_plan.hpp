@@ -17,9 +17,9 @@ struct FlightPlanRequest {
   std::uint16_t destination;   // airport index
   std::int16_t aircraft_type;  // 0-4
   std::int32_t payload_lb;
-  std::uint16_t distance;      // nautical miles
-  std::int16_t course;         // mean true course, degrees
-  char departure_text[6];      // first 5 characters of the airport's line, zero
+  std::uint16_t distance;  // nautical miles
+  std::int16_t course;     // mean true course, degrees
+  char departure_text[6];  // first 5 characters of the airport's line, zero
   char destination_text[6];
   WeatherBlock route_weather;
 };
@@ -35,11 +35,11 @@ struct FlightPlanResult {
   char departure_code[4];
   char destination_code[4];
   std::uint16_t distance;
-  std::uint16_t level;                // FL
-  std::int16_t flow[flight_phases];   // lb per hour per engine, as shown
+  std::uint16_t level;               // FL
+  std::int16_t flow[flight_phases];  // lb per hour per engine, as shown
   char aircraft_name[5];
-  std::int16_t true_airspeed;         // kt
-  std::int16_t ground_speed;          // kt
+  std::int16_t true_airspeed;  // kt
+  std::int16_t ground_speed;   // kt
 };
 
 struct DepDestFormData {
@@ -95,8 +95,7 @@ std::optional<std::int32_t> compute_flight_plan(int type, int distance, int cour
                                                 const WeatherBlock& route_weather,
                                                 FlightPlanResult& out,
                                                 std::string_view departure_text,
-                                                std::string_view destination_text,
-                                                bool limit300);
+                                                std::string_view destination_text, bool limit300);
 // The same for a request's trip.
 std::optional<std::int32_t> compute_flight_plan(const FlightPlanRequest& req, int level,
                                                 bool limit300, FlightPlanResult& out);

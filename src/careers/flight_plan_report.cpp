@@ -26,7 +26,9 @@ __attribute__((format(printf, 2, 3))) void appendf(std::string& out, const char*
   va_end(ap2);
 }
 
-void end_line(std::string& out) { out += "\r\n"; }
+void end_line(std::string& out) {
+  out += "\r\n";
+}
 
 void rule(std::string& out) {
   appendf(out, "%80.80s", std::string(80, '-').c_str());
@@ -54,13 +56,12 @@ std::string flight_plan_report_text(const FlightPlanResult& plan, std::int32_t p
           msg(66).c_str(), int(plan.level));
   end_line(out);
   appendf(out, "%5.5s %9.9s %-5.5s %9.9s %6ld %9.9s %4d %14.14s %4d", "", msg(67).c_str(),
-          type.c_str(), msg(69).c_str(), long(payload_lb), msg(49).c_str(),
-          int(plan.true_airspeed), msg(50).c_str(), int(plan.ground_speed));
+          type.c_str(), msg(69).c_str(), long(payload_lb), msg(49).c_str(), int(plan.true_airspeed),
+          msg(50).c_str(), int(plan.ground_speed));
   end_line(out);
   end_line(out);
 
-  appendf(out, "%31.31s %9.9s %9.9s %9.9s", "", msg(51).c_str(), msg(52).c_str(),
-          msg(53).c_str());
+  appendf(out, "%31.31s %9.9s %9.9s %9.9s", "", msg(51).c_str(), msg(52).c_str(), msg(53).c_str());
   end_line(out);
   rule(out);
 

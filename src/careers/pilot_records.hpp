@@ -31,12 +31,12 @@ struct CareerSummary {
   std::int16_t additional_count;    // 0-33
   std::int32_t value4;
   std::int16_t value8;
-  std::uint8_t flags;               // bits 0-3
+  std::uint8_t flags;  // bits 0-3
   std::uint8_t unused11;
   std::int16_t value12;
   std::int8_t value14;
   std::uint8_t kept15[7];
-  ResultTriple results[96];         // assignment i at index i - 1
+  ResultTriple results[96];  // assignment i at index i - 1
   std::uint8_t kept310[36];
   ResultTriple additional[33];
   std::uint8_t kept445[9];

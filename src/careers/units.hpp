@@ -17,11 +17,17 @@ inline std::int32_t trunc32(long double x) {
 }
 
 // 32-bit arithmetic that wraps as the stored fields do, without signed overflow.
-inline std::int32_t wrap32(std::int64_t v) { return static_cast<std::int32_t>(v); }
+inline std::int32_t wrap32(std::int64_t v) {
+  return static_cast<std::int32_t>(v);
+}
 
 // Weights are stored in kilograms and shown in pounds (32-bit, truncating).
-inline std::int32_t kg_to_lb(std::int32_t kg) { return wrap32(std::int64_t(kg) * 1000 / 454); }
-inline std::int32_t lb_to_kg(std::int32_t lb) { return wrap32(std::int64_t(lb) * 454 / 1000); }
+inline std::int32_t kg_to_lb(std::int32_t kg) {
+  return wrap32(std::int64_t(kg) * 1000 / 454);
+}
+inline std::int32_t lb_to_kg(std::int32_t lb) {
+  return wrap32(std::int64_t(lb) * 454 / 1000);
+}
 
 // Altitudes: unsigned 16-bit metres shown as feet.
 inline std::int32_t metres_to_feet(std::uint16_t m) {
@@ -33,10 +39,16 @@ inline std::uint16_t feet_to_metres(std::int32_t ft) {
 }
 // The highest altitude in feet whose metres still fit the 16-bit field.
 inline constexpr std::int32_t max_altitude_feet = 214955;
-inline bool altitude_feet_fits(std::int32_t ft) { return ft >= 0 && ft <= max_altitude_feet; }
+inline bool altitude_feet_fits(std::int32_t ft) {
+  return ft >= 0 && ft <= max_altitude_feet;
+}
 
 // Headings: 65,536 units per full circle, 182 units per whole degree.
-inline int heading_to_degrees(std::uint16_t h) { return h / 182; }
-inline std::uint16_t degrees_to_heading(int deg) { return static_cast<std::uint16_t>(deg * 182); }
+inline int heading_to_degrees(std::uint16_t h) {
+  return h / 182;
+}
+inline std::uint16_t degrees_to_heading(int deg) {
+  return static_cast<std::uint16_t>(deg * 182);
+}
 
 }  // namespace zav

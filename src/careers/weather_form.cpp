@@ -13,14 +13,12 @@ constexpr float pressure_factor = 0.00012195121962577105f;
 }  // namespace
 
 float pressure_to_inhg(std::int16_t stored) {
-  return static_cast<float>(static_cast<long double>(stored) *
-                                static_cast<long double>(pressure_factor) +
-                            28.0L);
+  return static_cast<float>(
+      static_cast<long double>(stored) * static_cast<long double>(pressure_factor) + 28.0L);
 }
 
 std::int16_t pressure_from_inhg(float inhg) {
-  return static_cast<std::int16_t>(
-      trunc32((static_cast<long double>(inhg) - 28.0L) * 8200.0L));
+  return static_cast<std::int16_t>(trunc32((static_cast<long double>(inhg) - 28.0L) * 8200.0L));
 }
 
 std::int16_t temperature_to_fahrenheit(std::int16_t stored) {

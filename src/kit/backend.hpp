@@ -32,6 +32,8 @@ class Backend {
   virtual void Step(Screen& screen) { (void)screen; }
   // Puts the terminal back in its normal state; safe to call more than once.
   virtual void Restore() {}
+  // True once after the terminal lost what it showed (a resize): the kit sends everything.
+  virtual bool TakeRedraw() { return false; }
 };
 
 // Scripted input and a text dump of the screen. When the script runs out every read gives the
@@ -72,6 +74,12 @@ class HeadlessBackend : public Backend {
   long cells_drawn_ = 0, flushes_ = 0;
   int starved_ = 0;
 };
+
+// For the program's scripted-run option: a headless backend reading the script file and
+// writing the screen before every key and at the end to `dump` (each screen 25 lines, then a
+// line "----"). Null with a reason when the file cannot be read or a step is not understood.
+std::unique_ptr<HeadlessBackend> MakeScriptBackend(const std::string& script_file, std::FILE* dump,
+                                                   std::string* error);
 
 struct NcursesOptions {
   std::FILE* out = nullptr;  // default: the controlling terminal (stdout)

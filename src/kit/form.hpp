@@ -89,8 +89,8 @@ struct Field {
   TableState table;
   std::vector<Field> columns;
   int row_size = 0;
-  std::vector<std::uint8_t> attrs;       // max_rows * columns
-  std::vector<Form*> cell_forms;         // sub-forms of sub-form columns, max_rows * columns
+  std::vector<std::uint8_t> attrs;  // max_rows * columns
+  std::vector<Form*> cell_forms;    // sub-forms of sub-form columns, max_rows * columns
   // SubForm.
   Form* sub = nullptr;
 };
@@ -108,7 +108,7 @@ struct Form {
   std::uint16_t flag_word = 0;     // the program's flag word of a sub-form
   const UserProcedure *entry = nullptr, *exit = nullptr;
   Form* parent = nullptr;
-  std::vector<Form*> owned;        // sub-forms it created
+  std::vector<Form*> owned;  // sub-forms it created
 };
 
 struct MenuItem {
@@ -122,8 +122,8 @@ struct MenuItem {
 struct Menu {
   MenuDef def;
   std::vector<MenuItem> items;
-  int position = 0;          // current entry
-  std::uint16_t command = 0; // the MenuCommand of the entry chosen last
+  int position = 0;           // current entry
+  std::uint16_t command = 0;  // the MenuCommand of the entry chosen last
   const UserProcedure *proc = nullptr, *description = nullptr;
   Menu* parent = nullptr;
   int window = 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "kit/backend.hpp"
 #include "kit/event.hpp"
@@ -21,9 +22,11 @@ namespace zav::kit {
 
 // ---- start and end ----------------------------------------------------------------------
 struct KitOptions {
-  std::string library = "zavutil";  // found through FindLibraryFolder
-  std::string folder;               // when set: load this folder instead
-  Backend* backend = nullptr;       // when null: the ncurses backend on the terminal
+  std::string library = "zavutil";            // found through FindLibraryFolder
+  std::string folder;                         // when set: load this folder instead
+  std::string extra_folder;                   // when set: its *.toml files are merged in as well
+  std::vector<std::string> extra_files;       // single *.toml files merged in after them
+  Backend* backend = nullptr;                 // when null: the ncurses backend on the terminal
   const UserProcedure* procedures = nullptr;  // sorted, ended by "zzzzz"
 };
 // Loads the library, checks the procedure table and opens the screen. On failure: writes the
@@ -61,8 +64,8 @@ void ScreenUpdate();
 // ---- events -----------------------------------------------------------------------------
 // Next event: 2 character, 3 logical key, 4 mouse. The exit key is handled inside.
 int EventGet(Event& event);
-// Waits for a key or mouse event; returns the logical code for a key, 11 for a mouse event
-// (the event tells which), and the code of a character's key-map entry if it has one.
+// Waits for a key or mouse event (typed characters are passed over); returns the logical code
+// for a key and 11 for a mouse event (the event tells which button and where).
 int KeyWait(Event* event = nullptr);
 
 // ---- messages ---------------------------------------------------------------------------
@@ -121,7 +124,9 @@ int MenuRun(Menu* menu, std::span<const std::int32_t> state = {});
 int MenuRun(Menu* menu, std::initializer_list<std::int32_t> state);
 // Sets the current entry; past the last entry means the last one.
 void MenuSetPosition(Menu* menu, int position);
-inline std::uint16_t MenuCommand(const Menu* menu) { return menu ? menu->command : 0; }
+inline std::uint16_t MenuCommand(const Menu* menu) {
+  return menu ? menu->command : 0;
+}
 
 // ---- forms ------------------------------------------------------------------------------
 inline constexpr int kCompletionChanged = 128;
@@ -138,9 +143,13 @@ int FormDataSize(const Form* form);
 int FormPut(Form* form, const void* buffer, std::size_t size);
 int FormGet(Form* form, void* buffer, std::size_t size);
 template <class T>
-int FormPut(Form* form, const T& record) { return FormPut(form, &record, sizeof(T)); }
+int FormPut(Form* form, const T& record) {
+  return FormPut(form, &record, sizeof(T));
+}
 template <class T>
-int FormGet(Form* form, T& record) { return FormGet(form, &record, sizeof(T)); }
+int FormGet(Form* form, T& record) {
+  return FormGet(form, &record, sizeof(T));
+}
 // Runs the form for input: the completion code.
 int FormRun(Form* form, void* args = nullptr);
 // Opens the form's window if needed and draws it (values too when values != 0). Its window.
@@ -161,7 +170,9 @@ Form* FieldSubForm(Field* field);            // a sub-form field's form (current
 // A field's rectangle on the screen (absolute), while its form's window is open.
 struct Rect {
   int row = 0, col = 0, rows = 0, cols = 0;
-  bool Contains(int r, int c) const { return r >= row && r < row + rows && c >= col && c < col + cols; }
+  bool Contains(int r, int c) const {
+    return r >= row && r < row + rows && c >= col && c < col + cols;
+  }
 };
 Rect FieldRect(const Field* field);
 

@@ -22,7 +22,7 @@ using FormProc = int (*)(void* ctx, Form* form, int completion, void* args);
 // (0 on entry). An exit returning -1 keeps the cursor in the field.
 using FieldProc = int (*)(void* ctx, Field* field, void* value, int mode);
 // Table insert / delete row: (table field, row). The routine does the work (ListFieldInsertRow,
-// ListFieldDeleteRow); it returns the row to make current, or a negative value to leave it.
+// ListFieldDeleteRow). Its result is not used: the cursor stays on the row where the user was.
 using TableProc = int (*)(void* ctx, Field* table, int row);
 // Edit procedure of a line editor, key 59: (edit text, byte, extra arguments). The text buffer
 // holds kEditTextSize bytes; a non-zero result takes the (rewritten) text as the field's text.
@@ -43,8 +43,8 @@ using DescriptionProc = int (*)(void* ctx, std::string_view text);
 inline constexpr int kEditTextSize = 96;
 inline constexpr int kListSelect = 1, kListAdd = 2, kListChoose = 3, kListDelete = 4;
 
-using Routine = std::variant<std::monostate, FormProc, FieldProc, TableProc, EditProc,
-                             DisplayProc, ListProc, CompareProc, MenuProc, DescriptionProc>;
+using Routine = std::variant<std::monostate, FormProc, FieldProc, TableProc, EditProc, DisplayProc,
+                             ListProc, CompareProc, MenuProc, DescriptionProc>;
 
 struct UserProcedure {
   const char* name;  // the table ends with the name "zzzzz"

@@ -11,7 +11,13 @@
 namespace zav::kit {
 
 enum class FieldType : std::uint8_t {
-  I8, U8, I16, U16, I32, U32, F32,
+  I8,
+  U8,
+  I16,
+  U16,
+  I32,
+  U32,
+  F32,
   String,   // fixed width, zero-terminated within its width
   YesNo,    // one byte 0 / 1
   Date,     // three 16-bit words: year, month, day
@@ -39,17 +45,17 @@ struct FieldDef {
   std::string entry, exit, edit, display, list_proc, compare;  // procedure names
   std::string insert_proc, delete_proc;                        // Table
   std::vector<std::string> entries;                            // Choice / List: fixed entries
-  int rows = 1;          // List / Table: rows shown
-  int max_rows = 1;      // Table: rows the buffer holds
-  std::string subform;   // SubForm: the form's name
-  std::string text;      // SubForm: what the field shows
+  int rows = 1;                                                // List / Table: rows shown
+  int max_rows = 1;                                            // Table: rows the buffer holds
+  std::string subform;                                         // SubForm: the form's name
+  std::string text;                                            // SubForm: what the field shows
   std::vector<FieldDef> columns;  // Table: column definitions (row and col unused; col offset = x)
-  int line = 0;          // line in its file, for messages
+  int line = 0;                   // line in its file, for messages
 };
 
 struct ExitKeyDef {
-  int key = 0;   // logical code
-  int code = 0;  // completion bits
+  int key = 0;         // logical code
+  int code = 0;        // completion bits
   bool accept = true;  // checks the fields and keeps the values, as Accept does
 };
 
@@ -105,9 +111,9 @@ struct ResourceLibrary {
   std::map<int, std::string> messages;
   std::map<std::string, MenuDef> menus;
   std::map<std::string, FormDef> forms;
-  std::map<std::string, int> keys;            // physical key name -> logical code
-  std::map<std::string, std::string> texts;   // the kit's own texts (yes, no, exit question, ...)
-  std::map<std::string, std::string> helps;   // default help lines: "form", "menu", "list", ...
+  std::map<std::string, int> keys;           // physical key name -> logical code
+  std::map<std::string, std::string> texts;  // the kit's own texts (yes, no, exit question, ...)
+  std::map<std::string, std::string> helps;  // default help lines: "form", "menu", "list", ...
   ColourSets colours;
 
   const FormDef* Form(std::string_view n) const;

@@ -1,6 +1,7 @@
 // The route search between two airports.
 #include "network/route_search.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -60,14 +61,49 @@ void leg_from_node(RouteLeg& row, const NodeRecord& n) {
 
 }  // namespace
 
-RouteSearch::RouteSearch(const NodeTable& n, PathTable& p) : nodes(n), path(p) {
+RouteSearch::RouteSearch(const NodeTable& n, PathTable& p)
+    : nodes(n), path(p), known(std::size_t(std::max<int>(n.count, 0))) {
   for (int j = 0; j < nodes.count; ++j) {
     const NodeRecord& nd = nodes.nodes[std::size_t(j)];
     if (node_has_aid(nd) && nd.range > kSearchRangeFloor) aids.push_back(std::int16_t(j));
   }
 }
 
+namespace {
+
+// The level below for aid `j` at depth `t`: taken from an earlier walk of the same aid when that
+// walk and this one both stay clear of the deepest row.
+int search_child(RouteSearch& s, GridPoint S, GridPoint D, int j, int t) {
+  std::int16_t* row = s.path.entries[t];
+  auto reuse = [&](const RouteSearch::Known& k) {
+    std::copy(k.rest.begin(), k.rest.end(), row + t);
+    if (t + int(k.rest.size()) < kPathRows) row[t + int(k.rest.size())] = -1;
+    s.deepest = std::max(s.deepest, t + k.reach);
+    return k.cost;
+  };
+  RouteSearch::Known& k = s.known[std::size_t(j)];
+  if (k.valid && t + k.reach < kSearchMaxDepth) return reuse(k);
+  const int key = j * kPathRows + t;
+  if (auto it = s.known_at_level.find(key); it != s.known_at_level.end()) return reuse(it->second);
+
+  const int outer = s.deepest;
+  s.deepest = t;
+  const NodeRecord& n = s.nodes.nodes[std::size_t(j)];
+  const int v = route_search_step(s, S, D, node_point(n), n.range, t);
+  RouteSearch::Known& slot = s.deepest < kSearchMaxDepth ? k : s.known_at_level[key];
+  slot.valid = true;
+  slot.cost = v;
+  slot.reach = s.deepest - t;
+  slot.rest.clear();
+  for (int p = t; p < kPathRows && row[p] >= 0; ++p) slot.rest.push_back(row[p]);
+  s.deepest = std::max(outer, s.deepest);
+  return v;
+}
+
+}  // namespace
+
 int route_search_step(RouteSearch& s, GridPoint S, GridPoint D, GridPoint U, int r, int t) {
+  s.deepest = std::max(s.deepest, t);
   const i64 sd2 = dist2(S, D), sc2 = dist2(U, S), cd2 = dist2(U, D);
   const long double dsc = std::sqrt((long double)sc2), dcd = std::sqrt((long double)cd2);
   std::int16_t* row = s.path.entries[t];
@@ -111,7 +147,7 @@ int route_search_step(RouteSearch& s, GridPoint S, GridPoint D, GridPoint U, int
     const NodeRecord& n = s.nodes.nodes[std::size_t(j)];
     const GridPoint J = node_point(n);
     const long double hop = dist(U, J);
-    const int v = route_search_step(s, S, D, J, n.range, t + 1);
+    const int v = search_child(s, S, D, j, t + 1);
     if (v >= best_cost) continue;
     best_cost = v;
     best = j;

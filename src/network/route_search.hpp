@@ -3,6 +3,7 @@
 // keeps the hop sequence leaving the least remaining distance. The result fills a RouteLegTable.
 #pragma once
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "network/node_file.hpp"
@@ -27,11 +28,27 @@ struct GridPoint {
 
 // What one search works on: the node table, the aids that can serve as route points (radio word
 // and a range above 490 grid units, in table order) and the path table.
+//
+// A level's outcome depends only on its aid (start and destination are fixed for a search) as
+// long as no level below it reached the deepest row, so each aid's cost and path are kept and
+// reused when the same aid is a candidate again (a walk that did reach it, by aid and level): the
+// walk stays polynomial on dense networks.
 struct RouteSearch {
   RouteSearch(const NodeTable& nodes, PathTable& path);
   const NodeTable& nodes;
   PathTable& path;
   std::vector<std::int16_t> aids;
+
+  struct Known {
+    bool valid = false;
+    int cost = 0;
+    int reach = 0;  // levels below this one that the walk visited
+    std::vector<std::int16_t> rest;  // the path from the aid on, without the ending -1
+  };
+  std::vector<Known> known;  // by node index
+  // Walks that reached the deepest row depend on their level too: by node index x 100 + level.
+  std::unordered_map<int, Known> known_at_level;
+  int deepest = 0;           // deepest level visited so far in the current subtree
 };
 
 inline constexpr int kSearchSlots = 10;

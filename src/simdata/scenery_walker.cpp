@@ -71,12 +71,13 @@ Var position_variable(std::uint16_t v) {
 class Walker {
  public:
   Walker(std::uint8_t* buf, std::size_t limit, const SceneryReadAt& read, int east, int north,
-         std::string_view station)
-      : b_(buf), limit_(limit), read_(read), east_(east), north_(north), station_(station) {}
+         std::string_view station, long step_limit)
+      : b_(buf), limit_(limit), read_(read), east_(east), north_(north), station_(station),
+        step_limit_(step_limit) {}
 
   // Runs to the end of the walk; returns 0 or the error that stopped it.
   int run() {
-    for (long steps = 0; steps < scenery_walk_step_limit; ++steps) {
+    for (long steps = 0; steps < step_limit_; ++steps) {
       if (pc_ >= limit_) return scenery_error_bad_block;
       const std::uint8_t op = b_[pc_];
       if (const std::size_t len = skip_lengths[op]) {
@@ -220,6 +221,7 @@ class Walker {
   const SceneryReadAt& read_;
   int east_, north_;
   std::string_view station_;
+  long step_limit_;
   std::size_t pc_ = 0;
   std::size_t chunk_table_ = npos;
   std::int16_t part_a_ = 0, part_b_ = 0;
@@ -258,7 +260,7 @@ std::int16_t scan_scenery_file(const SceneryReadAt& read, int east, int north,
   }
   if (read(std::uint64_t(block_at) * 1024, buffer.get(), first) != long(first)) return no_variation;
 
-  Walker w(buffer.get(), limit, read, east, north, station);
+  Walker w(buffer.get(), limit, read, east, north, station, state.step_limit);
   if (const int err = w.run()) state.error = err;
   return w.value_found() ? w.value() : no_variation;
 }

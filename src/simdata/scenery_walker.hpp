@@ -27,6 +27,7 @@ struct SceneryScanState {
   // The most memory a walk may take for its buffer; a larger request fails with error 77 as
   // a failed allocation does.
   std::size_t buffer_limit = std::size_t(1) << 24;
+  long step_limit = scenery_walk_step_limit;
 };
 
 // Walks one scenery file for the biased position (east + 16384, north + 16384). With a station

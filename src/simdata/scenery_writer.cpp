@@ -2,6 +2,7 @@
 #include "simdata/scenery_writer.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/le.hpp"
 
@@ -120,17 +121,21 @@ void SceneryProgram::target(std::size_t at, std::size_t to) {
 std::vector<std::uint8_t> make_scenery_file(
     const std::vector<std::uint8_t>& first_block, const SceneryHeader& header,
     const std::vector<std::pair<std::uint16_t, std::vector<std::uint8_t>>>& blocks) {
-  std::vector<std::uint8_t> file(522, 0);
-  file[512] = header.valid ? 1 : 0;
   const SceneryHeader used = header.valid ? header : SceneryHeader{};
+  const std::size_t first_at = std::size_t(used.block_kib) * 1024;
+  const std::size_t first_length = std::size_t(used.length_kib) * 1024;
+  std::size_t total = std::max<std::size_t>(522, first_at + first_length);
+  for (const auto& [kib, b] : blocks) total = std::max(total, std::size_t(kib) * 1024 + b.size());
+  std::vector<std::uint8_t> file(total, 0);
+  file[512] = header.valid ? 1 : 0;
   put_u16(file.data() + 514, used.paragraphs);
   put_u16(file.data() + 516, used.block_kib);
   file[518] = used.length_kib;
   auto place = [&](std::size_t pos, const std::vector<std::uint8_t>& b, std::size_t length) {
-    if (file.size() < pos + length) file.resize(pos + length, 0);
-    std::copy(b.begin(), b.begin() + std::min(b.size(), length), file.begin() + pos);
+    const std::size_t n = std::min(b.size(), length);
+    if (n != 0) std::memcpy(file.data() + pos, b.data(), n);
   };
-  place(std::size_t(used.block_kib) * 1024, first_block, std::size_t(used.length_kib) * 1024);
+  place(first_at, first_block, first_length);
   for (const auto& [kib, b] : blocks) place(std::size_t(kib) * 1024, b, b.size());
   return file;
 }

@@ -3,10 +3,9 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "careers/aircraft_performance.hpp"
 #include "careers/fuel_planner.hpp"
@@ -27,8 +26,8 @@ struct PlanOptions {
   bool json = false;
 };
 
-constexpr const char* phase_names[zav::flight_phases] = {
-    "take-off", "departure", "climb", "cruise", "descent", "approach", "final"};
+constexpr const char* phase_names[zav::flight_phases] = {"take-off", "departure", "climb", "cruise",
+                                                         "descent",  "approach",  "final"};
 constexpr long max_payload = 1000000;
 
 [[noreturn]] void fail(const std::string& what) {
@@ -64,7 +63,8 @@ zav::FlightPlanRequest make_request(const PlanOptions& o) {
   if (o.course < 0 || o.course > 359) fail("--course must be 0-359 degrees");
   req.course = std::int16_t(o.course);
   if (o.winds.size() > 3) fail("at most three --wind layers");
-  for (std::size_t i = 0; i < o.winds.size(); ++i) req.route_weather.wind[i] = parse_wind(o.winds[i]);
+  for (std::size_t i = 0; i < o.winds.size(); ++i)
+    req.route_weather.wind[i] = parse_wind(o.winds[i]);
   if (o.level != 0 && !zav::valid_level(type, o.level))
     fail("FL" + std::to_string(o.level) + " is not a cruise level of the " + o.type +
          " (FL100 to FL" + std::to_string(zav::highest_level(type)) + " in steps of 10)");
@@ -76,20 +76,26 @@ std::string hm(const zav::FormTime& t) {
   std::snprintf(buf, sizeof buf, "%d:%02d", t.hours, t.minutes);
   return buf;
 }
-int minutes(const zav::FormTime& t) { return t.hours * 60 + t.minutes; }
+int minutes(const zav::FormTime& t) {
+  return t.hours * 60 + t.minutes;
+}
 
 nlohmann::json plan_json(const zav::FlightPlanResult& p) {
   nlohmann::json phases = nlohmann::json::array();
   for (int i = 0; i < zav::flight_phases; ++i)
     phases.push_back({{"phase", phase_names[i]},
-                      {"flow", p.flow[i]},
-                      {"fuel", p.fuel[i]},
+                      {"flow", +p.flow[i]},
+                      {"fuel", +p.fuel[i]},
                       {"time", hm(p.time[i])},
                       {"minutes", minutes(p.time[i])}});
-  return {{"level", p.level},           {"true_airspeed", p.true_airspeed},
-          {"ground_speed", p.ground_speed}, {"phases", phases},
-          {"reserve_fuel", p.reserve_fuel}, {"total_fuel", p.total_fuel},
-          {"total_time", hm(p.total_time)}, {"total_minutes", minutes(p.total_time)}};
+  return {{"level", +p.level},
+          {"true_airspeed", +p.true_airspeed},
+          {"ground_speed", +p.ground_speed},
+          {"phases", phases},
+          {"reserve_fuel", +p.reserve_fuel},
+          {"total_fuel", +p.total_fuel},
+          {"total_time", hm(p.total_time)},
+          {"total_minutes", minutes(p.total_time)}};
 }
 
 void print_plan(const zav::FlightPlanResult& p) {
@@ -119,19 +125,19 @@ void run(const PlanOptions& o) {
 
   if (o.json) {
     nlohmann::json j = {{"type", std::string(zav::fixed_text(shown.aircraft_name))},
-                        {"distance", req.distance},
-                        {"course", req.course},
-                        {"payload", req.payload_lb},
+                        {"distance", +req.distance},
+                        {"course", +req.course},
+                        {"payload", +req.payload_lb},
                         {"limit300", o.limit300},
                         {"plan", plan_json(shown)}};
     if (o.level == 0) {
       j["best_level"] = best_level;
       nlohmann::json levels = nlohmann::json::array();
       for (const auto& p : all)
-        levels.push_back({{"level", p.level},
-                          {"true_airspeed", p.true_airspeed},
-                          {"ground_speed", p.ground_speed},
-                          {"total_fuel", p.total_fuel},
+        levels.push_back({{"level", +p.level},
+                          {"true_airspeed", +p.true_airspeed},
+                          {"ground_speed", +p.ground_speed},
+                          {"total_fuel", +p.total_fuel},
                           {"total_time", hm(p.total_time)}});
       j["levels"] = levels;
     }
@@ -159,7 +165,8 @@ void register_plan(CLI::App& app) {
   auto opts = std::make_shared<PlanOptions>();
   CLI::App* cmd = app.add_subcommand(
       "plan", "Fuel and time of a flight: one cruise level, or every level and the best one");
-  cmd->add_option("--type", opts->type, "Aircraft type: B737, B767, B747, A320 or S360")->required();
+  cmd->add_option("--type", opts->type, "Aircraft type: B737, B767, B747, A320 or S360")
+      ->required();
   cmd->add_option("--distance", opts->distance, "Route distance, nautical miles")->required();
   cmd->add_option("--payload", opts->payload, "Payload, lb")->required();
   cmd->add_option("--course", opts->course, "Mean true course of the route, degrees (default 0)");

@@ -1,6 +1,158 @@
-// zavtool route (not yet available).
+// zavtool route: the route between two airports of a simulator directory, as the route list
+// shows it (stored or computed), as text or JSON.
+#include <cctype>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "common/dosfile.hpp"
+#include "network/airport_line.hpp"
+#include "network/node_file.hpp"
+#include "network/route_file.hpp"
+#include "network/route_list.hpp"
+#include "simdata/airport_table.hpp"
 #include "tool/commands.hpp"
 
 namespace zavtool {
-void register_route(CLI::App&) {}
+namespace {
+
+struct RouteOptions {
+  std::string departure, destination;
+  std::string dir = ".";
+  bool json = false;
+};
+
+// An airport given by its index or by its code (without regard to case).
+std::optional<int> find_airport(const zav::AirportTable& airports, const std::string& arg) {
+  if (!arg.empty() && arg.find_first_not_of("0123456789") == std::string::npos) {
+    if (arg.size() > 5) return std::nullopt;
+    const int index = std::stoi(arg);
+    if (!zav::airport_text_line(airports, index)) return std::nullopt;
+    return index;
+  }
+  std::string want;
+  for (char c : arg) want += char(std::toupper(static_cast<unsigned char>(c)));
+  for (int i = 0;; ++i) {
+    const auto line = zav::airport_text_line(airports, i);
+    if (!line) return std::nullopt;
+    std::string code = zav::airport_list_code(*line);
+    for (char& c : code) c = char(std::toupper(static_cast<unsigned char>(c)));
+    if (!code.empty() && code == want) return i;
+  }
+}
+
+std::string trimmed(const char* s, std::size_t n) {
+  std::string t(s, strnlen(s, n));
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  return t;
+}
+
+const char* source_name(zav::RouteSource s) {
+  switch (s) {
+    case zav::RouteSource::stored: return "stored";
+    case zav::RouteSource::computed: return "computed";
+    default: return "none";
+  }
+}
+
+int run_route(const RouteOptions& o) {
+  auto airports = std::make_unique<zav::AirportTable>();
+  zav::load_airport_table(*airports, o.dir);
+  if (airports->empty()) {
+    std::cerr << "zavtool route: no airport database (AIRPORT.ZAV) in " << o.dir << "\n";
+    return 2;
+  }
+  const auto dep = find_airport(*airports, o.departure);
+  const auto dst = find_airport(*airports, o.destination);
+  if (!dep || !dst) {
+    std::cerr << "zavtool route: unknown airport \"" << (dep ? o.destination : o.departure) << "\"\n";
+    return 2;
+  }
+  const zav::NodeTable nodes = zav::node_file_read(o.dir).value_or(zav::NodeTable{});
+  const auto routes = zav::read_whole_file(o.dir, "routes.bin", zav::kRouteFileMax);
+  std::optional<std::span<const std::uint8_t>> image;
+  if (routes) image = std::span<const std::uint8_t>(*routes);
+
+  auto table = std::make_unique<zav::RouteLegTable>();
+  auto path = std::make_unique<zav::PathTable>();
+  const auto res = zav::route_list_build(*table, image, *dep, *dst, nodes, *airports, *path);
+  if (res.source == zav::RouteSource::computed && res.compute_result != zav::kRouteComputeOk) {
+    std::cerr << "zavtool route: the "
+              << (res.compute_result == zav::kRouteComputeNoDeparture ? "departure" : "destination")
+              << " airport's line has no position\n";
+    return 1;
+  }
+  const std::string dep_code = zav::airport_line_prefix(*airports, *dep, 3);
+  const std::string dst_code = zav::airport_line_prefix(*airports, *dst, 3);
+  const int rows = res.source == zav::RouteSource::none ? 0 : table->count;
+
+  if (o.json) {
+    nlohmann::json j;
+    j["departure"] = {{"index", *dep}, {"code", dep_code}};
+    j["destination"] = {{"index", *dst}, {"code", dst_code}};
+    j["source"] = source_name(res.source);
+    j["reversed"] = res.reversed;
+    j["complete"] = res.complete;
+    j["rows"] = nlohmann::json::array();
+    for (int i = 0; i < rows; ++i) {
+      const zav::RouteLeg& r = table->rows[i];
+      nlohmann::json row;
+      row["group"] = trimmed(r.group, sizeof r.group);
+      row["point"] = trimmed(r.point, sizeof r.point);
+      row["frequency"] = r.frequency ? nlohmann::json(r.frequency) : nlohmann::json(nullptr);
+      row["course"] = r.length ? nlohmann::json(r.course) : nlohmann::json(nullptr);
+      row["length"] = r.length ? nlohmann::json(r.length) : nlohmann::json(nullptr);
+      row["range"] = r.range ? nlohmann::json(r.range) : nlohmann::json(nullptr);
+      row["north"] = r.north;
+      row["east"] = r.east;
+      j["rows"].push_back(row);
+    }
+    j["distance"] = res.distance;
+    j["mean_course"] = res.course;
+    std::cout << j.dump(2) << "\n";
+    return 0;
+  }
+
+  if (res.source == zav::RouteSource::none) {
+    std::cout << "No route between " << dep_code << " and " << dst_code << ".\n";
+    return 0;
+  }
+  std::cout << dep_code << " - " << dst_code << ": " << source_name(res.source) << " route"
+            << (res.reversed ? " (stored from " + dst_code + ")" : "") << "\n";
+  if (!res.complete) std::cout << "The stored route could not be read whole; its readable rows follow.\n";
+  std::printf("%-7s %-5s %7s %6s %6s %5s %6s %6s\n", "Group", "Point", "Freq", "Course", "Length",
+              "Range", "North", "East");
+  for (int i = 0; i < rows; ++i) {
+    const zav::RouteLeg& r = table->rows[i];
+    char freq[16] = "", course[16] = "", length[16] = "", range[16] = "";
+    if (r.frequency) std::snprintf(freq, sizeof freq, "%d.%02d", r.frequency / 100, r.frequency % 100);
+    if (r.length) {
+      std::snprintf(course, sizeof course, "%d", r.course);
+      std::snprintf(length, sizeof length, "%d", r.length);
+    }
+    if (r.range) std::snprintf(range, sizeof range, "%d", r.range);
+    std::printf("%-7s %-5s %7s %6s %6s %5s %6d %6d\n", trimmed(r.group, sizeof r.group).c_str(),
+                trimmed(r.point, sizeof r.point).c_str(), freq, course, length, range, r.north, r.east);
+  }
+  std::printf("Total distance: %d nm\nMean course: %d\n", res.distance, res.course);
+  return 0;
+}
+
+}  // namespace
+
+void register_route(CLI::App& app) {
+  auto opts = std::make_shared<RouteOptions>();
+  auto* cmd = app.add_subcommand("route", "Show the route between two airports (stored or computed)");
+  cmd->add_option("DEP", opts->departure, "departure airport: code or index")->required();
+  cmd->add_option("DEST", opts->destination, "destination airport: code or index")->required();
+  cmd->add_option("--dir", opts->dir, "simulator directory (default: the current one)");
+  cmd->add_flag("--json", opts->json, "print JSON");
+  cmd->callback([opts] {
+    if (const int rc = run_route(*opts)) throw CLI::RuntimeError(rc);
+  });
+}
+
 }  // namespace zavtool

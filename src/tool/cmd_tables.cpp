@@ -1,6 +1,127 @@
-// zavtool tables (not yet available).
+// zavtool tables: the recognised build of ZAV.EXE with its primary airports and control
+// centres, as text or JSON.
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "simdata/frequency.hpp"
+#include "simdata/simulator_tables.hpp"
 #include "tool/commands.hpp"
 
 namespace zavtool {
-void register_tables(CLI::App&) {}
+namespace {
+
+struct TablesArgs {
+  bool json = false;
+  std::string dir = ".";
+};
+
+std::string mhz(std::uint16_t word) {
+  const int f = zav::decode_frequency(word);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%d.%02d", f / 100, f % 100);
+  return buf;
+}
+
+double shown_fixed(std::int32_t v) { return v / 65536.0 + 16384; }
+// Headings are signed 1/182 degree; shown from 0 up to 360.
+double degrees(std::int16_t h) { return h < 0 ? h / 182.0 + 360 : h / 182.0; }
+
+nlohmann::json position_json(const zav::Position& p) {
+  return {{"north", shown_fixed(p.north)}, {"east", shown_fixed(p.east)}, {"heading", degrees(p.heading)}};
+}
+
+nlohmann::json tables_json(const zav::SimulatorTables& t) {
+  nlohmann::json airports = nlohmann::json::array();
+  for (int k = 0; k < zav::primary_airport_count; ++k) {
+    const zav::PrimaryAirport& a = t.airports[k];
+    nlohmann::json runways = nlohmann::json::array(), names = nlohmann::json::array();
+    for (int i = 0; i < std::max<int>(0, a.runway_entry_count); ++i) {
+      const zav::RunwayEntry& e = a.runway_entries[i];
+      runways.push_back({{"name", e.name}, {"heading", degrees(e.heading)}, {"frequency", mhz(e.frequency)},
+                         {"length_m", e.length_m}, {"north", e.north + 16384}, {"east", e.east + 16384}});
+    }
+    for (int i = 0; i < std::max<int>(0, a.runway_name_count); ++i) names.push_back(a.runway_names[i]);
+    airports.push_back({{"index", k}, {"code", a.code}, {"name", a.name}, {"foreign_name", a.foreign_name},
+                        {"height_m", a.height},
+                        {"frequencies", {mhz(a.frequency_1), mhz(a.frequency_2), mhz(a.frequency_3),
+                                         mhz(a.frequency_4), mhz(a.frequency_5)}},
+                        {"first_position", position_json(a.first_position)},
+                        {"second_position", position_json(a.second_position)},
+                        {"runways", runways}, {"runway_names", names}});
+  }
+  nlohmann::json centres = nlohmann::json::array();
+  for (int j = 0; j < zav::centre_count; ++j) {
+    const zav::Centre& c = t.centres[j];
+    nlohmann::json sectors = nlohmann::json::array();
+    for (const zav::Sector& s : c.sectors)
+      sectors.push_back({{"min_east", s.min_east + 16384}, {"max_east", s.max_east + 16384},
+                         {"min_north", s.min_north + 16384}, {"max_north", s.max_north + 16384},
+                         {"frequency", mhz(s.frequency)}});
+    centres.push_back({{"index", j}, {"airport_index", c.airport_index},
+                       {"min_east", c.min_east + 16384}, {"max_east", c.max_east + 16384},
+                       {"min_north", c.min_north + 16384}, {"max_north", c.max_north + 16384},
+                       {"sectors", sectors}});
+  }
+  return {{"build", t.build()}, {"airports", airports}, {"centres", centres}};
+}
+
+void print_text(const zav::SimulatorTables& t) {
+  std::printf("ZAV.EXE build %d\n\n", t.build());
+  for (int k = 0; k < zav::primary_airport_count; ++k) {
+    const zav::PrimaryAirport& a = t.airports[k];
+    std::printf("%2d %-3s %-19s %-19s height %d m\n", k, a.code, a.name, a.foreign_name, a.height);
+    std::printf("   frequencies %s %s %s %s %s\n", mhz(a.frequency_1).c_str(), mhz(a.frequency_2).c_str(),
+                mhz(a.frequency_3).c_str(), mhz(a.frequency_4).c_str(), mhz(a.frequency_5).c_str());
+    for (const zav::Position* p : {&a.first_position, &a.second_position})
+      std::printf("   position north %.4f east %.4f heading %.1f\n", shown_fixed(p->north),
+                  shown_fixed(p->east), degrees(p->heading));
+    for (int i = 0; i < a.runway_entry_count; ++i) {
+      const zav::RunwayEntry& e = a.runway_entries[i];
+      std::printf("   runway %-3s heading %6.1f frequency %s length %d m north %d east %d\n", e.name,
+                  degrees(e.heading), mhz(e.frequency).c_str(), e.length_m, e.north + 16384, e.east + 16384);
+    }
+    std::printf("   runway names");
+    for (int i = 0; i < a.runway_name_count; ++i) std::printf(" %s", a.runway_names[i]);
+    std::printf("\n");
+  }
+  std::printf("\n");
+  for (int j = 0; j < zav::centre_count; ++j) {
+    const zav::Centre& c = t.centres[j];
+    const int k = c.airport_index;
+    const char* name = k >= 0 && k < zav::primary_airport_count ? t.airports[k].name : "?";
+    std::printf("centre %d %s: east %d-%d north %d-%d\n", j, name, c.min_east + 16384, c.max_east + 16384,
+                c.min_north + 16384, c.max_north + 16384);
+    for (int s = 0; s < 4; ++s) {
+      const zav::Sector& x = c.sectors[s];
+      std::printf("   sector %d east %d-%d north %d-%d frequency %s\n", s, x.min_east + 16384,
+                  x.max_east + 16384, x.min_north + 16384, x.max_north + 16384, mhz(x.frequency).c_str());
+    }
+  }
+}
+
+}  // namespace
+
+void register_tables(CLI::App& app) {
+  auto args = std::make_shared<TablesArgs>();
+  auto* cmd = app.add_subcommand("tables", "Primary airports and control centres of ZAV.EXE");
+  cmd->add_flag("--json", args->json, "print JSON");
+  cmd->add_option("--dir", args->dir, "simulator directory (ZAV.EXE, FOREIGN.ZAV)");
+  cmd->callback([args] {
+    zav::SimulatorTables t(args->dir);
+    const int r = t.open_simulator_tables();
+    if (r != 0) {
+      const char* why = r == -1   ? "ZAV.EXE or FOREIGN.ZAV cannot be opened"
+                        : r == -2 ? "ZAV.EXE is not a known build"
+                                  : "a control centre of ZAV.EXE cannot be read in full";
+      std::fprintf(stderr, "zavtool tables: %s\n", why);
+      throw CLI::RuntimeError(1);
+    }
+    if (args->json)
+      std::printf("%s\n", tables_json(t).dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+    else
+      print_text(t);
+  });
+}
+
 }  // namespace zavtool

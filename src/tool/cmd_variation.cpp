@@ -1,6 +1,49 @@
-// zavtool variation (not yet available).
+// zavtool variation: the magnetic variation the scenery files give at a position.
+#include <cstdio>
+#include <string>
+
+#include "simdata/scenery.hpp"
 #include "tool/commands.hpp"
 
 namespace zavtool {
-void register_variation(CLI::App&) {}
+namespace {
+
+struct VariationArgs {
+  int east = 0;
+  int north = 0;
+  std::string station;
+  std::string dir = ".";
+};
+
+const char* scenery_message(int n) {
+  switch (n) {
+    case 77: return "not enough memory for a scenery file";
+    case 78: return "a scenery file is damaged (block outside its buffer or unknown instruction)";
+    case 79: return "no magnetic variation found in the scenery files";
+    case 80: return "no scenery file matches the path in SCENERY.DAT";
+    case 81: return "SCENERY.DAT cannot be opened";
+    default: return "scenery lookup failed";
+  }
+}
+
+}  // namespace
+
+void register_variation(CLI::App& app) {
+  auto args = std::make_shared<VariationArgs>();
+  auto* cmd = app.add_subcommand("variation", "Magnetic variation from the scenery files");
+  cmd->add_option("EAST", args->east, "east as shown (grid + 16384)")->required()->check(CLI::Range(0, 32767));
+  cmd->add_option("NORTH", args->north, "north as shown (grid + 16384)")->required()->check(CLI::Range(0, 32767));
+  cmd->add_option("--station", args->station, "radio station name (up to 5 characters)")
+      ->check([](const std::string& s) { return s.size() <= 5 ? std::string() : "at most 5 characters"; });
+  cmd->add_option("--dir", args->dir, "simulator directory (scenery.dat)");
+  cmd->callback([args] {
+    zav::SceneryLookup lookup(args->dir);
+    lookup.show_error = [](int n) { std::fprintf(stderr, "zavtool variation: %s (%d)\n", scenery_message(n), n); };
+    const double v = args->station.empty()
+                         ? lookup.lookup_variation(args->east, args->north)
+                         : lookup.lookup_station_variation(args->east, args->north, args->station);
+    std::printf("%.4f\n", v);
+  });
+}
+
 }  // namespace zavtool

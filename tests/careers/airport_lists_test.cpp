@@ -35,7 +35,7 @@ TEST(AirportList, CodeAndNameAreCut) {
   EXPECT_EQ((*l)[0].name, "Aerodrome of t");  // 14 characters
   EXPECT_EQ((*l)[1].code, "XY");
   EXPECT_EQ((*l)[1].name, "no parenthesis");  // 14 of "no parenthesis here at all"
-  EXPECT_EQ((*l)[2].code, "");  // an empty line is an element too
+  EXPECT_EQ((*l)[2].code, "");                // an empty line is an element too
   EXPECT_EQ((*l)[3].code, "ZZZ");
   EXPECT_EQ((*l)[3].name, "");
 }

@@ -39,18 +39,18 @@ TEST(CareerForm, FillShowsPoundsSwitchesDateAndPositions) {
   const FormListSlot untouched = form.departure;
   auto lists = fill_career_form(form, sample_record(), 42, *t, {5, 3}, 2024);
 
-  EXPECT_EQ(form.assignment, 42);
-  EXPECT_EQ(form.payload_lb, 4405);  // 2,000,000 / 454
-  EXPECT_EQ(form.weight_lb, 4405);
-  EXPECT_EQ(form.number, -1234);
-  EXPECT_EQ(form.date.year, 2024);
-  EXPECT_EQ(form.date.month, 7);
-  EXPECT_EQ(form.date.day, 14);
-  EXPECT_EQ(form.time.hours, 23);
-  EXPECT_EQ(form.time.minutes, 45);
-  EXPECT_EQ(form.time.seconds, 0);
-  EXPECT_EQ(form.switch1, 1);
-  EXPECT_EQ(form.switch2, 1);
+  EXPECT_EQ(+form.assignment, 42);
+  EXPECT_EQ(+form.payload_lb, 4405);  // 2,000,000 / 454
+  EXPECT_EQ(+form.weight_lb, 4405);
+  EXPECT_EQ(+form.number, -1234);
+  EXPECT_EQ(+form.date.year, 2024);
+  EXPECT_EQ(+form.date.month, 7);
+  EXPECT_EQ(+form.date.day, 14);
+  EXPECT_EQ(+form.time.hours, 23);
+  EXPECT_EQ(+form.time.minutes, 45);
+  EXPECT_EQ(+form.time.seconds, 0);
+  EXPECT_EQ(+form.switch1, 1);
+  EXPECT_EQ(+form.switch2, 1);
   EXPECT_EQ(std::memcmp(&form.departure, &untouched, sizeof untouched), 0);
 
   ASSERT_TRUE(lists.airports);
@@ -65,8 +65,7 @@ TEST(CareerForm, FillShowsPoundsSwitchesDateAndPositions) {
 }
 
 TEST(CareerForm, IndexesPastTheListsShowTheLastElement) {
-  auto t = make_airports(
-      numbered_airports(25) + "LST Last (L) 01 19 33\n" + numbered_airports(4));
+  auto t = make_airports(numbered_airports(25) + "LST Last (L) 01 19 33\n" + numbered_airports(4));
   CareerRecord r = sample_record();
   r.departure = 200;
   r.destination = 30;
@@ -98,8 +97,8 @@ TEST(CareerForm, LowIndexesShowTheFirstElement) {
     EXPECT_EQ(lists.selected.runway, 0);
 
     store_career_form(form, lists.selected, r);
-    EXPECT_EQ(r.aircraft, 1);
-    EXPECT_EQ(r.option, 0);
+    EXPECT_EQ(+r.aircraft, 1);
+    EXPECT_EQ(+r.option, 0);
   }
 }
 
@@ -109,25 +108,25 @@ TEST(CareerForm, StoreTruncatesPoundsAndKeepsOnlyTheSwitchBits) {
   auto t = make_airports(numbered_airports(26));
   auto lists = fill_career_form(form, r, 1, *t, {5, 3}, 2024);
   store_career_form(form, lists.selected, r);
-  EXPECT_EQ(r.payload_kg, 1999);  // 4,405 x 454 / 1000: the value does not survive an edit
-  EXPECT_EQ(r.weight_kg, 1999);
-  EXPECT_EQ(r.switches, 0x05);
+  EXPECT_EQ(+r.payload_kg, 1999);  // 4,405 x 454 / 1000: the value does not survive an edit
+  EXPECT_EQ(+r.weight_kg, 1999);
+  EXPECT_EQ(+r.switches, 0x05);
 
   form.switch1 = 0;
   form.switch2 = 3;  // only bit 0 of the switch counts
   form.date = {2024, 300, 12};
   form.time = {6, 7, 59};
   store_career_form(form, {0, 25, 4, 1, 2}, r);
-  EXPECT_EQ(r.switches, 0x04);
-  EXPECT_EQ(r.month, 44);  // the low byte of 300
-  EXPECT_EQ(r.day, 12);
-  EXPECT_EQ(r.hour, 6);
-  EXPECT_EQ(r.minute, 7);
-  EXPECT_EQ(r.departure, 0);
-  EXPECT_EQ(r.destination, 25);
-  EXPECT_EQ(r.aircraft, 5);
-  EXPECT_EQ(r.runway, 1);
-  EXPECT_EQ(r.option, 2);
+  EXPECT_EQ(+r.switches, 0x04);
+  EXPECT_EQ(+r.month, 44);  // the low byte of 300
+  EXPECT_EQ(+r.day, 12);
+  EXPECT_EQ(+r.hour, 6);
+  EXPECT_EQ(+r.minute, 7);
+  EXPECT_EQ(+r.departure, 0);
+  EXPECT_EQ(+r.destination, 25);
+  EXPECT_EQ(+r.aircraft, 5);
+  EXPECT_EQ(+r.runway, 1);
+  EXPECT_EQ(+r.option, 2);
 }
 
 TEST(CareerForm, StoreLeavesWeatherAndListsWithoutSelection) {
@@ -143,11 +142,11 @@ TEST(CareerForm, StoreLeavesWeatherAndListsWithoutSelection) {
   form.time = {23, 45, 0};
   form.switch1 = form.switch2 = 1;
   store_career_form(form, CareerSelections{}, r);
-  EXPECT_EQ(r.departure, before.departure);
-  EXPECT_EQ(r.destination, before.destination);
-  EXPECT_EQ(r.aircraft, before.aircraft);
-  EXPECT_EQ(r.runway, before.runway);
-  EXPECT_EQ(r.option, before.option);
+  EXPECT_EQ(+r.departure, +before.departure);
+  EXPECT_EQ(+r.destination, +before.destination);
+  EXPECT_EQ(+r.aircraft, +before.aircraft);
+  EXPECT_EQ(+r.runway, +before.runway);
+  EXPECT_EQ(+r.option, +before.option);
   EXPECT_EQ(std::memcmp(&r.departure_weather, &before.departure_weather, 3 * sizeof(WeatherBlock)),
             0);
 }
@@ -170,10 +169,10 @@ TEST(CareerForm, RunwayRefreshFollowsTheNewDestination) {
   auto t = make_airports(numbered_airports(3) + "NEW New (N) 01 19 33 ; x\n");
   auto r = refresh_runways(*t, 3, 1);
   EXPECT_EQ(*r.runways, (std::vector<std::string>{"01", "19", "33"}));
-  EXPECT_EQ(r.selected, 1);
+  EXPECT_EQ(+r.selected, 1);
   r = refresh_runways(*t, 0, 5);  // past the end: the last runway
   EXPECT_EQ(*r.runways, (std::vector<std::string>{"09", "27"}));
-  EXPECT_EQ(r.selected, 1);
+  EXPECT_EQ(+r.selected, 1);
 }
 
 }  // namespace

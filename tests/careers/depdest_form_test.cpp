@@ -21,15 +21,15 @@ TEST(DepDestForm, RequestToPositionsAndBack) {
   EXPECT_EQ(sel.departure, 30);
   EXPECT_EQ(sel.destination, 7);
   EXPECT_EQ(sel.aircraft, 2);
-  EXPECT_EQ(form.payload_lb, 123456);
+  EXPECT_EQ(+form.payload_lb, 123456);
 
   form.payload_lb = 5000;
   store_depdest_form(form, {39, 0, 4}, req);
-  EXPECT_EQ(req.departure, 39);
-  EXPECT_EQ(req.destination, 0);
-  EXPECT_EQ(req.aircraft_type, 4);
-  EXPECT_EQ(req.payload_lb, 5000);
-  EXPECT_EQ(req.distance, 800);  // the command resets distance and weather, not the screen
+  EXPECT_EQ(+req.departure, 39);
+  EXPECT_EQ(+req.destination, 0);
+  EXPECT_EQ(+req.aircraft_type, 4);
+  EXPECT_EQ(+req.payload_lb, 5000);
+  EXPECT_EQ(+req.distance, 800);  // the command resets distance and weather, not the screen
 }
 
 TEST(DepDestForm, PositionsStayInsideTheLists) {
@@ -43,8 +43,8 @@ TEST(DepDestForm, PositionsStayInsideTheLists) {
   EXPECT_EQ(fill_depdest_form(req, form, 0).departure, -1);
 
   store_depdest_form(form, {-1, -1, -1}, req);
-  EXPECT_EQ(req.departure, 500);
-  EXPECT_EQ(req.aircraft_type, -1);
+  EXPECT_EQ(+req.departure, 500);
+  EXPECT_EQ(+req.aircraft_type, -1);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 #include "careers/flight_plan_report.hpp"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstring>
@@ -14,15 +13,17 @@
 namespace zav {
 namespace {
 
-std::string sp(int n) { return std::string(std::size_t(n), ' '); }
+std::string sp(int n) {
+  return std::string(std::size_t(n), ' ');
+}
 const std::string rule_line = std::string(80, '-') + "\r\n";
 
 std::map<int, std::string> english() {
-  return {{49, "TAS"},      {50, "Ground speed"}, {51, "Flow"},    {52, "Fuel"},
-          {53, "Time"},     {54, "Take-off"},     {55, "Departure"}, {56, "Climb"},
-          {57, "Cruise"},   {58, "Descent"},      {59, "Approach"},  {60, "Final"},
+  return {{49, "TAS"},      {50, "Ground speed"}, {51, "Flow"},        {52, "Fuel"},
+          {53, "Time"},     {54, "Take-off"},     {55, "Departure"},   {56, "Climb"},
+          {57, "Cruise"},   {58, "Descent"},      {59, "Approach"},    {60, "Final"},
           {61, "Reserve"},  {62, "Total"},        {63, "Flight plan"}, {64, "to"},
-          {65, "Distance"}, {66, "Cruise level"}, {67, "Aircraft"},  {68, "Print?"},
+          {65, "Distance"}, {66, "Cruise level"}, {67, "Aircraft"},    {68, "Print?"},
           {69, "Payload"}};
 }
 
@@ -38,7 +39,7 @@ FlightPlanResult fixed_plan() {
   std::memset(&p, 0, sizeof p);
   const std::int32_t fuel[] = {405, 780, 1814, 8794, 447, 866, 416};
   const std::int16_t flow[] = {10500, 2600, 6500, 2547, 1200, 2600, 2500};
-  const FormTime time[] = {{0, 1, 0}, {0, 9, 0}, {0, 12, 0}, {1, 43, 0},
+  const FormTime time[] = {{0, 1, 0},  {0, 9, 0},  {0, 12, 0}, {1, 43, 0},
                            {0, 11, 0}, {0, 10, 0}, {0, 5, 0}};
   for (int i = 0; i < 7; ++i) {
     p.fuel[i] = fuel[i];

@@ -28,8 +28,8 @@ bool same(const FlightPlanResult& a, const FlightPlanResult& b) {
 TEST(LevelSearch, WorkedTripIsBestAtFl330) {
   auto s = search_best_level(request(0, 1000));
   ASSERT_TRUE(s);
-  EXPECT_EQ(s->best.level, 330);
-  EXPECT_EQ(s->last.level, 330);
+  EXPECT_EQ(+s->best.level, 330);
+  EXPECT_EQ(+s->last.level, 330);
   EXPECT_STREQ(s->best.departure_code, "ABC");
 
   // The same every time.
@@ -42,11 +42,11 @@ TEST(LevelSearch, LowestLevelWinsATie) {
   FlightPlanRequest req = request(0, 155);
   auto all = plans_for_all_levels(req, false);
   ASSERT_EQ(all.size(), 24u);
-  EXPECT_EQ(all[8].level, 180);
-  EXPECT_EQ(all[8].total_fuel, 8622);
-  EXPECT_EQ(all[9].total_fuel, 8622);
+  EXPECT_EQ(+all[8].level, 180);
+  EXPECT_EQ(+all[8].total_fuel, 8622);
+  EXPECT_EQ(+all[9].total_fuel, 8622);
   auto s = search_best_level(req);
-  EXPECT_EQ(s->best.level, 180);
+  EXPECT_EQ(+s->best.level, 180);
 }
 
 TEST(LevelSearch, BestIsTheMinimumOverAllLevels) {
@@ -92,7 +92,7 @@ TEST(FuelPlanScreen, SteppingUpAndBackShowsTheSamePlan) {
   EXPECT_TRUE(step.keep_running);
   EXPECT_TRUE(step.changed);
   EXPECT_EQ(st->level, 320);
-  EXPECT_EQ(st->shown.level, 320);
+  EXPECT_EQ(+st->shown.level, 320);
 
   step = fuel_plan_action(*st, plan_action_level_up);
   EXPECT_TRUE(step.changed);
@@ -121,16 +121,16 @@ TEST(FuelPlanScreen, LevelStopsAtBothEnds) {
 TEST(FuelPlanScreen, SpeedLimitSwitch) {
   auto st = start_fuel_plan(request(0, 1000));
   while (st->level > 180) fuel_plan_action(*st, plan_action_level_down);
-  EXPECT_EQ(st->shown.true_airspeed, 412);
+  EXPECT_EQ(+st->shown.true_airspeed, 412);
 
   auto step = fuel_plan_action(*st, plan_action_limit_on);
   EXPECT_TRUE(step.changed);
   EXPECT_TRUE(st->limit300);
-  EXPECT_EQ(st->shown.true_airspeed, 300);
+  EXPECT_EQ(+st->shown.true_airspeed, 300);
   EXPECT_FALSE(fuel_plan_action(*st, plan_action_limit_on).changed);
 
   fuel_plan_action(*st, plan_action_level_up);  // FL190: no limit there
-  EXPECT_EQ(st->shown.true_airspeed, 414);
+  EXPECT_EQ(+st->shown.true_airspeed, 414);
   EXPECT_TRUE(st->limit300);
 
   step = fuel_plan_action(*st, plan_action_limit_off);

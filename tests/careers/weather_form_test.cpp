@@ -12,7 +12,8 @@ namespace {
 
 WeatherBlock patterned_block() {
   WeatherBlock b;
-  for (std::size_t i = 0; i < sizeof b; ++i) reinterpret_cast<std::uint8_t*>(&b)[i] = std::uint8_t(i * 7 + 1);
+  for (std::size_t i = 0; i < sizeof b; ++i)
+    reinterpret_cast<std::uint8_t*>(&b)[i] = std::uint8_t(i * 7 + 1);
   return b;
 }
 
@@ -53,40 +54,40 @@ TEST(WeatherForm, BlockToPanelAndBack) {
   const FormListSlot slot = f.conditions;
   EXPECT_EQ(weather_to_form(b, f), 3);
   EXPECT_EQ(std::memcmp(&f.conditions, &slot, sizeof slot), 0);
-  EXPECT_EQ(f.pressure_inhg, 29.92f);
-  EXPECT_EQ(f.temperature_f, 59);
-  EXPECT_EQ(f.altitude_a_ft, 3279);
-  EXPECT_EQ(f.altitude_b_ft, 6559);
-  EXPECT_EQ(f.wind1_direction, 180);
-  EXPECT_EQ(f.wind1_speed, 25);
-  EXPECT_EQ(f.wind1_upper_ft, 9839);
-  EXPECT_EQ(f.wind2_direction, 359);
-  EXPECT_EQ(f.wind2_speed, -5);
-  EXPECT_EQ(f.wind2_lower_ft, 9839);
-  EXPECT_EQ(f.wind2_upper_ft, 19679);
-  EXPECT_EQ(f.wind3_direction, 0);
-  EXPECT_EQ(f.wind3_lower_ft, 19679);
-  EXPECT_EQ(f.wind3_upper_ft, 39359);
+  EXPECT_EQ(+f.pressure_inhg, 29.92f);
+  EXPECT_EQ(+f.temperature_f, 59);
+  EXPECT_EQ(+f.altitude_a_ft, 3279);
+  EXPECT_EQ(+f.altitude_b_ft, 6559);
+  EXPECT_EQ(+f.wind1_direction, 180);
+  EXPECT_EQ(+f.wind1_speed, 25);
+  EXPECT_EQ(+f.wind1_upper_ft, 9839);
+  EXPECT_EQ(+f.wind2_direction, 359);
+  EXPECT_EQ(+f.wind2_speed, -5);
+  EXPECT_EQ(+f.wind2_lower_ft, 9839);
+  EXPECT_EQ(+f.wind2_upper_ft, 19679);
+  EXPECT_EQ(+f.wind3_direction, 0);
+  EXPECT_EQ(+f.wind3_lower_ft, 19679);
+  EXPECT_EQ(+f.wind3_upper_ft, 39359);
 
   WeatherBlock back = b;
   EXPECT_EQ(weather_from_form(f, 4, back), 0);
-  EXPECT_EQ(back.pressure, 15744);
-  EXPECT_EQ(back.temperature, 15 * 256);
-  EXPECT_EQ(back.condition, 4);
-  EXPECT_EQ(back.altitude_a, 999);
-  EXPECT_EQ(back.wind[0].direction, 180 * 182);
-  EXPECT_EQ(back.wind[0].lower, 0);  // always written as 0
-  EXPECT_EQ(back.wind[1].direction, 65338);
-  EXPECT_EQ(back.wind[1].speed, -5);
-  EXPECT_EQ(back.wind[1].lower, 2999);
-  EXPECT_EQ(back.wind[2].upper, 11999);
+  EXPECT_EQ(+back.pressure, 15744);
+  EXPECT_EQ(+back.temperature, 15 * 256);
+  EXPECT_EQ(+back.condition, 4);
+  EXPECT_EQ(+back.altitude_a, 999);
+  EXPECT_EQ(+back.wind[0].direction, 180 * 182);
+  EXPECT_EQ(+back.wind[0].lower, 0);  // always written as 0
+  EXPECT_EQ(+back.wind[1].direction, 65338);
+  EXPECT_EQ(+back.wind[1].speed, -5);
+  EXPECT_EQ(+back.wind[1].lower, 2999);
+  EXPECT_EQ(+back.wind[2].upper, 11999);
   // The bytes the panel does not show are carried unchanged.
   EXPECT_EQ(std::memcmp(back.kept0, b.kept0, sizeof b.kept0), 0);
   EXPECT_EQ(std::memcmp(back.kept36, b.kept36, sizeof b.kept36), 0);
 
   // Without a selection the stored condition stays.
   EXPECT_EQ(weather_from_form(f, -1, back), 0);
-  EXPECT_EQ(back.condition, 4);
+  EXPECT_EQ(+back.condition, 4);
 }
 
 TEST(WeatherForm, AltitudeThatDoesNotFitSixteenBitMetresIsRefused) {
@@ -95,22 +96,21 @@ TEST(WeatherForm, AltitudeThatDoesNotFitSixteenBitMetresIsRefused) {
   f.wind3_upper_ft = max_altitude_feet;
   WeatherBlock b = patterned_block();
   EXPECT_EQ(weather_from_form(f, 0, b), 0);
-  EXPECT_EQ(b.altitude_a, 65535);
+  EXPECT_EQ(+b.altitude_a, 65535);
 
   struct Case {
-    std::int32_t WeatherFormData::*field;
+    std::size_t offset;  // of the altitude field typed
     std::int32_t feet;
-    std::size_t offset;
   } cases[] = {
-      {&WeatherFormData::altitude_b_ft, 214956, offsetof(WeatherFormData, altitude_b_ft)},
-      {&WeatherFormData::altitude_a_ft, 300000, offsetof(WeatherFormData, altitude_a_ft)},
-      {&WeatherFormData::wind2_lower_ft, -1, offsetof(WeatherFormData, wind2_lower_ft)},
-      {&WeatherFormData::wind3_upper_ft, 2147483647, offsetof(WeatherFormData, wind3_upper_ft)},
+      {offsetof(WeatherFormData, altitude_b_ft), 214956},
+      {offsetof(WeatherFormData, altitude_a_ft), 300000},
+      {offsetof(WeatherFormData, wind2_lower_ft), -1},
+      {offsetof(WeatherFormData, wind3_upper_ft), 2147483647},
   };
   for (const Case& c : cases) {
     WeatherFormData bad{};
     bad.pressure_inhg = 30.0f;
-    bad.*c.field = c.feet;
+    std::memcpy(reinterpret_cast<char*>(&bad) + c.offset, &c.feet, sizeof c.feet);
     WeatherBlock before = patterned_block();
     WeatherBlock after = before;
     EXPECT_EQ(weather_form_bad_altitude(bad), int(c.offset));

@@ -28,20 +28,20 @@ TEST(NodeUnits, FrequencyRangeAndPositionRoundTrip) {
   NodeTable t;
   const NodeListRow in[] = {row("VOR1 ", 1, 11730, 130, 20000, 21000)};
   ASSERT_EQ(node_list_store(in, t), kNodeStoreOk);
-  ASSERT_EQ(t.count, 1);
-  EXPECT_EQ(t.nodes[0].radio, 0x9730);
-  EXPECT_EQ(t.nodes[0].range, 929);
-  EXPECT_EQ(t.nodes[0].north, 3616);
-  EXPECT_EQ(t.nodes[0].east, 4616);
+  ASSERT_EQ(int(t.count), 1);
+  EXPECT_EQ(int(t.nodes[0].radio), 0x9730);
+  EXPECT_EQ(int(t.nodes[0].range), 929);
+  EXPECT_EQ(int(t.nodes[0].north), 3616);
+  EXPECT_EQ(int(t.nodes[0].east), 4616);
 
   const auto rows = node_list_fill(t);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_STREQ(rows[0].name, "VOR1 ");
-  EXPECT_EQ(rows[0].switch_on, 1);
-  EXPECT_EQ(rows[0].frequency, 11730);
-  EXPECT_EQ(rows[0].range, 130);
-  EXPECT_EQ(rows[0].north, 20000);
-  EXPECT_EQ(rows[0].east, 21000);
+  EXPECT_EQ(int(rows[0].switch_on), 1);
+  EXPECT_EQ(int(rows[0].frequency), 11730);
+  EXPECT_EQ(int(rows[0].range), 130);
+  EXPECT_EQ(int(rows[0].north), 20000);
+  EXPECT_EQ(int(rows[0].east), 21000);
 }
 
 TEST(NodeUnits, ThousandsDigitOfNodeAndRouteScreens) {
@@ -67,15 +67,15 @@ TEST(NodeRows, RangeZeroShowsBlankCellsAndDropsATypedFrequency) {
   NodeTable t = test::nodes_of({make_node("WPT1", 0x9730, 100, 200, 0)});
   auto rows = node_list_fill(t);
   EXPECT_TRUE(node_row_blank_aid_cells(rows[0]));
-  EXPECT_EQ(rows[0].switch_on, 0);
-  EXPECT_EQ(rows[0].frequency, 0);
+  EXPECT_EQ(int(rows[0].switch_on), 0);
+  EXPECT_EQ(int(rows[0].frequency), 0);
 
   rows[0].frequency = 11250;  // typed without a range
   rows[0].switch_on = 1;
   ASSERT_EQ(node_list_store(rows, t), kNodeStoreOk);
-  EXPECT_EQ(t.nodes[0].radio, 0);
-  EXPECT_EQ(t.nodes[0].range, 0);
-  EXPECT_EQ(t.nodes[0].east, 100);
+  EXPECT_EQ(int(t.nodes[0].radio), 0);
+  EXPECT_EQ(int(t.nodes[0].range), 0);
+  EXPECT_EQ(int(t.nodes[0].east), 100);
 }
 
 TEST(NodeRows, OutOfOrderRowsAreInsertedAtTheirSortedPlace) {
@@ -87,21 +87,21 @@ TEST(NodeRows, OutOfOrderRowsAreInsertedAtTheirSortedPlace) {
   rows.push_back(row("BRAVO", 0, 0, 0, 16390, 16390));  // an inserted duplicate name
   rows.push_back(row("A", 0, 0, 0, 16391, 16391));      // and one before everything
   ASSERT_EQ(node_list_store(rows, t), kNodeStoreOk);
-  ASSERT_EQ(t.count, 7);
+  ASSERT_EQ(int(t.count), 7);
   const char* expect[] = {"A    ", "AB   ", "ALPHA", "BRAVO", "BRAVO", "CHARL", "ECHO "};
   for (int i = 0; i < 7; ++i) EXPECT_EQ(name_of(t.nodes[std::size_t(i)]), expect[i]) << i;
-  EXPECT_EQ(t.nodes[1].east, 4);  // the renamed node keeps its data
+  EXPECT_EQ(int(t.nodes[1].east), 4);  // the renamed node keeps its data
 }
 
 TEST(NodeRows, MoreRowsThanPlacesAreRefusedWithoutTouchingTheTable) {
   NodeTable t = test::nodes_of({make_node("KEEP", 0, 1, 1, 0)});
   std::vector<NodeListRow> rows(NodeTable::capacity + 1, row("X", 0, 0, 0, 0, 0));
   EXPECT_EQ(node_list_store(rows, t), kNodeStoreTooMany);
-  EXPECT_EQ(t.count, 1);
+  EXPECT_EQ(int(t.count), 1);
   EXPECT_EQ(name_of(t.nodes[0]), "KEEP ");
   rows.pop_back();
   EXPECT_EQ(node_list_store(rows, t), kNodeStoreOk);
-  EXPECT_EQ(t.count, NodeTable::capacity);
+  EXPECT_EQ(int(t.count), NodeTable::capacity);
 }
 
 TEST(NodeBrowse, TypeAheadJumpsToTheFirstNameNotSmaller) {
@@ -137,9 +137,9 @@ TEST(NodeFile, FailedWriteLeavesTheHandleAndReportsMinusOne) {
 
 TEST(NodeFile, ImageReadIgnoresAPartialRecordAndStopsAt1500) {
   std::vector<std::uint8_t> img(13 * 2 + 5, 'A');
-  EXPECT_EQ(node_table_from_image(img).count, 2);
+  EXPECT_EQ(int(node_table_from_image(img).count), 2);
   img.assign(13 * 1600, 0);
-  EXPECT_EQ(node_table_from_image(img).count, 1500);
+  EXPECT_EQ(int(node_table_from_image(img).count), 1500);
 }
 
 }  // namespace

@@ -133,7 +133,7 @@ TEST(RouteSave, RecordFromTheOtherAirportKeepsItsStoredDirection) {
   EXPECT_EQ(r.rows[0].group, "J1");
   EXPECT_EQ(r.rows[0].node, 0);
   EXPECT_EQ(r.rows[1].node, -1);  // not a node: the stored name is kept
-  EXPECT_EQ(r.rows[2].course, 40);
+  EXPECT_EQ(int(r.rows[2].course), 40);
 
   ASSERT_EQ(edit_route_save(img, 0, 1, r, kNodes), kRouteSaveOk);
   EXPECT_EQ(shape_at(img, entry(img, 0, 1)), stored);
@@ -242,8 +242,8 @@ TEST(RouteCourseCheck, PoleCorrectionWhenNoVariationAndCoursesApplied) {
   EXPECT_NEAR(double(checks[0].computed), expect, 1e-6);
   EXPECT_TRUE(checks[0].off);
   route_course_apply(rows, checks);
-  EXPECT_EQ(rows[0].course, 93);
-  EXPECT_EQ(rows[1].course, 0);
+  EXPECT_EQ(int(rows[0].course), 93);
+  EXPECT_EQ(int(rows[1].course), 0);
 }
 
 TEST(RouteIndexMirror, FillsOnlyMissingReverseEntries) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "simdata/geo_text.hpp"
 #include "simdata/projection.hpp"
 
 using namespace zav;
@@ -81,4 +82,33 @@ TEST(Conversion, DegenerateInputGivesNumbersNotACrash) {
   }
   const GridPoint pole = geographic_to_grid(p, 'E', {90, 0, 0}, {0, 0, 0});
   (void)pole;
+}
+
+TEST(Conversion, GeographicText) {
+  struct Case { const char* text; bool lon; bool ok; int d, m, sub; char h; } cases[] = {
+      {"40:14:20.5N", false, true, 40, 14, 5248, 'N'},
+      {"40\xC2\xB0" "14'20.5\"S", false, true, 40, 14, 5248, 'S'},
+      {"87 49 59.999 w", true, true, 87, 49, 15359, 'W'},
+      {"E87 49", true, true, 87, 49, 0, 'E'},
+      {"12", true, true, 12, 0, 0, 'E'},
+      {"40:14:20N", true, false, 0, 0, 0, 0},       // latitude letter for a longitude
+      {"40.5:14N", false, false, 0, 0, 0, 0},       // only the seconds may have a fraction
+      {"-40:14N", false, false, 0, 0, 0, 0},
+      {"91N", false, false, 0, 0, 0, 0},
+      {"40:60N", false, false, 0, 0, 0, 0},
+      {"40:10:60N", false, false, 0, 0, 0, 0},
+      {"1:2:3:4E", true, false, 0, 0, 0, 0},
+      {"NE", true, false, 0, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const auto g = parse_geo_text(c.text, c.lon);
+    ASSERT_EQ(g.has_value(), c.ok) << c.text;
+    if (!g) continue;
+    EXPECT_EQ(g->angle.degrees, c.d) << c.text;
+    EXPECT_EQ(g->angle.minutes, c.m) << c.text;
+    EXPECT_EQ(g->angle.sub_minute, c.sub) << c.text;
+    EXPECT_EQ(g->hemisphere, c.h) << c.text;
+  }
+  EXPECT_EQ(format_geo_text({40, 14, 15359}, 'N'), "40\xC2\xB0" "14'59.99\"N");
+  EXPECT_EQ(format_geo_text({7, 3, 128}, 'W'), "7\xC2\xB0" "03'00.50\"W");
 }

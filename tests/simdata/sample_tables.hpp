@@ -38,7 +38,7 @@ inline zav::PrimaryAirports sample_airports() {
     for (int i = 0; i < 2; ++i) {
       auto& e = r.runway_entries[i];
       set_text(e.name, 4, i == 0 ? "09L" : "27R");
-      e.heading = std::int16_t(i == 0 ? 90 * 182 : 270 * 182);
+      e.heading = std::int16_t(i == 0 ? 90 * 182 : -100 * 182);
       e.frequency = zav::encode_frequency(11000 + k * 10 + i);
       e.length_m = std::int16_t(2000 + 100 * i);
       e.east = std::int16_t(1000 + k);

@@ -1,6 +1,8 @@
 // zavtool plan, run as a program: the numbers of the planning screen, text and JSON, and clear
 // refusals of bad input.
 #include <gtest/gtest.h>
+
+#include "support/zavtool_run.hpp"
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -12,32 +14,18 @@
 
 namespace {
 
-struct ToolRun {
-  int status;
-  std::string out;
-};
-
-// Runs zavtool with fixed arguments; stderr joins stdout.
-ToolRun zavtool(const std::string& args) {
-  const std::string cmd = std::string(ZAVTOOL_PATH) + " " + args + " 2>&1";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (p == nullptr) return {-1, {}};
-  std::string out;
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-  const int st = ::pclose(p);
-  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
-}
+using zavtest::ToolRun;
+using zavtest::zavtool;
 
 nlohmann::json json_of(const std::string& args) {
   ToolRun r = zavtool(args + " --json");
-  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(+r.status, 0) << r.out;
   return nlohmann::json::parse(r.out, nullptr, false);
 }
 
 TEST(ZavtoolPlan, BestLevelAndTableAsText) {
   ToolRun r = zavtool("plan --type b737 --distance 1000 --payload 30000");
-  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_EQ(+r.status, 0) << r.out;
   EXPECT_NE(r.out.find("best level FL330"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("cruise          2547      8794    1:43"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("total                    18522    2:31"), std::string::npos) << r.out;
@@ -57,8 +45,8 @@ TEST(ZavtoolPlan, JsonCarriesTheScreensNumbers) {
   req.payload_lb = 30000;
   auto all = zav::plans_for_all_levels(req, false);
   for (std::size_t i = 0; i < all.size(); ++i) {
-    EXPECT_EQ(j["levels"][i]["level"], all[i].level);
-    EXPECT_EQ(j["levels"][i]["total_fuel"], all[i].total_fuel);
+    EXPECT_EQ(j["levels"][i]["level"], +all[i].level);
+    EXPECT_EQ(j["levels"][i]["total_fuel"], +all[i].total_fuel);
   }
   const auto& plan = j["plan"];
   EXPECT_EQ(plan["level"], 330);
@@ -111,7 +99,7 @@ TEST(ZavtoolPlan, BadInputIsRefusedClearly) {
   };
   for (const Case& c : cases) {
     ToolRun r = zavtool("plan " + c.args);
-    EXPECT_NE(r.status, 0) << c.args;
+    EXPECT_NE(+r.status, 0) << c.args;
     EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
   }
   EXPECT_NE(zavtool("plan --distance 1000 --payload 1").status, 0);  // no type

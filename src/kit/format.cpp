@@ -1,0 +1,128 @@
+// printf-style formatting of message texts with checked arguments: a conversion that does not
+// fit its argument prints "?" rather than reading memory it was never given.
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "kit/kit.hpp"
+
+namespace zav::kit {
+
+std::string FormatText(std::string_view format, std::span<const MsgArg> args) {
+  std::string out;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    char c = format[i];
+    if (c != '%') {
+      out += c;
+      continue;
+    }
+    if (i + 1 < format.size() && format[i + 1] == '%') {
+      out += '%';
+      ++i;
+      continue;
+    }
+    // %[flags][width][.precision][length]conv ; '*' is not supported (taken as bad).
+    std::string spec = "%";
+    std::size_t j = i + 1;
+    while (j < format.size() && std::string_view("-+ #0").find(format[j]) != std::string_view::npos)
+      spec += format[j++];
+    int digits = 0;
+    while (j < format.size() && std::isdigit((unsigned char)format[j]) && digits < 3) {
+      spec += format[j++];
+      ++digits;
+    }
+    if (j < format.size() && format[j] == '.') {
+      spec += format[j++];
+      digits = 0;
+      while (j < format.size() && std::isdigit((unsigned char)format[j]) && digits < 3) {
+        spec += format[j++];
+        ++digits;
+      }
+    }
+    while (j < format.size() &&
+           std::string_view("hlLqjzt").find(format[j]) != std::string_view::npos)
+      ++j;
+    if (j >= format.size()) {
+      out += '?';
+      break;
+    }
+    char conv = format[j];
+    i = j;
+    const MsgArg* a = next < args.size() ? &args[next] : nullptr;
+    ++next;
+    char buf[512];
+    buf[0] = 0;
+    bool ok = a != nullptr;
+    if (ok) {
+      const auto& v = a->value();
+      switch (conv) {
+        case 'd':
+        case 'i':
+        case 'u':
+        case 'x':
+        case 'X':
+        case 'o':
+        case 'c': {
+          long long n;
+          if (auto p = std::get_if<long long>(&v))
+            n = *p;
+          else if (auto d = std::get_if<double>(&v))
+            n = static_cast<long long>(*d);
+          else {
+            ok = false;
+            break;
+          }
+          if (conv == 'c') {
+            std::snprintf(buf, sizeof buf, (spec + "c").c_str(),
+                          int(static_cast<unsigned char>(n)));
+          } else {
+            std::string s = spec + "ll" + conv;
+            if (conv == 'd' || conv == 'i')
+              std::snprintf(buf, sizeof buf, s.c_str(), n);
+            else
+              std::snprintf(buf, sizeof buf, s.c_str(), static_cast<unsigned long long>(n));
+          }
+          break;
+        }
+        case 'f':
+        case 'F':
+        case 'e':
+        case 'E':
+        case 'g':
+        case 'G': {
+          double d;
+          if (auto p = std::get_if<double>(&v))
+            d = *p;
+          else if (auto n = std::get_if<long long>(&v))
+            d = double(*n);
+          else {
+            ok = false;
+            break;
+          }
+          std::snprintf(buf, sizeof buf, (spec + conv).c_str(), d);
+          break;
+        }
+        case 's': {
+          if (auto p = std::get_if<std::string>(&v))
+            std::snprintf(buf, sizeof buf, (spec + 's').c_str(), p->c_str());
+          else if (auto n = std::get_if<long long>(&v))
+            std::snprintf(buf, sizeof buf, "%lld", *n);
+          else
+            std::snprintf(buf, sizeof buf, "%g", std::get<double>(v));
+          break;
+        }
+        default:
+          ok = false;
+      }
+    }
+    out += ok ? buf : "?";
+  }
+  return out;
+}
+
+std::string FormatText(std::string_view format, MsgArgs args) {
+  return FormatText(format, std::span<const MsgArg>(args.begin(), args.size()));
+}
+
+}  // namespace zav::kit

@@ -1,0 +1,17 @@
+// The shell's messages and questions drawn by the screen kit.
+#pragma once
+#include "shell/ui.hpp"
+
+namespace zav {
+
+class KitShellUi : public ShellUi {
+ public:
+  void error(int message, const std::string& arg) override;
+  void notice(int message, const std::string& arg) override;
+  int ask(int message, const std::string& arg) override;
+  int open_note(int message, const std::string& arg, int row) override;
+  void close_note(int window) override;
+  int exit_confirm() override;
+};
+
+}  // namespace zav

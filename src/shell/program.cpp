@@ -1,0 +1,98 @@
+// Start-up in its fixed order, the main command loop and the orderly end.
+#include "shell/program.hpp"
+
+#include <cstdio>
+
+#include "kit/kit.hpp"
+#include "screen/procedures.hpp"
+#include "shell/availability.hpp"
+#include "shell/kit_ui.hpp"
+#include "shell/program_screens.hpp"
+#include "shell/startup.hpp"
+
+namespace zav {
+namespace {
+
+void paint_desktop() {
+  const int previous = kit::ScreenStyleSelect(6);
+  kit::ScreenFill(0, 0, 25, 80, 0xB0, 0);
+  kit::ScreenStyleSelect(previous);
+}
+
+// The bar reopens on the submenu of the last command: (M / 10) x 2, past the end the last.
+int menu_position(int command) { return command / 10 * 2; }
+
+}  // namespace
+
+void bind_program_procedures(Session& s) {
+  bind_career_procedures(s);
+  bind_flight_procedures(s);
+  bind_pilot_procedures(s);
+  bind_route_procedures(s);
+  bind_node_procedures(s);
+}
+
+int enter_menu(void*, kit::Menu* menu, std::span<const std::int32_t> state) {
+  if (!menu || menu->items.empty()) return 0;
+  MenuState st;
+  auto arg = [&](std::size_t i) { return i < state.size() ? std::uint16_t(state[i]) : std::uint16_t(0); };
+  st.career_flags = arg(0);
+  st.pilot_flags = arg(1);
+  st.two_airports = arg(2);
+  st.distance = arg(3);
+  st.network_flags = arg(4);
+  std::vector<std::uint8_t> flags;
+  for (const auto& item : menu->items) flags.push_back(item.flags);
+  apply_menu_availability(menu->items[0].command, flags, st);
+  for (std::size_t i = 0; i < flags.size(); ++i) menu->items[i].flags = flags[i];
+  return 0;
+}
+
+int run_program(int argc, const char* const* argv, const ProgramOptions& options) {
+  Session s(options.dir);
+  s.settings = parse_command_line(argc, argv);
+  ProgramScreens program_screens;
+  Screens& screens = options.screens ? *options.screens : program_screens;
+
+  bind_user_procedure("enter_menu", kit::MenuProc(&enter_menu), &s);
+  bind_program_procedures(s);
+  kit::KitOptions kit_options;
+  kit_options.backend = options.backend;
+  kit_options.folder = options.resources;
+  kit_options.procedures = user_procedures();
+  if (!kit::KitStart(kit_options)) {
+    std::fputs("Could not open resource files\n\a", stdout);
+    std::fflush(stdout);
+    return kStatusNoResources;
+  }
+  paint_desktop();
+  kit::TitleBarOpen(2, 3);
+  kit::Menu* menu = kit::MenuLoad(kit::KitLibrary(), "main");
+  KitShellUi ui;
+  if (!menu) {
+    ui.error(0, {});
+    kit::KitEnd();
+    return kStatusNoMenu;
+  }
+  if (open_working_files(s, ui) != 0) {
+    kit::KitEnd();
+    return kStatusNoDataFile;
+  }
+  kit::ExitKeyEnable(2);
+  open_simulator_data(s, ui, screens);
+
+  for (;;) {
+    kit::MenuSetPosition(menu, menu_position(kit::MenuCommand(menu)));
+    const int run = kit::MenuRun(menu, {std::int32_t(s.career_flags), std::int32_t(s.pilot_flags),
+                                        std::int32_t(s.plan_departure != s.plan_destination),
+                                        std::int32_t(s.plan_request.distance),
+                                        std::int32_t(s.network_flags)});
+    int command = run == 2 ? 512 : kit::MenuCommand(menu);
+    command = run_command(s, ui, screens, command);
+    if (command == 512 && exit_sequence(s, ui)) break;
+  }
+  kit::KitEnd();
+  return 0;
+}
+
+}  // namespace zav

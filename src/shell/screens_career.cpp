@@ -1,0 +1,33 @@
+// The career and pilot screens of the main commands.
+#include <cstring>
+
+#include "kit/kit.hpp"
+#include "shell/program_screens.hpp"
+
+namespace zav {
+
+int ProgramScreens::select_assignment(Session& s, std::uint16_t& record) {
+  return Screens::select_assignment(s, record);
+}
+int ProgramScreens::view_assignment(Session& s, int record) {
+  return Screens::view_assignment(s, record);
+}
+int ProgramScreens::edit_assignment(Session& s) { return Screens::edit_assignment(s); }
+// "pilotname": a 10-byte name, copied back whatever the completion.
+int ProgramScreens::ask_pilot_name(Session&, std::string& name) {
+  kit::Form* form = kit::FormLoad(kit::KitLibrary(), "pilotname");
+  if (!form) return 1;
+  char buffer[10] = {};
+  std::strncpy(buffer, name.c_str(), sizeof buffer - 1);
+  kit::FormPut(form, buffer, sizeof buffer);
+  const int code = kit::FormRun(form);
+  kit::FormGet(form, buffer, sizeof buffer);
+  buffer[sizeof buffer - 1] = 0;
+  name = buffer;
+  kit::FormFree(form);
+  return code;
+}
+
+void bind_career_procedures(Session&) {}
+
+}  // namespace zav

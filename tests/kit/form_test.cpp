@@ -1,0 +1,190 @@
+// Forms: the buffer of every field type, editing and accepting, abandoning, checks that keep the
+// cursor in its field, exit keys.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "kit_fixture.hpp"
+
+namespace zav::kit::test {
+namespace {
+
+#pragma pack(push, 1)
+struct AllTypes {
+  std::int8_t i8;
+  std::uint8_t u8;
+  std::int16_t i16;
+  std::uint16_t u16;
+  std::int32_t i32;
+  std::uint32_t u32;
+  float f32;
+  char str[10];
+  std::uint8_t yes;
+  std::uint16_t date[3];
+  std::uint16_t time[3];
+  ChoiceCell choice;
+  ChoiceCell list;
+  std::uint32_t sub;
+  std::uint16_t rows;
+  struct {
+    std::int16_t n;
+    char s[6];
+  } row[4];
+};
+struct Number {
+  std::int16_t a, b;
+};
+#pragma pack(pop)
+static_assert(sizeof(AllTypes) == 135);
+static_assert(offsetof(AllTypes, str) == 18 && offsetof(AllTypes, choice) == 41 &&
+              offsetof(AllTypes, list) == 69 && offsetof(AllTypes, sub) == 97 &&
+              offsetof(AllTypes, rows) == 101 && offsetof(AllTypes, row) == 103);
+
+class Forms : public KitTest {
+ protected:
+  void SetUp() override { Start(); }
+};
+
+TEST_F(Forms, EveryTypeRoundTripsByteForByte) {
+  Form* f = FormLoad(lib, "alltypes");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(FormDataSize(f), int(sizeof(AllTypes)));
+  AllTypes in{};
+  ASSERT_EQ(FormGet(f, in), 0);  // sets up the list cells and the sub-form handle
+  EXPECT_NE(+in.choice.selected, 0u);
+  EXPECT_EQ(FormFromHandle(in.sub), FieldSubForm(FormField(f, 13)));
+  in.i8 = -5;
+  in.u8 = 250;
+  in.i16 = -32000;
+  in.u16 = 65000;
+  in.i32 = -2000000000;
+  in.u32 = 4000000000u;
+  in.f32 = 29.92f;
+  std::memcpy(in.str, "EGLL\0junk", 10);
+  in.yes = 1;
+  in.date[0] = 1991, in.date[1] = 2, in.date[2] = 28;
+  in.time[0] = 23, in.time[1] = 59, in.time[2] = 1;
+  ListSelect(&in.choice.state.header);
+  in.choice.selected = ListNth(2);
+  in.rows = 2;
+  in.row[0].n = 12;
+  std::memcpy(in.row[1].s, "ABCDE", 6);
+  in.row[3].n = 99;  // beyond the rows in use, carried as it is
+  ASSERT_EQ(FormPut(f, in), 0);
+  AllTypes out{};
+  ASSERT_EQ(FormGet(f, out), 0);
+  EXPECT_EQ(std::memcmp(&in, &out, sizeof in), 0);
+  // The screen shows the values.
+  FormDisplay(f);
+  std::string s = Dump();
+  for (const char* t : {"-32000", "4000000000", "29.92", "EGLL", "1991-02-28", "23:59:01",
+                        "Charlie", "one", "ABCDE"})
+    EXPECT_NE(s.find(t), std::string::npos) << t;
+  // A short buffer is refused, nothing copied.
+  char small[10] = {};
+  EXPECT_EQ(FormPut(f, small, sizeof small), -1);
+  EXPECT_EQ(FormGet(f, small, sizeof small), -1);
+  FormFree(f);
+}
+
+TEST_F(Forms, EditAcceptAbandonAndExitKeys) {
+  Form* f = FormLoad(lib, "number");
+  ASSERT_NE(f, nullptr);
+  Number n{5, 6};
+  FormPut(f, n);
+  struct {
+    const char* keys;
+    int completion;
+    Number after;
+  } cases[] = {
+      {"\"42\" F10", kCompletionChanged, {42, 6}},
+      {"F10", 0, {5, 6}},                                 // accepted, nothing changed
+      {"Tab \"-3\" Enter", kCompletionChanged, {5, -3}},  // Enter on the last field accepts
+      {"\"42\" Tab \"7\" Esc", kCompletionAbandoned, {5, 6}},
+      {"\"4\" Backspace \"9\" PgDn", 2048 | kCompletionChanged, {9, 6}},
+      {"\"1x2\" F10", kCompletionChanged, {12, 6}},  // a letter is not taken by a number
+  };
+  for (auto& c : cases) {
+    FormPut(f, n);
+    Script(c.keys);
+    EXPECT_EQ(FormRun(f), c.completion) << c.keys;
+    Number got{};
+    FormGet(f, got);
+    EXPECT_EQ(+got.a, c.after.a) << c.keys;
+    EXPECT_EQ(+got.b, c.after.b) << c.keys;
+  }
+  EXPECT_EQ(WindowCurrent(), 0);
+  FormFree(f);
+}
+
+TEST_F(Forms, ValueThatFailsItsCheckKeepsTheCursor) {
+  Form* f = FormLoad(lib, "number");  // field 0 takes 1 to 96
+  Number n{5, 6};
+  FormPut(f, n);
+  std::string notice;
+  backend.OnStep([&](const std::string& s) {
+    if (s.find("between 1 and 96") != std::string::npos) notice = s;
+  });
+  // 200 is refused on Tab; the key after the notice closes it, the next text goes to field 0.
+  Script("\"200\" Tab Enter \"7\" Tab \"8\" F10");
+  EXPECT_EQ(FormRun(f), kCompletionChanged);
+  Number got{};
+  FormGet(f, got);
+  EXPECT_EQ(+got.a, 7);
+  EXPECT_EQ(+got.b, 8);
+  EXPECT_FALSE(notice.empty());
+  // A stored value out of range is caught on accepting too.
+  n.a = 0;
+  FormPut(f, n);
+  Script("Tab F10 Enter \"3\" F10");
+  EXPECT_EQ(FormRun(f), kCompletionChanged);
+  FormGet(f, got);
+  EXPECT_EQ(+got.a, 3);
+  FormFree(f);
+}
+
+TEST_F(Forms, DateTimeYesNoAndFloatEditing) {
+  Form* f = FormLoad(lib, "alltypes");
+  AllTypes v{};
+  FormGet(f, v);
+  v.date[0] = 2000, v.date[1] = 1, v.date[2] = 1;
+  FormPut(f, v);
+  FormSetCurrentField(f, 6);  // f32, then string, yes/no, date, time
+  Script(
+      "\"30,5\" Tab \"LFPG\" Tab \" \" Tab \"1999-02-29\" Tab Enter \"1996-02-29\" Tab "
+      "\"25:00\" Tab Enter \"07:45:30\" F10");
+  EXPECT_EQ(FormRun(f), kCompletionChanged);
+  AllTypes out{};
+  FormGet(f, out);
+  EXPECT_FLOAT_EQ(+out.f32, 30.5f);
+  EXPECT_STREQ(out.str, "LFPG");
+  EXPECT_EQ(+out.yes, 1);
+  EXPECT_EQ(+out.date[0], 1996);
+  EXPECT_EQ(+out.date[2], 29);
+  EXPECT_EQ(+out.time[0], 7);
+  EXPECT_EQ(+out.time[2], 30);
+  FormFree(f);
+}
+
+TEST_F(Forms, NoWindowAndNoFields) {
+  KitEnd();
+  ResourceLibrary lib2;
+  std::string err;
+  ASSERT_TRUE(LoadLibraryText(lib2,
+                              "[form.big]\nrows = 30\n[[form.big.field]]\n"
+                              "[form.empty]\nrows = 3\n",
+                              "t.toml", &err))
+      << err;
+  Start();
+  lib->forms["big"] = lib2.forms["big"];
+  lib->forms["empty"] = lib2.forms["empty"];
+  Form* big = FormLoad(lib, "big");
+  Form* empty = FormLoad(lib, "empty");
+  EXPECT_EQ(FormRun(big), kCompletionNoWindow);
+  EXPECT_EQ(FormRun(empty), kCompletionNoFields);
+  FormFree(big);
+  FormFree(empty);
+}
+
+}  // namespace
+}  // namespace zav::kit::test

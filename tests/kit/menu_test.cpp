@@ -1,0 +1,77 @@
+// Menus: unavailable entries, the menu procedure at every run of a (sub)menu, the position.
+#include <gtest/gtest.h>
+
+#include "kit_fixture.hpp"
+
+namespace zav::kit::test {
+namespace {
+
+struct MenuLog {
+  std::vector<std::uint16_t> first_commands;  // the first entry's command of each run
+  std::vector<std::int32_t> state;
+};
+MenuLog g_menu;
+
+// Makes "Store" and "Store as" unavailable unless the first state argument is set.
+int EnterMenu(void*, Menu* m, std::span<const std::int32_t> state) {
+  g_menu.first_commands.push_back(m->items.empty() ? 0 : m->items[0].command);
+  g_menu.state.assign(state.begin(), state.end());
+  if (!m->items.empty() && m->items[0].command == 10)
+    for (int pos : {2, 3}) {
+      m->items[std::size_t(pos)].flags &= std::uint8_t(~1);
+      if (!state.empty() && state[0] == 0) m->items[std::size_t(pos)].flags |= 1;
+    }
+  return 0;
+}
+
+const UserProcedure kProcs[] = {{"enter_menu", Routine{&EnterMenu}}, {"zzzzz", Routine{}}};
+
+class Menus : public KitTest {
+ protected:
+  void SetUp() override {
+    Start(kProcs);
+    menu = MenuLoad(lib, "main");
+    ASSERT_NE(menu, nullptr);
+    g_menu = {};
+  }
+  Menu* menu = nullptr;
+};
+
+TEST_F(Menus, UnavailableEntryIsSkippedAndNeverChosen) {
+  // From "Edit", Down skips "Store" and "Store as" and wraps to "Browse".
+  Script("Enter Down Down Enter");
+  EXPECT_EQ(MenuRun(menu, {0, 1, 2}), 0);
+  EXPECT_EQ(MenuCommand(menu), 10);
+  // A click on the unavailable entry chooses nothing.
+  Script("Enter mouse:1:5:3 Esc Esc");
+  EXPECT_EQ(MenuRun(menu, {0}), 2);
+  // Available again when the state says so.
+  Script("Enter Down Down Enter");
+  EXPECT_EQ(MenuRun(menu, {1}), 0);
+  EXPECT_EQ(MenuCommand(menu), 12);
+}
+
+TEST_F(Menus, MenuProcedureRunsAtTheStartOfEverySubmenu) {
+  // The bar, then Career, then Right to Pilot (over the separator), then Esc twice.
+  Script("Enter Right Esc Esc");
+  EXPECT_EQ(MenuRun(menu, {0, 1, 0, 120, 7}), 2);
+  ASSERT_EQ(g_menu.first_commands.size(), 3u);
+  EXPECT_EQ(g_menu.first_commands[1], 10);
+  EXPECT_EQ(g_menu.first_commands[2], 20);
+  EXPECT_EQ(g_menu.state, (std::vector<std::int32_t>{0, 1, 0, 120, 7}));
+}
+
+TEST_F(Menus, PositionSetByTheProgram) {
+  MenuSetPosition(menu, 2);
+  Script("Enter Down Enter");
+  EXPECT_EQ(MenuRun(menu, {0}), 0);
+  EXPECT_EQ(MenuCommand(menu), 21);
+  MenuSetPosition(menu, 100);  // past the end: the last entry
+  EXPECT_EQ(menu->position, 2);
+  Script("Enter Enter");
+  EXPECT_EQ(MenuRun(menu, {0}), 0);
+  EXPECT_EQ(MenuCommand(menu), 21);  // the submenu keeps its own position too
+}
+
+}  // namespace
+}  // namespace zav::kit::test

@@ -1,0 +1,86 @@
+// Messages: the answers of a question, the formatted slot -2, checked formats, the exit key.
+#include <gtest/gtest.h>
+
+#include "kit_fixture.hpp"
+
+namespace zav::kit::test {
+namespace {
+
+class Messages : public KitTest {
+ protected:
+  void SetUp() override { Start(); }
+};
+
+TEST_F(Messages, AskGivesEachAnswer) {
+  struct {
+    const char* keys;
+    int default_yes, answer;
+  } cases[] = {
+      {"\"y\"", 0, 1}, {"\"N\"", 1, 0},       {"Esc", 1, -1},      {"Enter", 1, 1},
+      {"Enter", 0, 0}, {"Right Enter", 1, 0}, {"Tab Enter", 0, 1}, {"mouse:2:0:0", 1, -1},
+  };
+  for (auto& c : cases) {
+    Script(c.keys);
+    EXPECT_EQ(MessageAsk(5, kCentre, kCentre, c.default_yes, 4, -1), c.answer) << c.keys;
+    EXPECT_EQ(backend.Pending(), 0u);
+  }
+  EXPECT_EQ(MessageAsk(999, kCentre, kCentre, 1, 4, -1), -2);  // no such message
+  EXPECT_EQ(WindowCurrent(), 0);                               // every box closed again
+}
+
+TEST_F(Messages, SlotMinusTwoHoldsTheFormattedText) {
+  char buf[8];
+  int n = MessageFormat(kMessageSlot, buf, MessageText(7), {5, "EGLL airport"});
+  EXPECT_EQ(n, 23);
+  EXPECT_STREQ(MessageText(kMessageSlot), "Value 5 of EGLL airport");
+  EXPECT_STREQ(buf, "Value 5");  // cut to the buffer, terminated
+  std::string shown;
+  backend.OnStep([&](const std::string& s) { shown = s; });
+  Script("\"y\"");
+  EXPECT_EQ(MessageAsk(kMessageSlot, kCentre, kCentre, 0, 4, -1), 1);
+  EXPECT_NE(shown.find("Value 5 of EGLL airport"), std::string::npos);
+}
+
+TEST_F(Messages, FormatsAreCheckedAgainstTheirArguments) {
+  EXPECT_EQ(FormatText("%d %s", {7}), "7 ?");
+  EXPECT_EQ(FormatText("%s", {42}), "42");
+  EXPECT_EQ(FormatText("%d", {"text"}), "?");
+  EXPECT_EQ(FormatText("%5.1f|%-4d|%03u|%x|%%", {2.25, 3, 7u, 255}), "  2.2|3   |007|ff|%");
+  EXPECT_EQ(FormatText("%n%p", {1, 2}), "??");  // no writes, no pointers
+}
+
+TEST_F(Messages, BoxStaysOpenWithoutWait) {
+  int w = MessageBox(-1, 0, 5, kCentre, 3, 1, {3});
+  ASSERT_GT(w, 0);
+  EXPECT_EQ(WindowCurrent(), w);
+  EXPECT_NE(Dump().find("Delete 3 entry?"), std::string::npos);
+  EXPECT_EQ(WindowClose(w), 1);
+  Script("Enter");
+  EXPECT_EQ(MessageError(1, kCentre, kCentre, {1}), 0);
+  EXPECT_EQ(backend.Pending(), 0u);
+}
+
+TEST_F(Messages, ExitKeyAsksFromAnyScreen) {
+  // Before ExitKeyEnable the key means nothing; after it, No goes back to the form.
+  Form* f = FormLoad(lib, "number");
+  ASSERT_NE(f, nullptr);
+  std::string question;
+  backend.OnStep([&](const std::string& s) {
+    if (s.find("Leave zavutil?") != std::string::npos) question = s;
+  });
+  Script("Ctrl-X Esc");
+  EXPECT_EQ(FormRun(f), kCompletionAbandoned);
+  EXPECT_TRUE(question.empty());
+  ExitKeyEnable(2);
+  Script("Ctrl-X \"n\" Esc");
+  EXPECT_EQ(FormRun(f), kCompletionAbandoned);
+  EXPECT_FALSE(question.empty());
+  EXPECT_EQ(exit_status, -1);
+  Script("Ctrl-X Enter");  // Yes is preselected
+  FormRun(f);
+  EXPECT_EQ(exit_status, 0);
+  FormFree(f);
+}
+
+}  // namespace
+}  // namespace zav::kit::test

@@ -1,0 +1,88 @@
+// zavtool route on a small simulator directory written with the network's writers.
+#include <gtest/gtest.h>
+
+#include "support/zavtool_run.hpp"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "network/node_file.hpp"
+#include "network/route_file.hpp"
+
+namespace {
+
+using zavtest::ToolRun;
+using zavtest::zavtool;
+
+struct RouteTool : ::testing::Test {
+  std::filesystem::path dir;
+  RouteTool() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "zavroute-XXXXXX").string();
+    dir = ::mkdtemp(tmpl.data());
+    std::ofstream(dir / "AIRPORT.ZAV", std::ios::binary)
+        << "AAA Alpha) 09 27; -16384 16384 0\r\n"
+           "BBB Bravo) 09; -16384 18384 0\r\n"
+           "CCC Charlie) 18; -16384 20384 0\r\n";
+    zav::NodeTable nodes;
+    zav::node_table_append(nodes, zav::make_aid("V1", 11730, false, 1000, 0, 1200));
+    zav::node_table_append(nodes, zav::make_node("W1", 0, 3000, 0, 0));
+    EXPECT_TRUE(zav::route_file_write(zav::node_file_image(nodes), dir, "nodes.bin"));
+    auto routes = zav::route_file_empty();
+    zav::route_index_set(routes, 0, 1, zav::kRouteCompute);
+    EXPECT_EQ(zav::route_file_add(routes, 2, 0, {"CCC", "AAA", {{"J9", {{"W1", 270}, {"V1", 270}}}}, true},
+                                  true),
+              0);
+    EXPECT_TRUE(zav::route_file_write(routes, dir));
+  }
+  ~RouteTool() override { std::filesystem::remove_all(dir); }
+  std::string at() const { return " --dir " + dir.string(); }
+};
+
+TEST_F(RouteTool, ComputedRouteAsText) {
+  const ToolRun r = zavtool("route aaa BBB" + at());
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out,
+            "AAA - BBB: computed route\n"
+            "Group   Point    Freq Course Length Range  North   East\n"
+            "        AAA               89    140        16384  16384\n"
+            "        V1     117.30     92    140   168  16384  17384\n"
+            "        BBB                                16384  18384\n"
+            "Total distance: 280 nm\n"
+            "Mean course: 0\n");
+}
+
+TEST_F(RouteTool, StoredRouteFromTheOtherEndAsJson) {
+  const ToolRun r = zavtool("route 0 2 --json" + at());
+  ASSERT_EQ(r.status, 0) << r.out;
+  const auto j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["source"], "stored");
+  EXPECT_EQ(j["reversed"], true);
+  ASSERT_EQ(j["rows"].size(), 2u);
+  EXPECT_EQ(j["rows"][0]["point"], "V1");
+  EXPECT_EQ(j["rows"][0]["group"], "J9");
+  EXPECT_EQ(j["rows"][0]["course"], 90);
+  EXPECT_EQ(j["rows"][0]["length"], 280);
+  EXPECT_EQ(j["rows"][1]["course"], nullptr);
+  EXPECT_EQ(j["distance"], 280);
+  EXPECT_EQ(j["mean_course"], 90);
+}
+
+TEST_F(RouteTool, NoRouteAndBadAirports) {
+  ToolRun r = zavtool("route BBB CCC" + at());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "No route between BBB and CCC.\n");
+  r = zavtool("route AAA XYZ" + at());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("unknown airport \"XYZ\""), std::string::npos);
+  r = zavtool("route AAA 9" + at());
+  EXPECT_EQ(r.status, 2);
+}
+
+}  // namespace

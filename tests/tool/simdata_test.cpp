@@ -1,0 +1,98 @@
+// zavtool's simulator-data commands run on directories made in the test.
+#include <gtest/gtest.h>
+
+#include "support/zavtool_run.hpp"
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "simdata/sample_tables.hpp"
+#include "simdata/scenery_writer.hpp"
+
+namespace {
+
+using zavtest::ToolRun;
+
+// Standard error is dropped unless a test names a file for it.
+ToolRun zavtool(const std::string& args, const std::string& err_file = "/dev/null") {
+  return zavtest::zavtool(args, err_file);
+}
+
+}  // namespace
+
+TEST(ZavtoolTables, PrintsTheBuildAirportsAndCentres) {
+  zavtest::SimulatorDir sim(3);
+  const ToolRun r = zavtool("tables --json --dir " + sim.dir.path().string());
+  ASSERT_EQ(r.status, 0);
+  const auto j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["build"], 3);
+  ASSERT_EQ(j["airports"].size(), 26u);
+  ASSERT_EQ(j["centres"].size(), 10u);
+  EXPECT_EQ(j["airports"][2]["code"], "CQX");
+  EXPECT_EQ(j["airports"][2]["name"], "Field 2");
+  EXPECT_EQ(j["airports"][2]["foreign_name"], "Feld 2");
+  EXPECT_EQ(j["airports"][2]["frequencies"][0], "118.02");
+  EXPECT_EQ(j["airports"][2]["runways"][1]["name"], "27R");
+  EXPECT_EQ(j["airports"][2]["runways"][1]["heading"], 260.0);
+  EXPECT_EQ(j["centres"][4]["airport_index"], 9);
+  EXPECT_EQ(j["centres"][4]["sectors"][3]["frequency"], "130.43");
+
+  const ToolRun text = zavtool("tables --dir " + sim.dir.path().string());
+  EXPECT_EQ(text.status, 0);
+  EXPECT_NE(text.out.find("ZAV.EXE build 3"), std::string::npos);
+  EXPECT_NE(text.out.find("centre 4 Field 9"), std::string::npos);
+
+  zavtest::TempDir empty;
+  EXPECT_NE(zavtool("tables --dir " + empty.path().string()).status, 0);
+}
+
+TEST(ZavtoolConvert, GridToGeographicAndBack) {
+  zavtest::TempDir d;  // no latlon.bin: the built-in projection
+  const ToolRun geo = zavtool("convert --grid 16484 16584 --dir " + d.path().string());
+  ASSERT_EQ(geo.status, 0);
+  EXPECT_EQ(geo.out.rfind("40\xC2\xB0" "14'", 0), 0u) << geo.out;
+  EXPECT_NE(geo.out.find(" 87\xC2\xB0" "49'"), std::string::npos) << geo.out;
+  EXPECT_NE(geo.out.find("\"E"), std::string::npos) << geo.out;
+
+  // Fed back with blanks between the parts: 40 14 36.87 N
+  auto words = [](std::string s) {
+    std::string w;
+    for (unsigned char c : s) w += std::isalnum(c) || c == '.' ? char(c) : ' ';
+    return w;
+  };
+  const std::string lat = words(geo.out.substr(0, geo.out.find(' ')));
+  const std::string lon = words(geo.out.substr(geo.out.find(' ') + 1));
+  const ToolRun back = zavtool("convert --geo '" + lat + "' '" + lon + "' --dir " + d.path().string());
+  ASSERT_EQ(back.status, 0);
+  double north = 0, east = 0;
+  ASSERT_EQ(std::sscanf(back.out.c_str(), "%lf %lf", &north, &east), 2) << back.out;
+  EXPECT_NEAR(north, 16484, 0.01);
+  EXPECT_NEAR(east, 16584, 0.01);
+
+  for (const char* bad : {"--geo 40N 87N", "--geo 95N 10E", "--geo 40:61N 10E", "--grid 40000 1"})
+    EXPECT_NE(zavtool(std::string("convert ") + bad).status, 0) << bad;
+}
+
+TEST(ZavtoolVariation, DegreesOnStandardOutputErrorsOnStandardError) {
+  zavtest::TempDir d;
+  std::filesystem::create_directory(d / "scn");
+  d.write("scenery.dat", "scn\\*\n1\n");
+  zav::SceneryProgram p;
+  p.variation_a(100);
+  p.variation_b(82);
+  p.station("VOR", 364);
+  p.end();
+  d.write("scn/world.scn", zav::make_scenery_file(p.bytes));
+  const std::string dir = " --dir " + d.path().string();
+  EXPECT_EQ(zavtool("variation 16384 16384" + dir).out, "-1.0000\n");
+  EXPECT_EQ(zavtool("variation 16384 16384 --station VOR" + dir).out, "-2.0000\n");
+
+  std::filesystem::remove(d / "scenery.dat");
+  const std::string err = (d / "err.txt").string();
+  const ToolRun r = zavtool("variation 16384 16384" + dir, err);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "0.0000\n");
+  EXPECT_NE(d.read("err.txt").find("(81)"), std::string::npos);
+}

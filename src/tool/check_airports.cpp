@@ -1,9 +1,9 @@
 // Checks of the airport database, the position table, the scenery configuration and the scenery
 // files it names.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
-#include <algorithm>
 #include <map>
 
 #include "common/dosfile.hpp"
@@ -14,7 +14,9 @@
 namespace zavtool::check {
 namespace {
 
-std::string line_name(int i) { return "line " + std::to_string(i + 1); }
+std::string line_name(int i) {
+  return "line " + std::to_string(i + 1);
+}
 
 // The area number of "scenery.dat": the first number after the first line, as the loader reads it.
 std::optional<long> scenery_area(std::span<const std::uint8_t> text) {
@@ -39,7 +41,8 @@ void check_airport_file(CheckContext& ctx, std::vector<FileReport>& out) {
     zav::load_airport_table(*ctx.airports, ctx.dir);
     const auto text = zav::text_mode_translate(*raw);
     if (text.size() >= zav::AirportTable::size)
-      r.problem("file", "holds " + std::to_string(text.size()) + " bytes of text; the program reads only the first " +
+      r.problem("file", "holds " + std::to_string(text.size()) +
+                            " bytes of text; the program reads only the first " +
                             std::to_string(zav::AirportTable::size - 1));
     ctx.airport_lines = ctx.airports->line_count();
     r.records = ctx.airport_lines;
@@ -60,10 +63,12 @@ void check_airport_file(CheckContext& ctx, std::vector<FileReport>& out) {
       }
       const auto pos = zav::airport_position(line);
       if (!pos)
-        r.problem(line_name(i), "no position: a \"-\" followed by north and east after the name and runways");
+        r.problem(line_name(i),
+                  "no position: a \"-\" followed by north and east after the name and runways");
       else if (pos->north < -16384 || pos->north > 16383 || pos->east < -16384 || pos->east > 16383)
         r.problem(line_name(i), "position " + std::to_string(pos->north + 16384) + " " +
-                                    std::to_string(pos->east + 16384) + " lies outside the grid (0 to 32767)");
+                                    std::to_string(pos->east + 16384) +
+                                    " lies outside the grid (0 to 32767)");
       if (i < 26 && line.find(')') == std::string_view::npos)
         r.notes.push_back(line_name(i) + ": no \")\" after the name, so no runways");
     }
@@ -97,13 +102,15 @@ void check_area_files(CheckContext& ctx, std::vector<FileReport>& out) {
       const std::size_t at = 14 + 90 * std::size_t(k);
       for (int f = 0; f < 10; ++f)
         if (!std::isfinite(zav::get_f64(ll->data() + at + 8 * f))) {
-          latlon.problem("record " + std::to_string(k), "constant " + std::to_string(f + 1) + " is not a number");
+          latlon.problem("record " + std::to_string(k),
+                         "constant " + std::to_string(f + 1) + " is not a number");
           break;
         }
     }
     if (area && *area >= latlon.records)
       latlon.problem("record " + std::to_string(*area),
-                     "the area that scenery.dat selects lies past the end of the file; the built-in constants stay");
+                     "the area that scenery.dat selects lies past the end of the file; the "
+                     "built-in constants stay");
   }
   out.push_back(std::move(dat));
   out.push_back(std::move(latlon));
@@ -113,7 +120,8 @@ void check_area_files(CheckContext& ctx, std::vector<FileReport>& out) {
   const std::size_t slash = base->find_last_of("\\/");
   const std::string dir_part = slash == std::string::npos ? "" : base->substr(0, slash + 1);
   const std::string pattern = base->substr(dir_part.size());
-  const std::filesystem::path search = dir_part.empty() ? ctx.dir : zav::dos_path(dir_part, ctx.dir);
+  const std::filesystem::path search =
+      dir_part.empty() ? ctx.dir : zav::dos_path(dir_part, ctx.dir);
   auto found = zav::dos_find(search, pattern);
   if (found.empty()) found = zav::dos_find(search, pattern + ".SCN");
   if (found.empty()) {
@@ -128,7 +136,8 @@ void check_area_files(CheckContext& ctx, std::vector<FileReport>& out) {
     const std::string stem = name.substr(0, name.find('.'));
     for (const char* ext : {".SCN", ".SP1", ".SP2", ".SP3"}) {
       const auto file = zav::find_file_nocase(search, stem + ext);
-      if (!file || std::find(seen.begin(), seen.end(), file->filename().string()) != seen.end()) continue;
+      if (!file || std::find(seen.begin(), seen.end(), file->filename().string()) != seen.end())
+        continue;
       seen.push_back(file->filename().string());
       std::optional<std::vector<std::uint8_t>> bytes;
       FileReport s = open_report(search, shown, file->filename().string(), bytes);
@@ -141,10 +150,13 @@ void check_area_files(CheckContext& ctx, std::vector<FileReport>& out) {
           const auto pos = zav::airport_position(*ctx.airports->line(i));
           if (!pos) continue;
           state.error = 0;
-          if (zav::scan_scenery_image(*bytes, pos->east + 16384, pos->north + 16384, "", state) != zav::no_variation) ++values;
+          if (zav::scan_scenery_image(*bytes, pos->east + 16384, pos->north + 16384, "", state) !=
+              zav::no_variation)
+            ++values;
           if (state.error == zav::scenery_error_bad_block)
-            s.problem("instructions", "an unknown instruction or a block outside the buffer, walking for " +
-                                          ctx.code(i));
+            s.problem(
+                "instructions",
+                "an unknown instruction or a block outside the buffer, walking for " + ctx.code(i));
         }
         s.notes.push_back("variation found for " + std::to_string(values) + " of " +
                           std::to_string(ctx.airport_lines) + " airports");

@@ -82,17 +82,19 @@ std::string report_text(const CheckReport& r) {
     if (!f.present) {
       std::snprintf(line, sizeof line, "  %-20s missing\n", f.file.c_str());
     } else if (f.records >= 0) {
-      std::snprintf(line, sizeof line, "  %-20s present %8ju bytes %6ld %s\n", f.file.c_str(), f.size,
-                    f.records, f.unit.c_str());
+      std::snprintf(line, sizeof line, "  %-20s present %8ju bytes %6ld %s\n", f.file.c_str(),
+                    f.size, f.records, f.unit.c_str());
     } else {
       std::snprintf(line, sizeof line, "  %-20s present %8ju bytes\n", f.file.c_str(), f.size);
     }
     out += line;
-    for (const Problem& p : f.problems) out += "    problem: " + f.file + ", " + p.record + ": " + p.message + "\n";
+    for (const Problem& p : f.problems)
+      out += "    problem: " + f.file + ", " + p.record + ": " + p.message + "\n";
     for (const std::string& n : f.notes) out += "    note: " + n + "\n";
   }
   const std::size_t n = r.problem_count();
-  out += n == 0 ? "No problems found.\n" : std::to_string(n) + (n == 1 ? " problem" : " problems") + " found.\n";
+  out += n == 0 ? "No problems found.\n"
+                : std::to_string(n) + (n == 1 ? " problem" : " problems") + " found.\n";
   return out;
 }
 
@@ -100,8 +102,10 @@ nlohmann::json report_json(const CheckReport& r) {
   nlohmann::json files = nlohmann::json::array();
   for (const FileReport& f : r.files) {
     nlohmann::json problems = nlohmann::json::array();
-    for (const Problem& p : f.problems) problems.push_back({{"record", p.record}, {"message", p.message}});
-    nlohmann::json j = {{"file", f.file}, {"present", f.present}, {"problems", problems}, {"notes", f.notes}};
+    for (const Problem& p : f.problems)
+      problems.push_back({{"record", p.record}, {"message", p.message}});
+    nlohmann::json j = {
+        {"file", f.file}, {"present", f.present}, {"problems", problems}, {"notes", f.notes}};
     if (f.present) j["size"] = f.size;
     if (f.records >= 0) {
       j["records"] = f.records;
@@ -109,7 +113,10 @@ nlohmann::json report_json(const CheckReport& r) {
     }
     files.push_back(std::move(j));
   }
-  return {{"directory", r.dir}, {"files", files}, {"problems", r.problem_count()}, {"ok", r.problem_count() == 0}};
+  return {{"directory", r.dir},
+          {"files", files},
+          {"problems", r.problem_count()},
+          {"ok", r.problem_count() == 0}};
 }
 
 }  // namespace zavtool::check

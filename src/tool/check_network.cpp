@@ -36,8 +36,8 @@ void check_node_file(CheckContext& ctx, std::vector<FileReport>& out) {
     r.unit = "nodes";
     if (bytes->size() % sizeof(zav::NodeRecord) != 0)
       r.problem("node " + std::to_string(whole + 1),
-                "runs past the end of the file: " + std::to_string(bytes->size() % sizeof(zav::NodeRecord)) +
-                    " of 13 bytes");
+                "runs past the end of the file: " +
+                    std::to_string(bytes->size() % sizeof(zav::NodeRecord)) + " of 13 bytes");
     if (whole > std::size_t(zav::NodeTable::capacity))
       r.problem("node " + std::to_string(zav::NodeTable::capacity + 1),
                 std::to_string(whole) + " nodes; the program reads only the first 1500");
@@ -51,7 +51,8 @@ void check_node_file(CheckContext& ctx, std::vector<FileReport>& out) {
       if (!printable) r.problem(name, "the name is not blank-padded text");
       const std::string key(n.name, 5);
       if (auto [it, fresh] = first.emplace(key, i); !fresh)
-        r.problem(name, "same name as node " + std::to_string(it->second + 1) + "; routes find only the first");
+        r.problem(name, "same name as node " + std::to_string(it->second + 1) +
+                            "; routes find only the first");
       else if (i > 0 && std::memcmp(ctx.nodes->nodes[std::size_t(i - 1)].name, n.name, 5) > 0)
         r.problem(name, "out of order: the nodes are kept sorted by name");
       if (n.range < 0) r.problem(name, "negative range " + std::to_string(n.range));
@@ -71,7 +72,8 @@ void check_route_file(CheckContext& ctx, std::vector<FileReport>& out) {
     const std::size_t size = img.size();
     if (size < zav::kRouteIndexBytes)
       r.problem("index", "the file is shorter than the 1352-byte index");
-    if (size > zav::kRouteFileMax) r.problem("file", "longer than the 65000 bytes the program reads");
+    if (size > zav::kRouteFileMax)
+      r.problem("file", "longer than the 65000 bytes the program reads");
     const auto variation = directory_variation(ctx.dir);
     // Every record once, with the first pair that names it.
     std::map<std::uint16_t, std::pair<int, int>> records;
@@ -92,20 +94,21 @@ void check_route_file(CheckContext& ctx, std::vector<FileReport>& out) {
     r.unit = "stored routes";
     for (const auto& [offset, pair] : records) {
       const auto [from, to] = pair;
-      const std::string name = "record at offset " + std::to_string(offset) + " (" + ctx.code(from) + " to " +
-                               ctx.code(to) + ")";
+      const std::string name = "record at offset " + std::to_string(offset) + " (" +
+                               ctx.code(from) + " to " + ctx.code(to) + ")";
       const auto rec = zav::route_record_decode(img, offset);
       if (!rec) continue;
       if (!rec->complete) r.problem(name, "runs past the end of the file or past 100 points");
       if (!(rec->start_code == ctx.code(from) && rec->end_code == ctx.code(to)) &&
           !(rec->start_code == ctx.code(to) && rec->end_code == ctx.code(from)))
-        r.problem(name, "runs from " + shown_text(rec->start_code) + " to " + shown_text(rec->end_code) +
-                            ", not between the airports of its entry");
+        r.problem(name, "runs from " + shown_text(rec->start_code) + " to " +
+                            shown_text(rec->end_code) + ", not between the airports of its entry");
       for (const zav::RouteGroup& g : rec->groups)
         if (g.name.size() > zav::kRouteGroupNameMax)
           r.problem(name, "group name " + shown_text(g.name) + " is longer than 6 characters");
       if (!ctx.nodes) continue;
-      const zav::EditRoute route = zav::edit_route_load(img, from, to, ctx.code(from), ctx.code(to), *ctx.nodes);
+      const zav::EditRoute route =
+          zav::edit_route_load(img, from, to, ctx.code(from), ctx.code(to), *ctx.nodes);
       bool all_nodes = true;
       for (const zav::EditRouteRow& row : route.rows)
         if (row.node < 0) {
@@ -113,11 +116,13 @@ void check_route_file(CheckContext& ctx, std::vector<FileReport>& out) {
           all_nodes = false;
         }
       if (!all_nodes) continue;
-      for (const zav::RouteCourseCheck& c : zav::route_course_check(route.rows, *ctx.nodes, variation))
+      for (const zav::RouteCourseCheck& c :
+           zav::route_course_check(route.rows, *ctx.nodes, variation))
         if (c.off)
-          r.problem(name, "course " + std::to_string(route.rows[std::size_t(c.row)].course) + " from " +
-                              route.rows[std::size_t(c.row)].name + " is more than 5 degrees from " +
-                              std::to_string(zav::trunc_to_int(c.computed)) + ", the course of the leg");
+          r.problem(name,
+                    "course " + std::to_string(route.rows[std::size_t(c.row)].course) + " from " +
+                        route.rows[std::size_t(c.row)].name + " is more than 5 degrees from " +
+                        std::to_string(zav::trunc_to_int(c.computed)) + ", the course of the leg");
     }
   }
   out.push_back(std::move(r));

@@ -4,11 +4,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "network/node_file.hpp"
 #include "simdata/airport_table.hpp"
@@ -63,7 +62,8 @@ void check_career_file(CheckContext& ctx, std::vector<FileReport>& out);
 void check_pilot_files(CheckContext& ctx, std::vector<FileReport>& out);
 void check_node_file(CheckContext& ctx, std::vector<FileReport>& out);
 void check_route_file(CheckContext& ctx, std::vector<FileReport>& out);
-void check_simulator_files(CheckContext& ctx, std::vector<FileReport>& out);  // ZAV.EXE, FOREIGN.ZAV
+void check_simulator_files(CheckContext& ctx,
+                           std::vector<FileReport>& out);  // ZAV.EXE, FOREIGN.ZAV
 
 CheckReport check_directory(const std::filesystem::path& dir);
 std::string report_text(const CheckReport& r);

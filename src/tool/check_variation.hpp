@@ -9,7 +9,8 @@
 namespace zavtool::check {
 
 // Variation in degrees at a biased position; an aid's own station value when `station` is set.
-using CheckVariation = std::function<double(int east_shown, int north_shown, const zav::NodeRecord* station)>;
+using CheckVariation =
+    std::function<double(int east_shown, int north_shown, const zav::NodeRecord* station)>;
 CheckVariation directory_variation(const std::filesystem::path& dir);
 
 }  // namespace zavtool::check

@@ -13,7 +13,8 @@ void register_demo(CLI::App& app) {
     bool force = false;
   };
   auto opt = std::make_shared<Options>();
-  CLI::App* cmd = app.add_subcommand("demo", "write a demo simulator directory (the same bytes every time)");
+  CLI::App* cmd =
+      app.add_subcommand("demo", "write a demo simulator directory (the same bytes every time)");
   cmd->add_option("DIR", opt->dir, "directory to write; made when missing")->required();
   cmd->add_flag("--force", opt->force, "write over demo files already in DIR");
   cmd->callback([opt] {

@@ -22,7 +22,9 @@ constexpr const char* type_short[5] = {"73", "76", "74", "32", "36"};
 // Aircraft of assignment n: every type comes round, the small one more often on short legs.
 constexpr int type_cycle[12] = {0, 3, 1, 4, 0, 2, 3, 4, 1, 0, 2, 3};
 
-std::string two(int v) { return std::string(1, char('0' + v / 10 % 10)) + char('0' + v % 10); }
+std::string two(int v) {
+  return std::string(1, char('0' + v / 10 % 10)) + char('0' + v % 10);
+}
 
 int grid_distance(int from, int to) {
   const auto& a = demo_airports();
@@ -32,14 +34,19 @@ int grid_distance(int from, int to) {
 
 bool fits(int type, int distance) {
   switch (type) {
-    case 4: return distance < 2600;   // S360: up to about 360 nautical miles
-    case 2: return distance > 4000;   // B747: the long legs
-    case 1: return distance > 2500;
-    default: return distance > 1000;
+    case 4:
+      return distance < 2600;  // S360: up to about 360 nautical miles
+    case 2:
+      return distance > 4000;  // B747: the long legs
+    case 1:
+      return distance > 2500;
+    default:
+      return distance > 1000;
   }
 }
 
-zav::WindLayer wind(DemoRandom& rng, int base_dir, int speed_lo, int speed_hi, int lower, int upper) {
+zav::WindLayer wind(DemoRandom& rng, int base_dir, int speed_lo, int speed_hi, int lower,
+                    int upper) {
   zav::WindLayer w{};
   w.direction = std::uint16_t(((base_dir + rng.in(-30, 30) + 360) % 360) * 182);
   w.speed = std::int16_t(rng.in(speed_lo, speed_hi));
@@ -133,7 +140,9 @@ std::array<zav::CareerRecord, zav::career_assignments> assignments() {
 
 }  // namespace
 
-std::vector<std::uint8_t> career_image() { return zav::career_file_image(assignments(), 0x0060); }
+std::vector<std::uint8_t> career_image() {
+  return zav::career_file_image(assignments(), 0x0060);
+}
 
 std::vector<std::uint8_t> pilot_log_image() {
   DemoRandom rng(0x6B2C0F19u);
@@ -151,8 +160,9 @@ std::vector<std::uint8_t> pilot_log_image() {
     zav::set_log_text(e.text6, std::string(type_names[type]) + " " + remark);
     log.push_back(e);
   };
-  static const char* remarks[] = {"smooth ride", "crosswind landing", "holding 10 min", "ILS in rain",
-                                  "night flight", "light chop", "visual approach", "delayed start"};
+  static const char* remarks[] = {"smooth ride",     "crosswind landing", "holding 10 min",
+                                  "ILS in rain",     "night flight",      "light chop",
+                                  "visual approach", "delayed start"};
   for (int n = 1; n <= kFlown; ++n) {
     const zav::CareerRecord& r = recs[std::size_t(n - 1)];
     const bool aborted = n == 7 || n == 19;
@@ -189,7 +199,8 @@ std::vector<std::uint8_t> pilot_summary_image() {
     t.c = std::int8_t(rng.in(0, 20));
   }
   for (int j = 0; j < kAdditional; ++j)
-    s.additional[j] = {std::int8_t(rng.in(50, 95)), std::int8_t(rng.in(40, 90)), std::int8_t(rng.in(0, 15))};
+    s.additional[j] = {std::int8_t(rng.in(50, 95)), std::int8_t(rng.in(40, 90)),
+                       std::int8_t(rng.in(0, 15))};
   std::vector<std::uint8_t> out(sizeof s);
   std::memcpy(out.data(), &s, sizeof s);
   return out;

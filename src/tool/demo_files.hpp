@@ -13,7 +13,8 @@ namespace zavtool::demo {
 
 // Variation in degrees at a biased position, for an aid or an area (the route editor's lookup).
 // Spelt out here: the network's and the scenery walker's headers cannot share a file.
-using VariationFn = std::function<double(int east_shown, int north_shown, const zav::NodeRecord* station)>;
+using VariationFn =
+    std::function<double(int east_shown, int north_shown, const zav::NodeRecord* station)>;
 
 struct DemoFile {
   std::string name;  // relative to the directory, "/" between parts
@@ -35,8 +36,8 @@ VariationFn scenery_variation(const std::vector<DemoFile>& files);
 
 // The route file: stored routes whose courses are the checked courses, entry 0 for the pairs to
 // compute, 0xFFFF for the pairs without a route. Empty on failure, with the reason.
-std::vector<std::uint8_t> routes_image(const zav::NodeTable& nodes,
-                                       const VariationFn& variation, std::string& error);
+std::vector<std::uint8_t> routes_image(const zav::NodeTable& nodes, const VariationFn& variation,
+                                       std::string& error);
 
 std::vector<std::uint8_t> career_image();
 std::vector<std::uint8_t> pilot_log_image();

@@ -21,7 +21,8 @@ std::string airport_text() {
     out += " ;";
     if (!a.comment.empty()) out += " " + a.comment;
     out += " - " + std::to_string(a.north + zav::kPositionBias) + " " +
-           std::to_string(a.east + zav::kPositionBias) + " " + std::to_string(a.elevation_ft) + "\r\n";
+           std::to_string(a.east + zav::kPositionBias) + " " + std::to_string(a.elevation_ft) +
+           "\r\n";
   }
   return out;
 }
@@ -72,13 +73,14 @@ std::vector<int> corridor(const zav::NodeTable& nodes, const DemoAirport& a, con
 
 }  // namespace
 
-std::vector<std::uint8_t> routes_image(const zav::NodeTable& nodes,
-                                       const VariationFn& variation, std::string& error) {
+std::vector<std::uint8_t> routes_image(const zav::NodeTable& nodes, const VariationFn& variation,
+                                       std::string& error) {
   const auto& airports = demo_airports();
   std::vector<std::uint8_t> image = zav::route_file_empty();
   for (int from = 0; from < kPrimary; ++from)
     for (int to = 0; to < kPrimary; ++to)
-      if (demo_pair_kind(from, to) == PairKind::computed) zav::route_index_set(image, from, to, zav::kRouteCompute);
+      if (demo_pair_kind(from, to) == PairKind::computed)
+        zav::route_index_set(image, from, to, zav::kRouteCompute);
 
   int number = 0;
   for (const StoredPair& p : demo_stored_pairs()) {
@@ -93,16 +95,20 @@ std::vector<std::uint8_t> routes_image(const zav::NodeTable& nodes,
     route.second_code = b.code;
     const std::size_t n = points.size();
     const std::size_t quarter = (n + 3) / 4;
-    const std::string airway = (number % 3 == 0 ? "UL" : number % 3 == 1 ? "A" : "UB") +
+    const std::string airway = (number % 3 == 0   ? "UL"
+                                : number % 3 == 1 ? "A"
+                                                  : "UB") +
                                std::to_string(100 + 37 * number % 900);
     for (std::size_t k = 0; k < n; ++k) {
       zav::EditRouteRow row;
       row.node = points[k];
       row.name = std::string(nodes.nodes[std::size_t(points[k])].name, 5);
       // One route starts with an unnamed group, which the file holds as "DIRECT".
-      if (k == 0 && number != 3) row.group = a.code + std::to_string(1 + number % 4) + char('A' + number % 5);
+      if (k == 0 && number != 3)
+        row.group = a.code + std::to_string(1 + number % 4) + char('A' + number % 5);
       if (n >= 4 && k == quarter) row.group = airway;
-      if (n >= 6 && k == n - quarter) row.group = b.code + std::to_string(1 + number % 3) + char('C' + number % 4);
+      if (n >= 6 && k == n - quarter)
+        row.group = b.code + std::to_string(1 + number % 3) + char('C' + number % 4);
       route.rows.push_back(row);
     }
     for (const zav::RouteCourseCheck& c : zav::route_course_check(route.rows, nodes, variation))
@@ -114,7 +120,8 @@ std::vector<std::uint8_t> routes_image(const zav::NodeTable& nodes,
         error = "course check refuses the route " + a.code + " to " + b.code;
         return {};
       }
-    const int r = zav::route_file_add(image, p.from, p.to, zav::edit_route_record(route, nodes), p.both);
+    const int r =
+        zav::route_file_add(image, p.from, p.to, zav::edit_route_record(route, nodes), p.both);
     if (r != 0) {
       error = "route " + a.code + " to " + b.code + " not stored (" + std::to_string(r) + ")";
       return {};

@@ -41,8 +41,8 @@ Threshold threshold(const DemoAirport& a, const DemoRunway& r) {
   const double half = a.length_m / 2.0 / kMetresPerGridUnit;
   double side = 0;
   if (r.name.size() == 3) side = r.name[2] == 'L' ? 2.0 : -2.0;
-  const double n = a.north - half * std::cos(h) - side * std::sin(h);
-  const double e = a.east - half * std::sin(h) + side * std::cos(h);
+  const double n = a.north - half * std::cos(h) + side * std::sin(h);
+  const double e = a.east - half * std::sin(h) - side * std::cos(h);
   return {int(std::lround(n)), int(std::lround(e))};
 }
 
@@ -55,15 +55,16 @@ zav::PrimaryAirports primary_airports() {
     copy_text(p.code, a.code);
     copy_text(p.name, a.city);
     copy_text(p.foreign_name, a.foreign);
-    p.frequency_1 = zav::encode_frequency(12700 + 15 * k);       // information
-    p.frequency_2 = zav::encode_frequency(12110 + 5 * (k % 12)); // delivery
-    p.frequency_3 = zav::encode_frequency(12160 + 5 * (k % 9));  // ground
-    p.frequency_4 = zav::encode_frequency(11810 + 10 * k);       // tower
-    p.frequency_5 = zav::encode_frequency(11905 + 20 * k);       // approach
+    p.frequency_1 = zav::encode_frequency(12700 + 15 * k);        // information
+    p.frequency_2 = zav::encode_frequency(12110 + 5 * (k % 12));  // delivery
+    p.frequency_3 = zav::encode_frequency(12160 + 5 * (k % 9));   // ground
+    p.frequency_4 = zav::encode_frequency(11810 + 10 * k);        // tower
+    p.frequency_5 = zav::encode_frequency(11905 + 20 * k);        // approach
     // The editor shows trunc(height x 3.28 + 0.5) + 2000 feet.
     p.height = std::int16_t(std::trunc((a.elevation_ft - 2000) * 0.3048780487804878 + 0.5));
     const DemoRunway& main = a.runways.front();
-    p.first_position = {a.east * 65536 + 0x8000, a.north * 65536 + 0x8000, heading_word(main.heading)};
+    p.first_position = {a.east * 65536 + 0x8000, a.north * 65536 + 0x8000,
+                        heading_word(main.heading)};
     const Threshold t = threshold(a, main);
     p.second_position = {t.east * 65536, t.north * 65536, heading_word(main.heading)};
     for (const DemoRunway& r : a.runways) {
@@ -119,7 +120,9 @@ constexpr int row_north[3] = {-2800, 0, 2800};
 constexpr int column_east[4] = {-3900, -1300, 1300, 3900};
 constexpr std::int16_t area_half = 1400;
 
-std::int16_t parts(double degrees) { return std::int16_t(-std::lround(degrees * 182)); }
+std::int16_t parts(double degrees) {
+  return std::int16_t(-std::lround(degrees * 182));
+}
 
 // One scenery file: area setters for `columns`, then a station block loaded through the chunk
 // table, holding the variation of every long-range aid in those columns.
@@ -133,7 +136,8 @@ zav::SceneryProgram scenery_program(const std::vector<int>& columns, bool island
   int area = 0;
   for (int col : columns)
     for (int row = 0; row < 3; ++row, ++area) {
-      const std::size_t test = p.area_test(std::int16_t(row_north[row]), std::int16_t(column_east[col]), area_half);
+      const std::size_t test =
+          p.area_test(std::int16_t(row_north[row]), std::int16_t(column_east[col]), area_half);
       const double v = column_variation[col] + row;
       if (area % 2 == 0) {
         p.variation_a(parts(v));
@@ -196,8 +200,8 @@ std::vector<DemoFile> scenery_files() {
   std::vector<DemoFile> out;
   for (int k = 0; k < 2; ++k) {
     std::vector<std::uint8_t> stations;
-    const zav::SceneryProgram p = scenery_program(k == 0 ? std::vector<int>{0, 1} : std::vector<int>{2, 3},
-                                                  k == 1, stations);
+    const zav::SceneryProgram p =
+        scenery_program(k == 0 ? std::vector<int>{0, 1} : std::vector<int>{2, 3}, k == 1, stations);
     out.push_back({k == 0 ? "SCENERY/DEMO.SCN" : "SCENERY/DEMO.SP1",
                    zav::make_scenery_file(p.bytes, {}, {{0x44, stations}})});
   }
@@ -228,7 +232,9 @@ std::vector<std::uint8_t> latlon_image() {
   return out;
 }
 
-std::string scenery_dat() { return std::string(kSceneryBase) + "\r\n1\r\n"; }
+std::string scenery_dat() {
+  return std::string(kSceneryBase) + "\r\n1\r\n";
+}
 
 bool simulator_images(std::vector<std::uint8_t>& exe, std::vector<std::uint8_t>& foreign,
                       std::string& error) {
@@ -242,17 +248,19 @@ bool simulator_images(std::vector<std::uint8_t>& exe, std::vector<std::uint8_t>&
   exe.resize(size, 0);
   // Not a program: its entry point only ends it (mov ax,4C00h; int 21h).
   const auto h = zav::known_executable_header(kDemoBuild);
-  const std::size_t entry = 16 * (zav::get_u16(h.data() + 8) + zav::get_u16(h.data() + 22)) +
-                            zav::get_u16(h.data() + 20);
+  const std::size_t entry =
+      16 * (zav::get_u16(h.data() + 8) + zav::get_u16(h.data() + 22)) + zav::get_u16(h.data() + 20);
   if (entry + 5 <= exe.size()) {
     const std::uint8_t stub[5] = {0xB8, 0x00, 0x4C, 0xCD, 0x21};
     std::copy(stub, stub + 5, exe.begin() + long(entry));
   }
 
   std::array<std::string, zav::primary_airport_count> names;
-  for (int k = 0; k < kPrimary; ++k) names[std::size_t(k)] = demo_airports()[std::size_t(k)].foreign;
-  const std::vector<std::string> other = {"Willkommen an Bord", "Anschnallen bitte", "Startfreigabe",
-                                          "Landung frei", "Warteschleife", "Gute Reise"};
+  for (int k = 0; k < kPrimary; ++k)
+    names[std::size_t(k)] = demo_airports()[std::size_t(k)].foreign;
+  const std::vector<std::string> other = {"Willkommen an Bord", "Anschnallen bitte",
+                                          "Startfreigabe",      "Landung frei",
+                                          "Warteschleife",      "Gute Reise"};
   foreign = zav::make_foreign_file(names, other);
   return true;
 }

@@ -26,21 +26,31 @@ struct AirportRow {
 
 // Positions in grid units without the bias; the mainland spans about 1,000 by 1,250 nautical miles.
 constexpr AirportRow airport_rows[kAirports] = {
-    {"XCV", "Corvalen", "Central", "Korvalen Zentral", 200, -300, 120, "09L 27R 09R 27L", 3, 3600, "main hub", 900, 11430},
-    {"QMR", "Maresto", "Harbour", "Maresto Hafen", 2600, -3100, 15, "05 23 16 34", 2, 2800, "coastal, fog in autumn", 700, 11210},
+    {"XCV", "Corvalen", "Central", "Korvalen Zentral", 200, -300, 120, "09L 27R 09R 27L", 3, 3600,
+     "main hub", 900, 11430},
+    {"QMR", "Maresto", "Harbour", "Maresto Hafen", 2600, -3100, 15, "05 23 16 34", 2, 2800,
+     "coastal, fog in autumn", 700, 11210},
     {"ZTV", "Tolvika", "North", "Tolwika Nord", 3100, 1200, 840, "12 30", 2, 2500, "", 300, 10980},
-    {"XBV", "Brenvald", "Lakeside", "Brenwald am See", -1800, -2600, 410, "08 26", 2, 2700, "", 0, 0},
-    {"QAV", "Aurevik", "Intl", "Aurewik", 900, 3400, 260, "03 21 13 31", 3, 3200, "second hub", 800, 11340},
+    {"XBV", "Brenvald", "Lakeside", "Brenwald am See", -1800, -2600, 410, "08 26", 2, 2700, "", 0,
+     0},
+    {"QAV", "Aurevik", "Intl", "Aurewik", 900, 3400, 260, "03 21 13 31", 3, 3200, "second hub", 800,
+     11340},
     {"ZDM", "Dunmarra", "South", "Dunmarra Sued", -3000, 600, 55, "18 36", 1, 2300, "", 0, 0},
-    {"XEV", "Elvenor", "Heights", "Elwenor Hoehe", 1700, -1400, 1950, "11 29", 2, 2600, "high field", 0, 0},
+    {"XEV", "Elvenor", "Heights", "Elwenor Hoehe", 1700, -1400, 1950, "11 29", 2, 2600,
+     "high field", 0, 0},
     {"QGV", "Galvoro", "Valley", "Galworo Tal", -1200, 1700, 720, "07 25", 2, 2400, "", 0, 0},
-    {"ZIS", "Isterno", "Airfield", "Isterno Flugfeld", 3300, -1000, 330, "15 33", 1, 2200, "", 0, 0},
-    {"XJV", "Jorvasa", "Bay", "Jorwasa Bucht", -2600, -4200, 20, "02 20", 2, 2900, "sea approach", 0, 0},
+    {"ZIS", "Isterno", "Airfield", "Isterno Flugfeld", 3300, -1000, 330, "15 33", 1, 2200, "", 0,
+     0},
+    {"XJV", "Jorvasa", "Bay", "Jorwasa Bucht", -2600, -4200, 20, "02 20", 2, 2900, "sea approach",
+     0, 0},
     {"QKM", "Kelmora", "West", "Kelmora West", -400, -4300, 95, "10 28", 2, 2500, "", 0, 0},
     {"ZNV", "Nervola", "Field", "Nerwola", 1500, 1000, 610, "06 24", 2, 2700, "", 0, 0},
-    {"XOK", "Ondraka", "Coast", "Ondraka Kueste", -3300, 3300, 35, "13 31", 1, 2400, "", 350, 10870},
-    {"QPL", "Pellanor", "Ridge", "Pellanor Grat", 2300, 4300, 1320, "04 22", 2, 2600, "", 600, 11560},
-    {"ZQV", "Quivara", "East", "Quiwara Ost", -200, 4500, 40, "17 35", 2, 2800, "ferry port nearby", 0, 0},
+    {"XOK", "Ondraka", "Coast", "Ondraka Kueste", -3300, 3300, 35, "13 31", 1, 2400, "", 350,
+     10870},
+    {"QPL", "Pellanor", "Ridge", "Pellanor Grat", 2300, 4300, 1320, "04 22", 2, 2600, "", 600,
+     11560},
+    {"ZQV", "Quivara", "East", "Quiwara Ost", -200, 4500, 40, "17 35", 2, 2800, "ferry port nearby",
+     0, 0},
     {"XRV", "Rostava", "Plains", "Rostawa Ebene", -1500, -500, 480, "09 27", 2, 3000, "", 0, 0},
     {"QSV", "Selvane", "Regional", "Selwane", 3400, 3300, 760, "01 19", 1, 2100, "", 0, 0},
     {"ZUB", "Umbrisa", "Moor", "Umbrisa Moor", -2200, 2600, 180, "14 32", 2, 2500, "", 0, 0},
@@ -49,10 +59,14 @@ constexpr AirportRow airport_rows[kAirports] = {
     {"ZYM", "Yllmara", "Forest", "Yllmara Wald", 1200, -4400, 290, "16 34", 2, 2400, "", 0, 0},
     {"XZR", "Zerova", "Central", "Zerowa Mitte", -700, 600, 520, "04 22", 2, 2900, "", 0, 0},
     {"QHV", "Halvenna", "Hills", "Halwenna Berge", 2800, 2400, 1480, "10 28", 1, 2300, "", 0, 0},
-    {"ZCT", "Castrelo", "Old Town", "Kastrelo Altstadt", -2800, -800, 150, "02 20", 2, 2500, "", 0, 0},
-    {"XFH", "Farholm", "Island", "Farholm Insel", -5300, 5600, 25, "11 29", 2, 2400, "island, ferry to Quivara", 400, 11080},
-    {"QSK", "Skerrin", "Point", "Skerrin Spitze", -5900, 6300, 15, "08 26", 1, 1900, "island", 0, 0},
-    {"ZLM", "Lindmoor", "Field", "", -900, -3100, 640, "03 21", 0, 1800, "private field", 250, 10920},
+    {"ZCT", "Castrelo", "Old Town", "Kastrelo Altstadt", -2800, -800, 150, "02 20", 2, 2500, "", 0,
+     0},
+    {"XFH", "Farholm", "Island", "Farholm Insel", -5300, 5600, 25, "11 29", 2, 2400,
+     "island, ferry to Quivara", 400, 11080},
+    {"QSK", "Skerrin", "Point", "Skerrin Spitze", -5900, 6300, 15, "08 26", 1, 1900, "island", 0,
+     0},
+    {"ZLM", "Lindmoor", "Field", "", -900, -3100, 640, "03 21", 0, 1800, "private field", 250,
+     10920},
     {"XMV", "Miravel", "Glider Field", "", 3700, -2300, 980, "12 30", 0, 1200, "", 0, 0},
     {"QTN", "Tarnell", "Strip", "", -2000, 4400, 70, "18 36", 0, 1500, "grass runway", 0, 0},
     {"ZBK", "Briskar", "Airpark", "", 900, 2200, 560, "06 24", 0, 1600, "", 0, 0},
@@ -137,7 +151,9 @@ class NodeMaker {
 };
 
 // A VHF aid frequency in 10 kHz units, 108.00-117.95 MHz on 50 kHz steps.
-int vhf(DemoRandom& rng) { return 10800 + 5 * rng.in(0, 199); }
+int vhf(DemoRandom& rng) {
+  return 10800 + 5 * rng.in(0, 199);
+}
 
 }  // namespace
 
@@ -154,13 +170,15 @@ zav::NodeTable demo_nodes() {
   // Airports whose code is also an aid on the field.
   for (const DemoAirport& a : airports)
     if (a.aid_range > 0)
-      m.add(zav::make_aid(a.code, a.aid_frequency, a.aid_range > 490, a.east, a.north, a.aid_range));
+      m.add(
+          zav::make_aid(a.code, a.aid_frequency, a.aid_range > 490, a.east, a.north, a.aid_range));
 
   // The long-range net of the mainland: ranges above 490 grid units make these route points.
   for (int north = -3800; north <= 4100; north += 900)
     for (int east = -4800; east <= 4900; east += 900) {
       const int n = north + rng.in(-180, 180), e = east + rng.in(-180, 180);
-      m.add(zav::make_aid(m.unique(rng, false), vhf(rng), rng.in(0, 2) == 0, e, n, rng.in(780, 1000)));
+      m.add(zav::make_aid(m.unique(rng, false), vhf(rng), rng.in(0, 2) == 0, e, n,
+                          rng.in(780, 1000)));
     }
   // Every mainland airport without an aid of its own has a long-range one close by, so a route
   // can be computed from it.
@@ -179,10 +197,11 @@ zav::NodeTable demo_nodes() {
       const int n = (a.north + b.north) / 2, e = (a.east + b.east) / 2;
       const double d = std::hypot(double(a.north - b.north), double(a.east - b.east));
       if (d > 1700) continue;
-      const bool near = std::any_of(m.nodes().begin(), m.nodes().end(), [&](const zav::NodeRecord& x) {
-        return x.range > 490 && x.range > d / 2 + 260 &&
-               std::hypot(double(x.north - n), double(x.east - e)) < 250;
-      });
+      const bool near =
+          std::any_of(m.nodes().begin(), m.nodes().end(), [&](const zav::NodeRecord& x) {
+            return x.range > 490 && x.range > d / 2 + 260 &&
+                   std::hypot(double(x.north - n), double(x.east - e)) < 250;
+          });
       if (!near)
         m.add(zav::make_aid(m.unique(rng, false), vhf(rng), false, e + rng.in(-40, 40),
                             n + rng.in(-40, 40), int(d * 0.5) + rng.in(150, 250)));
@@ -209,8 +228,10 @@ zav::NodeTable demo_nodes() {
       const int n = north + rng.in(-150, 150), e = east + rng.in(-150, 150);
       m.add(zav::make_node(m.unique(rng, true), 0, e, n, 0));
     }
-  const struct { int from, to; double t; } chain[] = {{0, 24, 0.82}, {0, 24, 0.91}, {14, 25, 0.75},
-                                                      {14, 25, 0.88}};
+  const struct {
+    int from, to;
+    double t;
+  } chain[] = {{0, 24, 0.82}, {0, 24, 0.91}, {14, 25, 0.75}, {14, 25, 0.88}};
   for (const auto& c : chain) {
     const DemoAirport &a = airports[std::size_t(c.from)], &b = airports[std::size_t(c.to)];
     const int n = a.north + int(std::lround((b.north - a.north) * c.t)) + rng.in(-30, 30);
@@ -230,19 +251,19 @@ zav::NodeTable demo_nodes() {
 const std::vector<StoredPair>& demo_stored_pairs() {
   // Indexes into demo_airports(). `both` pairs let the reverse direction read the record backwards.
   static const std::vector<StoredPair> pairs = {
-      {0, 24, true, 0},        // Corvalen - Farholm (island)
-      {24, 25, true, 0},       // Farholm - Skerrin (island)
-      {14, 25, true, 0},       // Quivara - Skerrin
-      {0, 1, true, 0},         // Corvalen - Maresto
-      {0, 2, false, 0},        // Corvalen - Tolvika; back is computed
-      {4, 3, true, 0},         // Aurevik - Brenvald
-      {5, 8, true, 0},         // Dunmarra - Isterno
-      {9, 13, true, 0},        // Jorvasa - Pellanor
-      {6, 7, false, 0xFFFF},   // Elvenor - Galvoro; no way back
-      {16, 12, true, 0},       // Selvane - Ondraka
-      {11, 23, false, 0},      // Nervola - Castrelo
-      {0, 10, true, 0},        // Corvalen - Kelmora
-      {20, 21, true, 0},       // Yllmara - Zerova
+      {0, 24, true, 0},       // Corvalen - Farholm (island)
+      {24, 25, true, 0},      // Farholm - Skerrin (island)
+      {14, 25, true, 0},      // Quivara - Skerrin
+      {0, 1, true, 0},        // Corvalen - Maresto
+      {0, 2, false, 0},       // Corvalen - Tolvika; back is computed
+      {4, 3, true, 0},        // Aurevik - Brenvald
+      {5, 8, true, 0},        // Dunmarra - Isterno
+      {9, 13, true, 0},       // Jorvasa - Pellanor
+      {6, 7, false, 0xFFFF},  // Elvenor - Galvoro; no way back
+      {16, 12, true, 0},      // Selvane - Ondraka
+      {11, 23, false, 0},     // Nervola - Castrelo
+      {0, 10, true, 0},       // Corvalen - Kelmora
+      {20, 21, true, 0},      // Yllmara - Zerova
   };
   return pairs;
 }
@@ -264,8 +285,8 @@ std::vector<DemoCentre> demo_centres() {
   // island. Each is named after an airport inside it.
   std::vector<DemoCentre> out;
   const int edges[] = {-5200, -3120, -1040, 1040, 3120, 5200};
-  const int airports_south[] = {9, 3, 15, 17, 12};   // Jorvasa, Brenvald, Rostava, Umbrisa, Ondraka
-  const int airports_north[] = {1, 18, 0, 11, 4};    // Maresto, Varneck, Corvalen, Nervola, Aurevik
+  const int airports_south[] = {9, 3, 15, 17, 12};  // Jorvasa, Brenvald, Rostava, Umbrisa, Ondraka
+  const int airports_north[] = {1, 18, 0, 11, 4};   // Maresto, Varneck, Corvalen, Nervola, Aurevik
   int freq = 12005;
   for (int row = 0; row < 2; ++row)
     for (int col = 0; col < 5; ++col) {

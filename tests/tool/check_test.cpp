@@ -1,9 +1,7 @@
 // zavtool check: a demo directory passes and every file is listed; each seeded fault is reported
 // with its file and record and makes the exit status 1.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -11,23 +9,21 @@
 
 #include "common/le.hpp"
 #include "support/tempdir.hpp"
+#include "support/zavtool_run.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 int zavtool(const std::string& args, std::string& out) {
-  const std::string cmd = std::string(ZAVTOOL_PATH) + " " + args + " 2>&1";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (p == nullptr) return -1;
-  out.clear();
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-  const int st = ::pclose(p);
-  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  const zavtest::ToolRun r = zavtest::zavtool(args);
+  out = r.out;
+  return r.status;
 }
 
-std::string bytes(const zavtest::TempDir& t, const std::string& name) { return t.read(name); }
+std::string bytes(const zavtest::TempDir& t, const std::string& name) {
+  return t.read(name);
+}
 void put16(std::string& s, std::size_t at, std::uint16_t v) {
   s[at] = char(v & 0xFF);
   s[at + 1] = char(v >> 8);
@@ -117,7 +113,8 @@ TEST(ZavtoolCheck, SeededFaultsAreReportedWithFileAndRecord) {
          c[2 + 4 * 416] = char(40);  // assignment 5, departure
          t.write("d/career.zav", c);
        },
-       "career.zav", "assignment 5", "departure airport index 40 lies past the airport database (30 airports)"},
+       "career.zav", "assignment 5",
+       "departure airport index 40 lies past the airport database (30 airports)"},
       {"an unknown executable build",
        [&](const zavtest::TempDir& t) {
          std::string e = bytes(t, "d/ZAV.EXE");

@@ -1,9 +1,7 @@
 // zavtool demo: the directory it writes is the same on every run, its routes are of every kind
 // and consistent with the network cores, and its executable reads back as a known build.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -20,21 +18,16 @@
 #include "network/route_search.hpp"
 #include "simdata/airport_table.hpp"
 #include "support/tempdir.hpp"
+#include "support/zavtool_run.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 int zavtool(const std::string& args, std::string* out = nullptr) {
-  const std::string cmd = std::string(ZAVTOOL_PATH) + " " + args + " 2>&1";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (p == nullptr) return -1;
-  std::string text;
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) text.append(buf, n);
-  const int st = ::pclose(p);
-  if (out) *out = text;
-  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  const zavtest::ToolRun r = zavtest::zavtool(args);
+  if (out) *out = r.out;
+  return r.status;
 }
 
 std::vector<std::uint8_t> file(const fs::path& dir, const std::string& name) {
@@ -93,6 +86,20 @@ TEST_F(DemoDirectory, RoutesOfEveryKindAgreeWithTheNetworkCores) {
   };
   auto code = [&](int i) { return std::string(airports.line(i)->substr(0, 3)); };
 
+  // Every point of every route lies in one of the ten centres, so the frequency view lists it.
+  zav::SimulatorTables sim_tables(sim());
+  ASSERT_EQ(sim_tables.open_simulator_tables(), 0);
+  auto covered = [&](const zav::RouteLegTable& t) {
+    for (int i = 0; i < t.count; ++i) {
+      const int n = t.rows[i].north - 16384, e = t.rows[i].east - 16384;
+      bool in = false;
+      for (const auto& c : sim_tables.centres)
+        in = in || (c.min_east <= e && e <= c.max_east && c.min_north <= n && n <= c.max_north);
+      if (!in) return std::string(t.rows[i].point);
+    }
+    return std::string();
+  };
+
   int stored = 0, reversed = 0, computed = 0, none = 0;
   zav::PathTable path;
   zav::RouteLegTable table;
@@ -110,6 +117,7 @@ TEST_F(DemoDirectory, RoutesOfEveryKindAgreeWithTheNetworkCores) {
         ASSERT_EQ(zav::route_compute(table, from, to, *nodes, airports, path, distance, course), 0);
         EXPECT_GE(table.count, 3) << "no aid on the computed route";
         EXPECT_GT(distance, 0);
+        EXPECT_EQ(covered(table), "");
         continue;
       }
       const zav::EditRoute r = zav::edit_route_load(routes, from, to, code(from), code(to), *nodes);
@@ -119,11 +127,13 @@ TEST_F(DemoDirectory, RoutesOfEveryKindAgreeWithTheNetworkCores) {
       for (const auto& row : r.rows) EXPECT_GE(row.node, 0) << row.name;
       const auto checks = zav::route_course_check(r.rows, *nodes, variation);
       EXPECT_EQ(checks.size(), r.rows.size() - 1);
-      for (const auto& c : checks) EXPECT_FALSE(c.off) << "row " << c.row << " computed " << double(c.computed);
-      const auto list = zav::route_list_build(table, std::span<const std::uint8_t>(routes), from, to,
-                                              *nodes, airports, path);
+      for (const auto& c : checks)
+        EXPECT_FALSE(c.off) << "row " << c.row << " computed " << double(c.computed);
+      const auto list = zav::route_list_build(table, std::span<const std::uint8_t>(routes), from,
+                                              to, *nodes, airports, path);
       EXPECT_EQ(list.source, zav::RouteSource::stored);
       EXPECT_EQ(list.reversed, r.first_code != code(from));
+      EXPECT_EQ(covered(table), "");
     }
   EXPECT_GE(stored, 12);
   EXPECT_GE(reversed, 5);
@@ -138,7 +148,8 @@ TEST_F(DemoDirectory, ExecutableIsAKnownBuildAndReadsBack) {
   ASSERT_GE(build, 0);
   // Sized as its header says: pages of 512 bytes, the last one partly used.
   const auto h = zav::known_executable_header(build);
-  EXPECT_EQ(exe.size(), std::size_t(h[4] | h[5] << 8) * 512 - (512 - std::size_t(h[2] | h[3] << 8)));
+  EXPECT_EQ(exe.size(),
+            std::size_t(h[4] | h[5] << 8) * 512 - (512 - std::size_t(h[2] | h[3] << 8)));
 
   zav::SimulatorTables tables(sim());
   ASSERT_EQ(tables.open_simulator_tables(), 0);
@@ -154,7 +165,8 @@ TEST_F(DemoDirectory, ExecutableIsAKnownBuildAndReadsBack) {
   }
   for (int j = 0; j < 10; ++j) {
     const auto& c = tables.centres[std::size_t(j)];
-    EXPECT_EQ(tables.airports[std::size_t(c.airport_index)].name_address, c.airport_name_address) << j;
+    EXPECT_EQ(tables.airports[std::size_t(c.airport_index)].name_address, c.airport_name_address)
+        << j;
     EXPECT_LT(c.min_east, c.max_east);
     EXPECT_EQ(c.sectors[3].min_north, c.min_north);
   }

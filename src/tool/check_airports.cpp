@@ -107,6 +107,14 @@ void check_area_files(CheckContext& ctx, std::vector<FileReport>& out) {
           break;
         }
     }
+    if (area && *area < latlon.records) {
+      // The constants of a conic projection: a cone constant between 0 and 1, positive radii.
+      zav::ProjectionParameters p;
+      std::memcpy(&p, ll->data() + 14 + 90 * std::size_t(*area), sizeof p);
+      if (!(p.cone_constant > 0 && p.cone_constant <= 1 && p.rho_scale > 0 && p.rho_origin > 0))
+        latlon.problem("record " + std::to_string(*area),
+                       "the selected area's constants are not those of a conic projection");
+    }
     if (area && *area >= latlon.records)
       latlon.problem("record " + std::to_string(*area),
                      "the area that scenery.dat selects lies past the end of the file; the "

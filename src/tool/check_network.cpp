@@ -41,7 +41,9 @@ void check_node_file(CheckContext& ctx, std::vector<FileReport>& out) {
     if (whole > std::size_t(zav::NodeTable::capacity))
       r.problem("node " + std::to_string(zav::NodeTable::capacity + 1),
                 std::to_string(whole) + " nodes; the program reads only the first 1500");
-    ctx.nodes = std::make_unique<zav::NodeTable>(zav::node_table_from_image(*bytes));
+    ctx.nodes = bytes->empty()
+                    ? std::make_unique<zav::NodeTable>()
+                    : std::make_unique<zav::NodeTable>(zav::node_table_from_image(*bytes));
     std::map<std::string, int> first;
     for (int i = 0; i < ctx.nodes->count; ++i) {
       const zav::NodeRecord& n = ctx.nodes->nodes[std::size_t(i)];

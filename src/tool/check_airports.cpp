@@ -159,7 +159,7 @@ void check_area_files(CheckContext& ctx, std::vector<FileReport>& out) {
           if (!pos) continue;
           state.error = 0;
           if (zav::scan_scenery_image(*bytes, pos->east + 16384, pos->north + 16384, "", state) !=
-              zav::no_variation)
+              zav::scenery_no_value)
             ++values;
           if (state.error == zav::scenery_error_bad_block)
             s.problem(

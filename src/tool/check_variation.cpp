@@ -9,10 +9,9 @@ namespace zavtool::check {
 
 CheckVariation directory_variation(const std::filesystem::path& dir) {
   auto lookup = std::make_shared<zav::SceneryLookup>(dir);
-  return [lookup](int east, int north, const zav::NodeRecord* station) {
-    return station
-               ? lookup->lookup_station_variation(east, north, std::string_view(station->name, 5))
-               : lookup->lookup_variation(east, north);
+  auto variation = zav::scenery_variation(*lookup);
+  return [lookup, variation](int east, int north, const zav::NodeRecord* station) {
+    return variation(east, north, station);
   };
 }
 

@@ -190,7 +190,7 @@ VariationFn scenery_variation(const std::vector<DemoFile>& files) {
     const std::string name = station ? std::string(station->name, 5) : std::string();
     for (const DemoFile& f : files) {
       const std::int16_t v = zav::scan_scenery_image(f.bytes, east, north, name, state);
-      if (v != zav::no_variation) return v * 0.005494505494505495;
+      if (v != zav::scenery_no_value) return v * 0.005494505494505495;
     }
     return 0.0;
   };

@@ -6,16 +6,13 @@
 #include <filesystem>
 #include <string>
 
-// The scenery walker's "no value" constant and the network's no-lookup function share a name;
-// the walker's is renamed for this file, which needs both.
-#define no_variation scenery_no_variation
 #include "simdata/simulator_tables.hpp"
-#undef no_variation
 
 #include "common/dosfile.hpp"
 #include "network/route_edit.hpp"
 #include "network/route_list.hpp"
 #include "network/route_search.hpp"
+#include "network/variation.hpp"
 #include "simdata/airport_table.hpp"
 #include "support/tempdir.hpp"
 #include "support/zavtool_run.hpp"
@@ -80,10 +77,7 @@ TEST_F(DemoDirectory, RoutesOfEveryKindAgreeWithTheNetworkCores) {
   ASSERT_EQ(airports.line_count(), 30);
 
   zav::SceneryLookup scenery(sim());
-  const zav::VariationLookup variation = [&](int e, int n, const zav::NodeRecord* st) {
-    return st ? scenery.lookup_station_variation(e, n, std::string_view(st->name, 5))
-              : scenery.lookup_variation(e, n);
-  };
+  const zav::VariationLookup variation = zav::scenery_variation(scenery);
   auto code = [&](int i) { return std::string(airports.line(i)->substr(0, 3)); };
 
   // Every point of every route lies in one of the ten centres, so the frequency view lists it.

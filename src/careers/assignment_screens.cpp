@@ -12,7 +12,9 @@ namespace {
 
 constexpr int kViewHelp = 220;
 
-bool abandoned(int completion) { return completion == -2 || completion == 1; }
+bool abandoned(int completion) {
+  return completion == -2 || completion == 1;
+}
 
 // "cfedit" with the layout of CareerFormBuffer; null when the library lacks it or its fields
 // do not match.
@@ -26,8 +28,8 @@ kit::Form* load_career_form() {
 }
 
 // The record into the form: the plain fields, the airport and runway lists, the selections.
-void put_record(kit::Form* form, const CareerRecord& rec, int number,
-                const AirportTable& airports, int year) {
+void put_record(kit::Form* form, const CareerRecord& rec, int number, const AirportTable& airports,
+                int year) {
   CareerFormBuffer buf{};
   kit::FormGet(form, buf);
   CareerFormData& d = buf.data;

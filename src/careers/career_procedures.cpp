@@ -14,7 +14,9 @@ namespace {
 
 constexpr int kAltitudeTooHigh = 201;
 
-CareerScreenContext* context(void* ctx) { return static_cast<CareerScreenContext*>(ctx); }
+CareerScreenContext* context(void* ctx) {
+  return static_cast<CareerScreenContext*>(ctx);
+}
 
 bool is_panel(kit::Form* panel) {
   return panel && kit::FormDataSize(panel) == int(sizeof(WeatherFormData));

@@ -33,6 +33,8 @@ int ProgramScreens::ask_pilot_name(Session&, std::string& name) {
   return code;
 }
 
-void bind_career_procedures(Session& s) { zav::bind_career_procedures(s.career_screen); }
+void bind_career_procedures(Session& s) {
+  zav::bind_career_procedures(s.career_screen);
+}
 
 }  // namespace zav

@@ -88,8 +88,7 @@ class AssignmentScreens : public ::testing::Test {
 };
 
 // Tabs from the departure list (the first field the cursor takes) to the departure weather.
-constexpr std::string_view kToDepartureWeather =
-    "Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab ";
+constexpr std::string_view kToDepartureWeather = "Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab ";
 
 TEST_F(AssignmentScreens, SelectAssignmentKeepsTheNumberAndClampsIt) {
   struct Case {
@@ -99,9 +98,8 @@ TEST_F(AssignmentScreens, SelectAssignmentKeepsTheNumberAndClampsIt) {
     bool abandoned;
   };
   const Case cases[] = {
-      {5, "\"42\" Enter", 42, false},  {5, "\"96\" Enter", 96, false},
-      {5, "\"0\" Enter", 1, false},    {5, "\"97\" Enter", 1, false},
-      {5, "\"-3\" Enter", 1, false},   {12, "Esc", 12, true},
+      {5, "\"42\" Enter", 42, false}, {5, "\"96\" Enter", 96, false}, {5, "\"0\" Enter", 1, false},
+      {5, "\"97\" Enter", 1, false},  {5, "\"-3\" Enter", 1, false},  {12, "Esc", 12, true},
       {200, "Esc", 1, true},  // stored back, clamped, even when abandoned
   };
   for (const Case& c : cases) {
@@ -190,9 +188,9 @@ TEST_F(AssignmentScreens, ViewBrowseKeysAndMouse) {
     int code;
   };
   const Case cases[] = {
-      {"PgUp", 20},          {"PgDn", 21},          {"Home", 16},
-      {"End", 17},           {"Esc", 0},            {"Left Right Up Down PgDn", 21},
-      {"mouse:2:3:20", 20},  {"mouse:2:8:20", 0},   {"mouse:1:3:20", 21},
+      {"PgUp", 20},         {"PgDn", 21},        {"Home", 16},
+      {"End", 17},          {"Esc", 0},          {"Left Right Up Down PgDn", 21},
+      {"mouse:2:3:20", 20}, {"mouse:2:8:20", 0}, {"mouse:1:3:20", 21},
       {"Enter", 1},  // any other key: the command loop shows the same record again
   };
   for (const Case& c : cases) {

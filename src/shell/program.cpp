@@ -27,6 +27,9 @@ int menu_position(int command) { return command / 10 * 2; }
 void bind_program_procedures(Session& s) {
   bind_career_procedures(s);
   bind_flight_procedures(s);
+  bind_pilot_procedures(s);
+  bind_route_procedures(s);
+  bind_node_procedures(s);
 }
 
 int enter_menu(void*, kit::Menu* menu, std::span<const std::int32_t> state) {

@@ -13,11 +13,19 @@ class ProgramScreens : public Screens {
   int view_assignment(Session& s, int record) override;
   int edit_assignment(Session& s) override;
   int ask_pilot_name(Session& s, std::string& name) override;
-  // Flight (screens_flight.cpp).
+  // Pilot log and results (screens_pilot.cpp).
+  void browse_flights(Session& s) override;
+  void browse_results(Session& s) override;
+  int edit_flights(Session& s) override;
+  int edit_results(Session& s) override;
+  // Flight (screens_flight.cpp; the route list in screens_route.cpp).
   int ask_departure_destination(Session& s) override;
   void plan_fuel(Session& s) override;
-  // Network (screens_network.cpp).
+  void route_list(Session& s) override;
+  // Network (screens_network.cpp; the node screens in screens_nodes.cpp).
   int route_index_mirror(Session& s) override;
+  void node_browse(Session& s) override;
+  int node_edit(Session& s) override;
   // Simulator data (screens_simdata.cpp).
   int open_simulator_tables(Session& s) override;
   int import_primary_airports(Session& s) override;
@@ -28,5 +36,8 @@ class ProgramScreens : public Screens {
 void bind_program_procedures(Session& s);
 void bind_career_procedures(Session& s);   // screens_career.cpp
 void bind_flight_procedures(Session& s);   // screens_flight.cpp
+void bind_pilot_procedures(Session& s);    // screens_pilot.cpp
+void bind_route_procedures(Session& s);    // screens_route.cpp
+void bind_node_procedures(Session& s);     // screens_nodes.cpp
 
 }  // namespace zav

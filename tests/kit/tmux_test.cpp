@@ -9,32 +9,17 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <memory>
 #include <thread>
 
 #include "kit_fixture.hpp"
+#include "support/terminal.hpp"
 
 namespace zav::kit::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Shell(const std::string& cmd) {
-  std::string out;
-  if (FILE* p = ::popen((cmd + " 2>/dev/null").c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-  }
-  return out;
-}
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using zavtest::TmuxTerminal;
 
 class Terminal : public ::testing::Test {
  protected:
@@ -42,54 +27,31 @@ class Terminal : public ::testing::Test {
 #ifndef ZAV_KIT_DEMO
     GTEST_SKIP() << "the kit's demo program is not built";
 #else
-    if (Shell("tmux -V").find("tmux") == std::string::npos) GTEST_SKIP() << "tmux is not installed";
-    dir = fs::temp_directory_path() / ("zavkit-tmux-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    sock = "zavkit" + std::to_string(::getpid());
-    std::ofstream(dir / "tmux.conf")
-        << "set -g status off\nset -g default-terminal xterm-256color\n";
+    if (!TmuxTerminal::available()) GTEST_SKIP() << "tmux is not installed";
+    term = std::make_unique<TmuxTerminal>("zavkit");
 #endif
   }
-  void TearDown() override {
-    if (!sock.empty()) Shell(Tmux("kill-server"));
-    if (!dir.empty()) fs::remove_all(dir);
-  }
-  std::string Tmux(const std::string& args) {
-    return "tmux -L " + sock + " -f " + (dir / "tmux.conf").string() + " " + args;
-  }
-  // Starts the demo in a shell that records the terminal's modes once it has ended.
+  // Starts the demo; it writes its process id into the terminal's folder.
   void Start() {
 #ifdef ZAV_KIT_DEMO
-    std::string cmd = std::string(ZAV_KIT_DEMO) + " " + ResourceDir() + "/kit.toml " +
-                      FixtureDir() + " " + (dir / "pid").string() + "; stty -a > " +
-                      (dir / "stty").string() + "; echo DEMO-ENDED; sleep 30";
-    Shell(Tmux("new-session -d -x 80 -y 25 \"" + cmd + "\""));
+    term->start(std::string(ZAV_KIT_DEMO) + " " + ResourceDir() + "/kit.toml " + FixtureDir() +
+                " " + (term->dir() / "pid").string());
 #endif
   }
-  std::string Screen() {
-    return Shell(Tmux("capture-pane -p"));
-  }
-  bool WaitFor(const std::string& text) {
-    for (int i = 0; i < 100; ++i) {
-      if (Screen().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-  void Keys(const std::string& keys) {
-    Shell(Tmux("send-keys " + keys));
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-  }
-  void ExpectNormalTerminal() {
-    ASSERT_TRUE(WaitFor("DEMO-ENDED")) << Screen();
-    std::string stty = Slurp(dir / "stty");
-    EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
-    EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
-    EXPECT_EQ(Shell(Tmux("display -p '#{alternate_on}'")), "0\n");
+  std::string Screen() { return term->screen(); }
+  bool WaitFor(const std::string& text) { return term->wait_for(text); }
+  void Keys(const std::string& keys) { term->keys(keys); }
+  std::string Tmux(const std::string& args) { return term->tmux(args); }
+  std::string Shell(const std::string& cmd) { return zavtest::shell_output(cmd); }
+  void ExpectNormalTerminal() { term->expect_normal_mode(); }
+  std::string Slurp(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
   }
 
-  fs::path dir;
-  std::string sock;
+  std::unique_ptr<TmuxTerminal> term;
 };
 
 TEST_F(Terminal, DrawsTakesKeysAndRestoresOnNormalEnd) {
@@ -115,7 +77,7 @@ TEST_F(Terminal, RestoresAfterSigterm) {
   Start();
   ASSERT_TRUE(WaitFor("Career")) << Screen();
   int pid = 0;
-  std::istringstream(Slurp(dir / "pid")) >> pid;
+  std::istringstream(Slurp(term->dir() / "pid")) >> pid;
   ASSERT_GT(pid, 0);
   ::kill(pid, SIGTERM);
   ExpectNormalTerminal();

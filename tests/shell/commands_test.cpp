@@ -349,3 +349,18 @@ TEST_F(ShellFixture, ClearingTheNodesAndSavingWritesAnEmptyNodeFile) {
   EXPECT_EQ(dir.read("Nodes.Bin"), "");
   EXPECT_EQ(ui.shown.back(), (Shown{"notice", 8, "NODES/ROUTES"}));
 }
+
+TEST_F(ShellFixture, AFailedCareerSaveKeepsTheOldFileAndTheFlag) {
+  ASSERT_EQ(start(), 0);
+  s.career_flags = career_changed;
+  // The career file cannot be replaced: a directory stands where it was.
+  std::filesystem::rename(dir / "CAREER.ZAV", dir / "kept");
+  std::filesystem::create_directory(dir / "CAREER.ZAV");
+  ui.shown.clear();
+  run_command(s, ui, screens, 14);
+  EXPECT_EQ(ui.shown, (std::vector<Shown>{{"error", 6, "CAREER.ZAV"}}));
+  EXPECT_EQ(s.career_flags, career_changed);
+  std::filesystem::remove(dir / "CAREER.ZAV");
+  std::filesystem::rename(dir / "kept", dir / "CAREER.ZAV");
+  EXPECT_EQ(dir.read("CAREER.ZAV"), career);
+}

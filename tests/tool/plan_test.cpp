@@ -1,6 +1,8 @@
 // zavtool plan, run as a program: the numbers of the planning screen, text and JSON, and clear
 // refusals of bad input.
 #include <gtest/gtest.h>
+
+#include "support/zavtool_run.hpp"
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -12,22 +14,8 @@
 
 namespace {
 
-struct ToolRun {
-  int status;
-  std::string out;
-};
-
-// Runs zavtool with fixed arguments; stderr joins stdout.
-ToolRun zavtool(const std::string& args) {
-  const std::string cmd = std::string(ZAVTOOL_PATH) + " " + args + " 2>&1";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (p == nullptr) return {-1, {}};
-  std::string out;
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-  const int st = ::pclose(p);
-  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
-}
+using zavtest::ToolRun;
+using zavtest::zavtool;
 
 nlohmann::json json_of(const std::string& args) {
   ToolRun r = zavtool(args + " --json");

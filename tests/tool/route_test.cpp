@@ -1,6 +1,8 @@
 // zavtool route on a small simulator directory written with the network's writers.
 #include <gtest/gtest.h>
 
+#include "support/zavtool_run.hpp"
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -16,23 +18,8 @@
 
 namespace {
 
-struct ToolRun {
-  int status;
-  std::string out;
-};
-
-ToolRun zavtool(const std::string& args) {
-  const std::string cmd = std::string(ZAVTOOL_PATH) + " " + args + " 2>&1";
-  ToolRun r{-1, {}};
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  std::size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int st = ::pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
+using zavtest::ToolRun;
+using zavtest::zavtool;
 
 struct RouteTool : ::testing::Test {
   std::filesystem::path dir;

@@ -1,5 +1,7 @@
 // zavtool's simulator-data commands run on directories made in the test.
 #include <gtest/gtest.h>
+
+#include "support/zavtool_run.hpp"
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -11,21 +13,11 @@
 
 namespace {
 
-struct ToolRun {
-  int status;
-  std::string out;
-};
+using zavtest::ToolRun;
 
-// Runs zavtool with `args`; standard error goes to `err_file` when given.
+// Standard error is dropped unless a test names a file for it.
 ToolRun zavtool(const std::string& args, const std::string& err_file = "/dev/null") {
-  const std::string cmd = std::string(ZAVTOOL_PATH) + " " + args + " 2>" + err_file;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  const int st = ::pclose(p);
-  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+  return zavtest::zavtool(args, err_file);
 }
 
 }  // namespace

@@ -23,7 +23,9 @@ constexpr int kMsgSamePair = 124;
 constexpr int kMsgUnknownPoints = 125;
 constexpr int kMsgIncomplete = 126;
 
-bool abandoned_code(int code) { return code == -2 || (code & kit::kCompletionAbandoned); }
+bool abandoned_code(int code) {
+  return code == -2 || (code & kit::kCompletionAbandoned);
+}
 
 void copy_text(char* out, std::size_t size, std::string_view text) {
   std::memset(out, 0, size);
@@ -125,12 +127,17 @@ bool rows_have_nodes(const EditRoute& route) {
 
 bool report_save_result(int result) {
   switch (result) {
-    case kRouteSaveOk: return true;
-    case kRouteSaveBadCode: kit::MessageError(kMsgBadCode, kit::kCentre, kit::kCentre); break;
+    case kRouteSaveOk:
+      return true;
+    case kRouteSaveBadCode:
+      kit::MessageError(kMsgBadCode, kit::kCentre, kit::kCentre);
+      break;
     case kRouteSaveFileFull:
       kit::MessageError(kMsgFileFull, kit::kCentre, kit::kCentre, {"ROUTES.BAK"});
       break;
-    default: kit::MessageError(kMsgWriteFailed, kit::kCentre, kit::kCentre, {"ROUTES.BAK"}); break;
+    default:
+      kit::MessageError(kMsgWriteFailed, kit::kCentre, kit::kCentre, {"ROUTES.BAK"});
+      break;
   }
   return false;
 }
@@ -154,8 +161,7 @@ bool store_route(const EditRouteBuffer& b, const RouteEditState& state, DosFile*
 
   const auto checks = route_course_check(route.rows, nodes, variation);
   if (std::any_of(checks.begin(), checks.end(), [](const RouteCourseCheck& c) { return c.off; })) {
-    const int answer =
-        kit::MessageAsk(kMsgCourseQuestion, kit::kCentre, kit::kCentre, 0, 4, -1);
+    const int answer = kit::MessageAsk(kMsgCourseQuestion, kit::kCentre, kit::kCentre, 0, 4, -1);
     if (answer == 1) {
       route_course_apply(route.rows, checks);
       next = image;
@@ -179,8 +185,7 @@ void report_load(const EditRoute& route) {
   std::string unknown;
   for (const EditRouteRow& r : route.rows)
     if (r.node < 0) unknown += (unknown.empty() ? "" : " ") + r.name;
-  if (!unknown.empty())
-    kit::MessageError(kMsgUnknownPoints, kit::kCentre, kit::kCentre, {unknown});
+  if (!unknown.empty()) kit::MessageError(kMsgUnknownPoints, kit::kCentre, kit::kCentre, {unknown});
 }
 
 }  // namespace

@@ -17,9 +17,9 @@ inline constexpr int kEditRouteRows = 100;
 #pragma pack(push, 1)
 // One row of the "edroutes" table.
 struct EditRouteFormRow {
-  char group[7];        // group name, NUL terminated; empty on rows that continue a group
-  kit::ChoiceCell node; // the chosen item of the NodeChoiceList (0: none)
-  std::int16_t course;  // degrees of the leg from this point
+  char group[7];         // group name, NUL terminated; empty on rows that continue a group
+  kit::ChoiceCell node;  // the chosen item of the NodeChoiceList (0: none)
+  std::int16_t course;   // degrees of the leg from this point
 };
 // The data buffer of "edroutes".
 struct EditRouteBuffer {

@@ -1,5 +1,7 @@
 // The route editor on the headless kit: a stored route shown and re-stored, a new route, the
 // course question, abandoning, and rows inserted through the table's procedure.
+#include "network/route_edit_screen.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 #include "fixtures.hpp"
 #include "kit/kit.hpp"
 #include "network/route_edit.hpp"
-#include "network/route_edit_screen.hpp"
 #include "network/route_file.hpp"
 #include "support/tempdir.hpp"
 
@@ -20,7 +21,9 @@ const NodeTable kNodes = test::nodes_of(
     {make_node("WW", 0, 0, 0, 0), make_node("EE", 0, 1000, 0, 0), make_node("NN", 0, 2000, 0, 0)});
 // With 10 degrees of variation an eastbound leg computes just under 100, a westbound one just
 // over 280.
-double ten_degrees(int, int, const NodeRecord*) { return 10.0; }
+double ten_degrees(int, int, const NodeRecord*) {
+  return 10.0;
+}
 
 RouteRecord record(const char* start, const char* end, std::vector<RouteGroup> groups) {
   RouteRecord r;
@@ -94,7 +97,8 @@ TEST_F(RouteEditScreen, StoredRouteShownInItsDirectionAndStoredWithTheChosenNode
   EXPECT_TRUE(shown("Route from BBB   to AAA"));
   EXPECT_TRUE(shown("J1      EE      280"));
   EXPECT_TRUE(shown("        WW        0"));
-  EXPECT_EQ(after, stored(0, 1, EditRoute{"BBB", "AAA", {{"J1", 2, "", 280}, {"", 0, "", 0}}, true}));
+  EXPECT_EQ(after,
+            stored(0, 1, EditRoute{"BBB", "AAA", {{"J1", 2, "", 280}, {"", 0, "", 0}}, true}));
   // The record moved to the end; the reverse pair follows it, the next record moved down.
   EXPECT_EQ(*route_index_entry(after, 1, 0), *route_index_entry(after, 0, 1));
   EXPECT_LT(*route_index_entry(after, 1, 2), *route_index_entry(after, 0, 1));
@@ -136,8 +140,7 @@ TEST_F(RouteEditScreen, CourseQuestionAskedWhenOffBySixAndItsAnswerApplied) {
   state.from = 0;
   state.to = 1;
   for (const auto& c : cases) {
-    const std::string keys =
-        "F10 Tab Tab \"" + std::to_string(c.typed) + "\" F10 " + c.answer;
+    const std::string keys = "F10 Tab Tab \"" + std::to_string(c.typed) + "\" F10 " + c.answer;
     EXPECT_EQ(run(keys), kit::kCompletionChanged) << c.typed;
     EXPECT_EQ(shown("Replace them with the computed courses?"), c.asked) << c.typed;
     const auto r = route_record_decode(after, *route_index_entry(after, 0, 1));

@@ -77,9 +77,11 @@ void browse(kit::Form* form) {
 }
 
 std::optional<std::vector<std::uint8_t>> read_route_file(DosFile* file) {
-  if (!file || !file->seek(0)) return std::nullopt;
+  if (!file) return std::nullopt;
+  const long at = file->tell();  // the shell's own position in the file is kept
+  if (!file->seek(0)) return std::nullopt;
   auto image = file->read_up_to(kRouteFileMax);
-  file->seek(0);
+  file->seek(at < 0 ? 0 : at);
   return image;
 }
 

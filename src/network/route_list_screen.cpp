@@ -175,7 +175,9 @@ std::optional<RoutePlanFields> route_list(const RouteListContext& ctx, int depar
   }
   kit::FormDisplay(form, 1);
   kit::Form* previous = kit::FormSetCurrent(form);
+  kit::KitScreen().HelpLine(form->def.help);  // the form's keys while it is browsed
   browse(form);
+  kit::KitScreen().HelpLine("");
   kit::WindowClose(kit::FormWindow(form));
   kit::FormSetCurrent(previous);
   kit::FormFree(form);

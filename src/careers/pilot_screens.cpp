@@ -61,8 +61,8 @@ int browse(kit::Form* form, int groups) {
     kit::EventGet(ev);
     const int action = browse_action(ev, form, groups, group);
     if (action == kit::key::Leave) break;
-    if (groups > 1 && (action == kit::key::Next || action == kit::key::Right ||
-                       action == kit::key::Previous)) {
+    if (groups > 1 &&
+        (action == kit::key::Next || action == kit::key::Right || action == kit::key::Previous)) {
       group = 1 - group;
       continue;
     }
@@ -150,7 +150,8 @@ int edit_flights(std::string_view pilot_name, std::span<LogEntry> image, std::in
   if (!form) return kit::kCompletionAbandoned;
   auto data = std::make_unique<FlightFormData>();
   kit::FormGet(form, *data);
-  const std::size_t in_use = std::min<std::size_t>(std::size_t(std::max<int>(count, 0)), image.size());
+  const std::size_t in_use =
+      std::min<std::size_t>(std::size_t(std::max<int>(count, 0)), image.size());
   log_to_form(image.first(in_use), *data);
   kit::FormPut(form, *data);
   const int code = kit::FormRun(form);

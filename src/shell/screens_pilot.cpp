@@ -21,6 +21,8 @@ int ProgramScreens::edit_results(Session& s) {
   return zav::edit_results(s.pilot_name, s.pilot_summary);
 }
 
-void bind_pilot_procedures(Session&) { bind_result_procedures(); }
+void bind_pilot_procedures(Session&) {
+  bind_result_procedures();
+}
 
 }  // namespace zav

@@ -173,11 +173,10 @@ TEST(PilotForms, BrowsingKeepsTheGroupOnScreen) {
   struct Case {
     int top, rows, visible, action, next;
   } cases[] = {
-      {0, 10, 18, 21, 0},                   // page down on a group shorter than the screen
-      {0, 100, 18, 21, 18}, {80, 100, 18, 21, 82}, {82, 100, 18, 21, 82},
-      {82, 100, 18, 13, 82}, {81, 100, 18, 13, 82}, {0, 100, 18, 12, 0},
-      {5, 100, 18, 12, 4},  {5, 100, 18, 20, 0}, {40, 100, 18, 20, 22},
-      {7, 100, 18, 11, 7},  {0, 0, 18, 13, 0},
+      {0, 10, 18, 21, 0},  // page down on a group shorter than the screen
+      {0, 100, 18, 21, 18},  {80, 100, 18, 21, 82}, {82, 100, 18, 21, 82}, {82, 100, 18, 13, 82},
+      {81, 100, 18, 13, 82}, {0, 100, 18, 12, 0},   {5, 100, 18, 12, 4},   {5, 100, 18, 20, 0},
+      {40, 100, 18, 20, 22}, {7, 100, 18, 11, 7},   {0, 0, 18, 13, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(browse_top(c.top, c.rows, c.visible, c.action), c.next)

@@ -23,20 +23,20 @@ std::string FormatText(std::string_view format, std::span<const MsgArg> args) {
       continue;
     }
     // %[flags][width][.precision][length]conv ; '*' is not supported (taken as bad).
-    std::string spec = "%";
+    std::string directive = "%";
     std::size_t j = i + 1;
     while (j < format.size() && std::string_view("-+ #0").find(format[j]) != std::string_view::npos)
-      spec += format[j++];
+      directive += format[j++];
     int digits = 0;
     while (j < format.size() && std::isdigit((unsigned char)format[j]) && digits < 3) {
-      spec += format[j++];
+      directive += format[j++];
       ++digits;
     }
     if (j < format.size() && format[j] == '.') {
-      spec += format[j++];
+      directive += format[j++];
       digits = 0;
       while (j < format.size() && std::isdigit((unsigned char)format[j]) && digits < 3) {
-        spec += format[j++];
+        directive += format[j++];
         ++digits;
       }
     }
@@ -74,10 +74,10 @@ std::string FormatText(std::string_view format, std::span<const MsgArg> args) {
             break;
           }
           if (conv == 'c') {
-            std::snprintf(buf, sizeof buf, (spec + "c").c_str(),
+            std::snprintf(buf, sizeof buf, (directive + "c").c_str(),
                           int(static_cast<unsigned char>(n)));
           } else {
-            std::string s = spec + "ll" + conv;
+            std::string s = directive + "ll" + conv;
             if (conv == 'd' || conv == 'i')
               std::snprintf(buf, sizeof buf, s.c_str(), n);
             else
@@ -100,12 +100,12 @@ std::string FormatText(std::string_view format, std::span<const MsgArg> args) {
             ok = false;
             break;
           }
-          std::snprintf(buf, sizeof buf, (spec + conv).c_str(), d);
+          std::snprintf(buf, sizeof buf, (directive + conv).c_str(), d);
           break;
         }
         case 's': {
           if (auto p = std::get_if<std::string>(&v))
-            std::snprintf(buf, sizeof buf, (spec + 's').c_str(), p->c_str());
+            std::snprintf(buf, sizeof buf, (directive + 's').c_str(), p->c_str());
           else if (auto n = std::get_if<long long>(&v))
             std::snprintf(buf, sizeof buf, "%lld", *n);
           else

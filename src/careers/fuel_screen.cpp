@@ -1,0 +1,66 @@
+// The "fuel" screen: an event loop of its own around a form that is only displayed, since
+// every key either steps the plan or leaves.
+#include "careers/fuel_screen.hpp"
+
+#include <string>
+
+#include "careers/flight_plan_report.hpp"
+#include "careers/fuel_planner.hpp"
+#include "kit/kit.hpp"
+
+namespace zav {
+namespace {
+
+inline constexpr int no_valid_type_message = 200;
+inline constexpr int title_limit_on = 210;
+inline constexpr int title_limit_off = 211;
+
+// The window title tells the state of the 300-knot switch, which the plan record cannot show.
+// Without the messages the form's own title stays.
+void show_switch(kit::Form* form, const std::string& form_title, bool limit300) {
+  const char* title = kit::MessageText(limit300 ? title_limit_on : title_limit_off);
+  kit::FormSetTitle(form, *title ? std::string_view(title) : std::string_view(form_title));
+}
+
+}  // namespace
+
+int plan_fuel(const FlightPlanRequest& req, std::string_view print_destination, bool form_feed) {
+  std::optional<FuelPlanState> st = start_fuel_plan(req);
+  if (!st) {
+    kit::MessageError(no_valid_type_message, kit::kCentre, kit::kCentre);
+    return 0;
+  }
+  kit::Form* form = kit::FormLoad(kit::KitLibrary(), "fuel");
+  if (!form || kit::FormDataSize(form) != int(sizeof(FlightPlanResult))) {
+    kit::FormFree(form);
+    return st->level;
+  }
+  const std::string form_title = form->title;
+  kit::FormPut(form, st->shown);
+  show_switch(form, form_title, st->limit300);
+  kit::FormDisplay(form);
+  kit::Form* previous = kit::FormSetCurrent(form);
+  // Only FormRun shows a form's help line; this screen never runs its form.
+  kit::default_entry_proc(nullptr, form->def.help);
+
+  for (;;) {
+    const FuelPlanStep step = fuel_plan_action(*st, kit::KeyWait());
+    if (!step.keep_running) break;
+    if (!step.changed) continue;
+    kit::FormPut(form, st->shown);
+    show_switch(form, form_title, st->limit300);
+    kit::FormRedraw();
+  }
+
+  kit::FormSetCurrent(previous);
+  kit::FormFree(form);  // closes its window as well
+  kit::default_entry_proc(nullptr, "");
+
+  print_flight_plan(
+      st->shown, req.payload_lb, print_destination, form_feed,
+      [](int n) { return std::string(kit::MessageText(n)); },
+      [] { return kit::MessageAsk(flight_plan_question, kit::kCentre, kit::kCentre, 0, 0, -1); });
+  return st->level;
+}
+
+}  // namespace zav

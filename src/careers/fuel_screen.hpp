@@ -1,0 +1,15 @@
+// The fuel-planning screen ("fuel"): the plan of the level that needs the least fuel, stepped
+// by the user, then offered for printing.
+#pragma once
+#include <string_view>
+
+#include "careers/flight_plan.hpp"
+
+namespace zav {
+
+// Runs the screen on the kit and returns the cruise level shown when it was left. A request
+// whose aircraft type lies outside 0-4 shows message 200, plans nothing and returns 0. On
+// leaving, the shown plan is offered for printing to `print_destination`.
+int plan_fuel(const FlightPlanRequest& req, std::string_view print_destination, bool form_feed);
+
+}  // namespace zav

@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cctype>
 #include <cstring>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,29 @@ class NodeScreens : public ::testing::Test {
     std::string err;
     ASSERT_TRUE(backend.LoadScript(s, &err)) << err;
   }
-  // The first node name drawn on a screen; "" when the table shows none.
-  static std::string first_shown(const std::string& screen, const std::string& pattern) {
-    std::smatch m;
-    return std::regex_search(screen, m, std::regex(pattern)) ? m.str() : "";
+  // The first window line whose first word is `word`, or `word` followed by digits ("N00" finds
+  // "N0012"), with its runs of blanks taken as one; "" when there is none.
+  static std::string row_of(const std::string& screen, const std::string& word) {
+    const std::string frame = "\u2551";
+    std::istringstream lines(screen);
+    for (std::string line; std::getline(lines, line);) {
+      const std::size_t a = line.find(frame), b = line.rfind(frame);
+      if (a == std::string::npos || a == b) continue;
+      std::istringstream words(line.substr(a + frame.size(), b - a - frame.size()));
+      std::string first, out;
+      words >> first;
+      if (first.rfind(word, 0) != 0) continue;
+      if (first.size() > word.size() && !std::isdigit(static_cast<unsigned char>(first[word.size()])))
+        continue;
+      out = first;
+      for (std::string w; words >> w;) out += " " + w;
+      return out;
+    }
+    return "";
+  }
+  static std::string first_shown(const std::string& screen, const std::string& word) {
+    const std::string row = row_of(screen, word);
+    return row.substr(0, row.find(' '));
   }
   static std::vector<std::uint8_t> bytes_of(const NodeTable& t) {
     return node_file_image(t);
@@ -79,7 +99,7 @@ TEST_F(NodeScreens, BrowseTypeAheadAndScrolling) {
   };
   ASSERT_GE(screens.size(), want.size());
   for (std::size_t i = 0; i < want.size(); ++i)
-    EXPECT_EQ(first_shown(screens[i], "N00[0-9][0-9]"), want[i]) << "screen " << i;
+    EXPECT_EQ(first_shown(screens[i], "N00"), want[i]) << "screen " << i;
   EXPECT_NE(screens[6].find("Find: N001"), std::string::npos);
 
   // A list shorter than the window never scrolls; the right button leaves.
@@ -88,7 +108,7 @@ TEST_F(NodeScreens, BrowseTypeAheadAndScrolling) {
   Script("PgDn Down mouse:2:10:10 \"never read\"");
   node_browse(lib, few);
   ASSERT_GE(screens.size(), 3u);
-  EXPECT_EQ(first_shown(screens[2], "N000[0-9]"), "N0000");
+  EXPECT_EQ(first_shown(screens[2], "N000"), "N0000");
   EXPECT_GT(backend.Pending(), 0u);
 }
 
@@ -100,15 +120,17 @@ TEST_F(NodeScreens, EditRenamesIntoSortedPlace) {
   Script("Down Down Down \"AB\" F10");
   EXPECT_EQ(node_edit(lib, nodes), kit::kCompletionChanged);
   ASSERT_FALSE(screens.empty());
-  EXPECT_TRUE(std::regex_search(screens[0], std::regex("CCC +1 +11730 +130 +16387 +16387")));
-  EXPECT_TRUE(std::regex_search(screens[0], std::regex("BBB +16386 +16386")));
+  EXPECT_EQ(row_of(screens[0], "CCC"), "CCC 1 11730 130 16387 16387");
+  EXPECT_EQ(row_of(screens[0], "BBB"), "BBB 16386 16386");
   ASSERT_EQ(nodes.count, 4);
   const char* order[] = {"AAA  ", "AB   ", "BBB  ", "CCC  "};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(std::string(nodes.nodes[i].name, 5), order[i]);
-  const NodeRecord moved = nodes.nodes[1], aid = nodes.nodes[3];
-  EXPECT_EQ(moved.east, 4);
-  EXPECT_EQ(aid.radio, 0x9730);
-  EXPECT_EQ(aid.range, 929);
+  // Packed fields, compared by value.
+  const int moved_east = nodes.nodes[1].east, radio = nodes.nodes[3].radio,
+            range = nodes.nodes[3].range;
+  EXPECT_EQ(moved_east, 4);
+  EXPECT_EQ(radio, 0x9730);
+  EXPECT_EQ(range, 929);
 
   // Accepting without a change is not a change.
   Script("F10");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "simdata/airport_table.hpp"
+#include "simdata/sim_records.hpp"
 
 namespace zav {
 
@@ -16,8 +17,7 @@ struct AirportListEntry {
   std::string name;  // at most 14 characters, the closing parenthesis included
 };
 
-// The number of airports the assignment editor offers: the primary airports.
-inline constexpr int primary_airport_count = 26;
+// The assignment editor offers the primary airports only: the first primary_airport_count.
 
 // The elements of an airport list: the first 26 lines, or every line when `all` is true.
 // nullopt when the table is empty: the list is then left as it is.

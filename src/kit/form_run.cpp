@@ -418,6 +418,7 @@ void OpenSub(Run& r, std::uint8_t* p) {
   int c = FormRun(s, r.args);
   if (c & kCompletionChanged) r.sub_changed = true;
   FormSetCurrent(r.f);
+  Help(r);  // the sub-form's run ended with the default help line; show this field's again
 }
 
 // Moves the table's cursor; false when the move leaves the table (dir: -1 / +1 for fields).

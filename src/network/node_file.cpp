@@ -40,7 +40,7 @@ bool node_table_append(NodeTable& table, const NodeRecord& node) {
 NodeTable node_table_from_image(std::span<const std::uint8_t> image) {
   NodeTable t;
   const std::size_t n = std::min<std::size_t>(image.size() / sizeof(NodeRecord), NodeTable::capacity);
-  std::memcpy(t.nodes.data(), image.data(), n * sizeof(NodeRecord));
+  if (n) std::memcpy(t.nodes.data(), image.data(), n * sizeof(NodeRecord));
   t.count = std::int16_t(n);
   return t;
 }

@@ -14,4 +14,9 @@ using VariationLookup = std::function<double(int east_shown, int north_shown, co
 // The lookup used until a scenery lookup is plugged in: never finds a value.
 inline double no_variation(int, int, const NodeRecord*) { return 0.0; }
 
+class SceneryLookup;
+// The scenery files' variation: an aid's own station record when `station` is set, else the
+// area's. `lookup` must outlive the function.
+VariationLookup scenery_variation(SceneryLookup& lookup);
+
 }  // namespace zav

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "careers/assignment_screens.hpp"
 #include "careers/career_record.hpp"
 #include "careers/flight_plan.hpp"
 #include "careers/pilot_records.hpp"
@@ -68,6 +69,9 @@ struct Session {
   std::uint16_t plan_departure = 0, plan_destination = 0;
   std::uint16_t career_flags = 0, pilot_flags = 0, network_flags = 0;
   int last_command = 0;  // the MenuCommand the menu holds
+
+  // What the assignment editor's procedures reach while its form runs.
+  CareerScreenContext career_screen{&record_buffer, &airports};
 
   // The pilot's current assignment number: the summary's first word.
   int pilot_current_assignment() const { return pilot_summary.current_assignment; }

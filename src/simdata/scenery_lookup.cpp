@@ -26,7 +26,7 @@ std::optional<std::string> scenery_lookup_base(const std::filesystem::path& dir)
 }
 
 const double& SceneryLookup::lookup(int east, int north, std::string_view station) {
-  std::int16_t result = no_variation;
+  std::int16_t result = scenery_no_value;
   result_ = 0.0;
   state_.error = 0;
   const bool first_lookup = state_.largest_paragraphs == 0;
@@ -44,12 +44,12 @@ const double& SceneryLookup::lookup(int east, int north, std::string_view statio
 
     static constexpr const char* extensions[] = {".SCN", ".SP1", ".SP2", ".SP3"};
     for (const std::string& name : found) {
-      if (result != no_variation && !first_lookup) break;
+      if (result != scenery_no_value && !first_lookup) break;
       const std::string stem = name.substr(0, name.find('.'));
       const bool bare = (!name.empty() && std::toupper(static_cast<unsigned char>(name[0])) == 'F') ||
                         (name.size() > 1 && name[1] == '1');
       for (int k = 0; k < 4; ++k) {
-        if (result != no_variation && !first_lookup) break;
+        if (result != scenery_no_value && !first_lookup) break;
         const std::string file = k == 0 && bare ? stem : stem + extensions[k];
         auto f = DosFile::open(search, file, OpenMode::read);
         if (!f) continue;
@@ -58,14 +58,14 @@ const double& SceneryLookup::lookup(int east, int north, std::string_view statio
           return f->read(dst, n);
         };
         const std::int16_t v = scan_scenery_file(read, east, north, station, state_);
-        if (result == no_variation) result = v;
+        if (result == scenery_no_value) result = v;
         f->close();
       }
     }
-    if (result != no_variation) result_ = result * 0.005494505494505495;
+    if (result != scenery_no_value) result_ = result * 0.005494505494505495;
   }
 
-  if (result == no_variation && state_.error == 0) state_.error = scenery_error_no_value;
+  if (result == scenery_no_value && state_.error == 0) state_.error = scenery_error_no_value;
   if (state_.error != 0 && state_.error != last_shown_) {
     if (show_error) show_error(state_.error);
     last_shown_ = state_.error;

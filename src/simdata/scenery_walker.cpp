@@ -235,7 +235,7 @@ std::int16_t scan_scenery_file(const SceneryReadAt& read, int east, int north,
   east -= 16384;
   north -= 16384;
   std::uint8_t header[10];
-  if (read(512, header, sizeof header) != long(sizeof header)) return no_variation;
+  if (read(512, header, sizeof header) != long(sizeof header)) return scenery_no_value;
   std::uint16_t paragraphs = 0x800, block_at = 0x42;
   std::uint8_t block_length = 1;
   if (header[0] == 1) {
@@ -249,20 +249,20 @@ std::int16_t scan_scenery_file(const SceneryReadAt& read, int east, int north,
   if (buffer_size <= state.buffer_limit) buffer.reset(new (std::nothrow) std::uint8_t[buffer_size + 1]());
   if (!buffer) {
     state.error = scenery_error_no_buffer;
-    return no_variation;
+    return scenery_no_value;
   }
   // The walk stays inside the part of the buffer this file asked for.
   const std::size_t limit = std::size_t(paragraphs) * 16;
   const std::size_t first = std::size_t(block_length) * 1024;
   if (first > limit) {
     state.error = scenery_error_bad_block;
-    return no_variation;
+    return scenery_no_value;
   }
-  if (read(std::uint64_t(block_at) * 1024, buffer.get(), first) != long(first)) return no_variation;
+  if (read(std::uint64_t(block_at) * 1024, buffer.get(), first) != long(first)) return scenery_no_value;
 
   Walker w(buffer.get(), limit, read, east, north, station, state.step_limit);
   if (const int err = w.run()) state.error = err;
-  return w.value_found() ? w.value() : no_variation;
+  return w.value_found() ? w.value() : scenery_no_value;
 }
 
 std::int16_t scan_scenery_image(std::span<const std::uint8_t> file, int east, int north,

@@ -8,7 +8,7 @@
 
 namespace zav {
 
-inline constexpr std::int16_t no_variation = INT16_MIN;  // 0x8000: no value
+inline constexpr std::int16_t scenery_no_value = INT16_MIN;  // 0x8000: no value
 inline constexpr int scenery_error_no_buffer = 77;
 inline constexpr int scenery_error_bad_block = 78;  // block outside the buffer, unknown instruction
 inline constexpr int scenery_error_no_value = 79;
@@ -32,7 +32,7 @@ struct SceneryScanState {
 
 // Walks one scenery file for the biased position (east + 16384, north + 16384). With a station
 // (its 5-character name) only station records and the variable setter give values; without
-// one station records are skipped. Returns the variation in 1/182 degree, or no_variation.
+// one station records are skipped. Returns the variation in 1/182 degree, or scenery_no_value.
 std::int16_t scan_scenery_file(const SceneryReadAt& read, int east, int north,
                                std::string_view station, SceneryScanState& state);
 // The same over a whole file held in memory.

@@ -1,6 +1,31 @@
-// zavtool demo (not yet available).
+// zavtool demo DIR: writes a complete, invented simulator directory to try the program on.
+#include <cstdio>
+#include <memory>
+
 #include "tool/commands.hpp"
+#include "tool/demo_directory.hpp"
 
 namespace zavtool {
-void register_demo(CLI::App&) {}
+
+void register_demo(CLI::App& app) {
+  struct Options {
+    std::string dir;
+    bool force = false;
+  };
+  auto opt = std::make_shared<Options>();
+  CLI::App* cmd =
+      app.add_subcommand("demo", "write a demo simulator directory (the same bytes every time)");
+  cmd->add_option("DIR", opt->dir, "directory to write; made when missing")->required();
+  cmd->add_flag("--force", opt->force, "write over demo files already in DIR");
+  cmd->callback([opt] {
+    const auto r = demo::write_demo_directory(opt->dir, opt->force);
+    if (!r.ok) {
+      std::fprintf(stderr, "zavtool demo: %s\n", r.error.c_str());
+      throw CLI::RuntimeError(1);
+    }
+    for (const auto& f : r.files) std::printf("%-18s %7zu bytes\n", f.name.c_str(), f.bytes.size());
+    std::printf("demo directory %s: %zu files\n", opt->dir.c_str(), r.files.size());
+  });
+}
+
 }  // namespace zavtool

@@ -4,6 +4,7 @@
 
 #include "support/tempdir.hpp"
 #include "support/terminal.hpp"
+#include "support/zavtool_run.hpp"
 
 using zavtest::TempDir;
 using zavtest::TmuxTerminal;
@@ -11,16 +12,12 @@ using zavtest::TmuxTerminal;
 TEST(Terminal, TheProgramWalksItsMenuAndLeavesTheTerminalAsItFoundIt) {
   if (!TmuxTerminal::available()) GTEST_SKIP() << "tmux is not installed";
   TempDir d;
-  d.write("career.zav", std::string(2 + 96 * 416, '\0'));
-  d.write("routes.bin", "");
-  d.write("nodes.bin", "");
+  ASSERT_EQ(zavtest::zavtool("demo " + (d / "sim").string()).status, 0);
   TmuxTerminal term("zavutil");
-  term.start("cd " + d.path().string() + " && ZAVUTIL_RESOURCES=" + ZAV_SOURCE_DIR +
+  term.start("cd " + (d / "sim").string() + " && ZAVUTIL_RESOURCES=" + ZAV_SOURCE_DIR +
              "/resources/zavutil " + ZAVUTIL_PATH);
-  // Without the simulator's executable the program says so first.
-  ASSERT_TRUE(term.wait_for("ZAV.EXE could not be read")) << term.screen();
-  term.keys("Enter");
   ASSERT_TRUE(term.wait_for("Network")) << term.screen();
+  EXPECT_EQ(term.screen().find("could not be read"), std::string::npos) << "the demo's executable";
   const std::string s = term.screen();
   EXPECT_NE(s.find("\u2591"), std::string::npos) << "the desktop's shade";
   EXPECT_NE(s.find("career - pilots - flight planning"), std::string::npos) << "the title";
@@ -38,6 +35,6 @@ TEST(Terminal, TheProgramWalksItsMenuAndLeavesTheTerminalAsItFoundIt) {
   ASSERT_TRUE(term.wait_for("Leave zavutil?")) << term.screen();
   term.keys("y");
   term.expect_normal_mode();
-  EXPECT_FALSE(d.exists("career.bak"));
-  EXPECT_FALSE(d.exists("routes.bak"));
+  EXPECT_FALSE(d.exists("sim/career.bak"));
+  EXPECT_FALSE(d.exists("sim/routes.bak"));
 }

@@ -81,7 +81,7 @@ TEST(SceneryWalker, StationRecordsAndAreaSetters) {
   p.end();
   EXPECT_EQ(walk(p, 0, 0), -504) << "without a station the record is skipped";
   EXPECT_EQ(walk(p, 0, 0, "ABC  "), -910) << "the station's own record wins";
-  EXPECT_EQ(walk(p, 0, 0, "XYZ  "), no_variation) << "area setters do not count for a station";
+  EXPECT_EQ(walk(p, 0, 0, "XYZ  "), scenery_no_value) << "area setters do not count for a station";
 
   SceneryProgram q;
   q.set_variable(754, 100);
@@ -107,7 +107,7 @@ TEST(SceneryWalker, PositionTests) {
   EXPECT_EQ(walk(p, -200, 151), -2);
 
   struct Case { std::uint16_t var; int east, north; std::int16_t expected; } singles[] = {
-      {east_var, 10, 0, -7}, {east_var, 21, 0, no_variation}, {north_var, 0, -1, no_variation},
+      {east_var, 10, 0, -7}, {east_var, 21, 0, scenery_no_value}, {north_var, 0, -1, scenery_no_value},
       {unknown_var, 500, 500, -7}};
   for (const auto& c : singles) {
     SceneryProgram r;
@@ -117,7 +117,7 @@ TEST(SceneryWalker, PositionTests) {
     EXPECT_EQ(walk(r, c.east, c.north), c.expected) << c.var << " " << c.east << " " << c.north;
   }
   struct Pair { std::uint16_t v2; int north; std::int16_t expected; } doubles[] = {
-      {north_var, 5, -8}, {north_var, 30, no_variation}, {unknown_var, 5, no_variation}};
+      {north_var, 5, -8}, {north_var, 30, scenery_no_value}, {unknown_var, 5, scenery_no_value}};
   for (const auto& c : doubles) {
     SceneryProgram r;
     const std::size_t t = r.double_range_test(east_var, -10, 10, c.v2, 0, 20);
@@ -143,14 +143,14 @@ TEST(SceneryWalker, ChunkTableAndBlockLoads) {
   int err = -1;
   EXPECT_EQ(walk(program(1, 2048), 0, 0, {}, &err, {}, blocks), -300);
   EXPECT_EQ(err, 0);
-  EXPECT_EQ(walk(program(7, 2048), 0, 0, {}, &err, {}, blocks), no_variation);
+  EXPECT_EQ(walk(program(7, 2048), 0, 0, {}, &err, {}, blocks), scenery_no_value);
   EXPECT_EQ(err, 0) << "a chunk missing from the table ends the walk";
   // The block must end before the buffer's end (32,768 bytes by default).
-  EXPECT_EQ(walk(program(1, 32768 - 1024), 0, 0, {}, &err, {}, blocks), no_variation);
+  EXPECT_EQ(walk(program(1, 32768 - 1024), 0, 0, {}, &err, {}, blocks), scenery_no_value);
   EXPECT_EQ(err, scenery_error_bad_block);
   EXPECT_EQ(walk(program(1, 32768 - 1025), 0, 0, {}, &err, {}, blocks), -300);
   SceneryHeader small{true, 0x100, 0x42, 1};  // a 4 KiB buffer
-  EXPECT_EQ(walk(program(1, 3072), 0, 0, {}, &err, small, blocks), no_variation);
+  EXPECT_EQ(walk(program(1, 3072), 0, 0, {}, &err, small, blocks), scenery_no_value);
   EXPECT_EQ(err, scenery_error_bad_block);
   EXPECT_EQ(walk(program(1, 2048), 0, 0, {}, &err, small, blocks), -300);
 }
@@ -176,17 +176,17 @@ TEST(SceneryWalker, DamagedProgramsStopWithError78) {
     SceneryHeader used = h;
     if (c.bytes.size() < 1024) used = SceneryHeader{true, 0x40, 1, 1};  // buffer = one block
     if (c.bytes.size() == 1024) used = SceneryHeader{true, 0x41, 1, 1};
-    EXPECT_EQ(walk(p, 0, 0, {}, &err, used), no_variation) << c.what;
+    EXPECT_EQ(walk(p, 0, 0, {}, &err, used), scenery_no_value) << c.what;
     EXPECT_EQ(err, scenery_error_bad_block) << c.what;
   }
   SceneryProgram p = setter_program(5);
   int err = 0;
-  EXPECT_EQ(walk(p, 0, 0, {}, &err, SceneryHeader{true, 0x10, 1, 1}), no_variation)
+  EXPECT_EQ(walk(p, 0, 0, {}, &err, SceneryHeader{true, 0x10, 1, 1}), scenery_no_value)
       << "a first block larger than the buffer";
   EXPECT_EQ(err, scenery_error_bad_block);
   SceneryScanState state;
   const std::vector<std::uint8_t> short_file(515, 1);
-  EXPECT_EQ(scan_scenery_image(short_file, 0, 0, {}, state), no_variation);
+  EXPECT_EQ(scan_scenery_image(short_file, 0, 0, {}, state), scenery_no_value);
   EXPECT_EQ(state.error, 0) << "a file without a full header gives nothing and no error";
 }
 

@@ -1,0 +1,122 @@
+// Checking a simulator directory: the files in the order they depend on each other, and the
+// report as text or JSON.
+#include <cstdio>
+
+#include "common/dosfile.hpp"
+#include "tool/check_report.hpp"
+
+namespace zavtool::check {
+
+std::size_t CheckReport::problem_count() const {
+  std::size_t n = 0;
+  for (const auto& f : files) n += f.problems.size();
+  return n;
+}
+
+std::string CheckContext::code(int i) const {
+  if (!airports) return "?";
+  const auto line = airports->line(i);
+  if (!line) return "?";
+  return std::string(line->substr(0, 3));
+}
+
+std::string hex16(unsigned v) {
+  char b[8];
+  std::snprintf(b, sizeof b, "0x%04X", v & 0xFFFFu);
+  return b;
+}
+
+std::string shown_text(std::string_view s) {
+  std::string out = "\"";
+  for (char c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 32 || u > 126) {
+      char b[8];
+      std::snprintf(b, sizeof b, "\\x%02X", u);
+      out += b;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+FileReport open_report(const std::filesystem::path& dir, const std::string& shown_prefix,
+                       const std::string& name, std::optional<std::vector<std::uint8_t>>& bytes) {
+  FileReport r;
+  r.file = shown_prefix + name;
+  const auto found = zav::find_file_nocase(dir, name);
+  if (found) {
+    r.file = shown_prefix + found->filename().string();
+    bytes = zav::read_whole_file(dir, name);
+  }
+  if (!bytes) {
+    r.problem("file", found ? "cannot be read" : "missing");
+    return r;
+  }
+  r.present = true;
+  r.size = bytes->size();
+  return r;
+}
+
+CheckReport check_directory(const std::filesystem::path& dir) {
+  CheckReport report;
+  report.dir = dir.string();
+  CheckContext ctx;
+  ctx.dir = dir;
+  auto& out = report.files;
+  check_airport_file(ctx, out);
+  check_area_files(ctx, out);
+  check_node_file(ctx, out);
+  check_route_file(ctx, out);
+  check_career_file(ctx, out);
+  check_pilot_files(ctx, out);
+  check_simulator_files(ctx, out);
+  return report;
+}
+
+std::string report_text(const CheckReport& r) {
+  std::string out = "Checking " + r.dir + "\n";
+  char line[256];
+  for (const FileReport& f : r.files) {
+    if (!f.present) {
+      std::snprintf(line, sizeof line, "  %-20s missing\n", f.file.c_str());
+    } else if (f.records >= 0) {
+      std::snprintf(line, sizeof line, "  %-20s present %8ju bytes %6ld %s\n", f.file.c_str(),
+                    f.size, f.records, f.unit.c_str());
+    } else {
+      std::snprintf(line, sizeof line, "  %-20s present %8ju bytes\n", f.file.c_str(), f.size);
+    }
+    out += line;
+    for (const Problem& p : f.problems)
+      out += "    problem: " + f.file + ", " + p.record + ": " + p.message + "\n";
+    for (const std::string& n : f.notes) out += "    note: " + n + "\n";
+  }
+  const std::size_t n = r.problem_count();
+  out += n == 0 ? "No problems found.\n"
+                : std::to_string(n) + (n == 1 ? " problem" : " problems") + " found.\n";
+  return out;
+}
+
+nlohmann::json report_json(const CheckReport& r) {
+  nlohmann::json files = nlohmann::json::array();
+  for (const FileReport& f : r.files) {
+    nlohmann::json problems = nlohmann::json::array();
+    for (const Problem& p : f.problems)
+      problems.push_back({{"record", p.record}, {"message", p.message}});
+    nlohmann::json j = {
+        {"file", f.file}, {"present", f.present}, {"problems", problems}, {"notes", f.notes}};
+    if (f.present) j["size"] = f.size;
+    if (f.records >= 0) {
+      j["records"] = f.records;
+      j["unit"] = f.unit;
+    }
+    files.push_back(std::move(j));
+  }
+  return {{"directory", r.dir},
+          {"files", files},
+          {"problems", r.problem_count()},
+          {"ok", r.problem_count() == 0}};
+}
+
+}  // namespace zavtool::check

@@ -132,8 +132,8 @@ int node_edit(kit::ResourceLibrary* lib, NodeTable& nodes) {
   if (!form) return kit::kCompletionNoWindow;
   // The window stays open across the runs that a refused extra node asks for.
   kit::FormDisplay(form);
-  constexpr int kEnded = kit::kCompletionAbandoned | kit::kCompletionNoWindow |
-                         kit::kCompletionNoFields;
+  constexpr int kEnded =
+      kit::kCompletionAbandoned | kit::kCompletionNoWindow | kit::kCompletionNoFields;
   bool changed = false;
   int completion;
   for (;;) {

@@ -25,7 +25,7 @@ static_assert(offsetof(NodeListBuffer, count) == 0);
 static_assert(offsetof(NodeListBuffer, rows) == 2);
 
 // Messages of the node screens.
-inline constexpr int kNodeTableFullMessage = 236;  // %d: the table's places
+inline constexpr int kNodeTableFullMessage = 236;   // %d: the table's places
 inline constexpr int kNodeBrowseHelpMessage = 237;  // %s: the type-ahead text
 
 // Browses the table (command 51); always 0.

@@ -5,8 +5,12 @@
 
 namespace zav {
 
-void ProgramScreens::node_browse(Session& s) { zav::node_browse(kit::KitLibrary(), s.nodes); }
-int ProgramScreens::node_edit(Session& s) { return zav::node_edit(kit::KitLibrary(), s.nodes); }
+void ProgramScreens::node_browse(Session& s) {
+  zav::node_browse(kit::KitLibrary(), s.nodes);
+}
+int ProgramScreens::node_edit(Session& s) {
+  return zav::node_edit(kit::KitLibrary(), s.nodes);
+}
 
 void bind_node_procedures(Session&) {}
 

@@ -1,9 +1,11 @@
 // The node screens on the headless backend: the browser's type-ahead and scrolling, and the
 // editor's store into the sorted table, its dropped frequency, abandon, and the refused extra node.
+#include "network/node_screens.hpp"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -11,7 +13,6 @@
 
 #include "kit/kit.hpp"
 #include "network/fixtures.hpp"
-#include "network/node_screens.hpp"
 #include "screen/procedures.hpp"
 
 namespace zav {
@@ -49,7 +50,8 @@ class NodeScreens : public ::testing::Test {
       std::string first, out;
       words >> first;
       if (first.rfind(word, 0) != 0) continue;
-      if (first.size() > word.size() && !std::isdigit(static_cast<unsigned char>(first[word.size()])))
+      if (first.size() > word.size() &&
+          !std::isdigit(static_cast<unsigned char>(first[word.size()])))
         continue;
       out = first;
       for (std::string w; words >> w;) out += " " + w;
@@ -61,9 +63,7 @@ class NodeScreens : public ::testing::Test {
     const std::string row = row_of(screen, word);
     return row.substr(0, row.find(' '));
   }
-  static std::vector<std::uint8_t> bytes_of(const NodeTable& t) {
-    return node_file_image(t);
-  }
+  static std::vector<std::uint8_t> bytes_of(const NodeTable& t) { return node_file_image(t); }
 
   kit::HeadlessBackend backend;
   kit::ResourceLibrary* lib = nullptr;
@@ -113,9 +113,9 @@ TEST_F(NodeScreens, BrowseTypeAheadAndScrolling) {
 }
 
 TEST_F(NodeScreens, EditRenamesIntoSortedPlace) {
-  NodeTable nodes = test::nodes_of({make_node("AAA", 0, 1, 1, 0), make_node("BBB", 0, 2, 2, 0),
-                                    make_aid("CCC", 11730, true, 3, 3, 929),
-                                    make_node("DDD", 0, 4, 4, 0)});
+  NodeTable nodes =
+      test::nodes_of({make_node("AAA", 0, 1, 1, 0), make_node("BBB", 0, 2, 2, 0),
+                      make_aid("CCC", 11730, true, 3, 3, 929), make_node("DDD", 0, 4, 4, 0)});
   // The aid's cells show its values; a waypoint's aid cells are blank.
   Script("Down Down Down \"AB\" F10");
   EXPECT_EQ(node_edit(lib, nodes), kit::kCompletionChanged);

@@ -30,6 +30,9 @@ void bind_program_procedures(Session& s) {
   bind_pilot_procedures(s);
   bind_route_procedures(s);
   bind_node_procedures(s);
+  bind_routeedit_procedures(s);
+  bind_primary_procedures(s);
+  bind_centre_procedures(s);
 }
 
 int enter_menu(void*, kit::Menu* menu, std::span<const std::int32_t> state) {

@@ -26,6 +26,11 @@ class ProgramScreens : public Screens {
   int route_index_mirror(Session& s) override;
   void node_browse(Session& s) override;
   int node_edit(Session& s) override;
+  // Route editor (screens_routeedit.cpp).
+  int route_edit(Session& s) override;
+  // Primary airports (screens_primary.cpp) and control centres (screens_centres.cpp).
+  int edit_primary_airport(Session& s) override;
+  int edit_control_centres(Session& s) override;
   // Simulator data (screens_simdata.cpp).
   int open_simulator_tables(Session& s) override;
   int import_primary_airports(Session& s) override;
@@ -39,5 +44,8 @@ void bind_flight_procedures(Session& s);   // screens_flight.cpp
 void bind_pilot_procedures(Session& s);    // screens_pilot.cpp
 void bind_route_procedures(Session& s);    // screens_route.cpp
 void bind_node_procedures(Session& s);     // screens_nodes.cpp
+void bind_routeedit_procedures(Session& s);  // screens_routeedit.cpp
+void bind_primary_procedures(Session& s);    // screens_primary.cpp
+void bind_centre_procedures(Session& s);     // screens_centres.cpp (also the coordinate fields)
 
 }  // namespace zav

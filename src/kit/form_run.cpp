@@ -229,19 +229,23 @@ int Step(detail::ListObj* l, ListNode cur, int delta) {
   return std::clamp(i + delta, 0, int(l->order.size()) - 1);
 }
 
+// A typed character extends the type-ahead text; the first element it leads to is selected, and
+// a character that leads nowhere is dropped again.
+bool TypeAheadSelect(Run& r, Field* t, std::uint8_t* p, const ChoiceCell& c, int ch) {
+  r.prefix += char(ch);
+  ListNode n = TypeAhead(c.state.header.list, r.prefix, t->display);
+  if (n)
+    Select(r, t, p, n);
+  else
+    r.prefix.pop_back();
+  return true;
+}
+
 bool HandleChoice(Run& r, Field* t, std::uint8_t* p, const Event& ev, bool& handled) {
   ChoiceCell c = GetCell(p);
   detail::ListObj* l = detail::FindList(c.state.header.list);
   handled = true;
-  if (ev.kind == kEventChar) {
-    r.prefix += char(ev.code);
-    ListNode n = TypeAhead(c.state.header.list, r.prefix, t->display);
-    if (n)
-      Select(r, t, p, n);
-    else
-      r.prefix.pop_back();
-    return true;
-  }
+  if (ev.kind == kEventChar) return TypeAheadSelect(r, t, p, c, ev.code);
   if (ev.kind != kEventKey) return handled = false;
   switch (ev.code) {
     case key::Back:
@@ -280,15 +284,7 @@ bool HandleChoice(Run& r, Field* t, std::uint8_t* p, const Event& ev, bool& hand
 bool HandleList(Run& r, Field* t, std::uint8_t* p, const Event& ev) {
   ChoiceCell c = GetCell(p);
   detail::ListObj* l = detail::FindList(c.state.header.list);
-  if (ev.kind == kEventChar) {
-    r.prefix += char(ev.code);
-    ListNode n = TypeAhead(c.state.header.list, r.prefix, t->display);
-    if (n)
-      Select(r, t, p, n);
-    else
-      r.prefix.pop_back();
-    return true;
-  }
+  if (ev.kind == kEventChar) return TypeAheadSelect(r, t, p, c, ev.code);
   if (ev.kind != kEventKey) return false;
   int delta = 0;
   switch (ev.code) {

@@ -1,0 +1,204 @@
+// The route list screen, its ATC view and the route report's question.
+#include "network/route_list_screen.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "kit/kit.hpp"
+#include "network/airport_line.hpp"
+#include "network/route_file.hpp"
+
+namespace zav {
+
+namespace {
+
+constexpr int kWordTo = 10;
+constexpr int kWordRouteFrom = 11;
+constexpr int kAskPrint = 33;
+constexpr int kCannotOpen = 1;
+constexpr int kFirstReportText = 23;
+constexpr int kLastReportText = 48;
+
+void set_text(char (&dst)[6], const std::string& s) {
+  std::memset(dst, 0, sizeof dst);
+  std::memcpy(dst, s.data(), std::min<std::size_t>(s.size(), 5));
+}
+
+void blank(kit::Field* table, int row, int col) {
+  kit::ListFieldCellStyle(kit::ListFieldCell(table, row, col), kit::kCellBlank);
+}
+
+// One step of the table's viewer; the current row follows the first shown one.
+void scroll(kit::TableState& s, int action) {
+  switch (action) {
+    case kit::key::Down:
+      if (s.top < s.rows - s.visible) ++s.top;
+      break;
+    case kit::key::Up:
+      if (s.top > 0) --s.top;
+      break;
+    case kit::key::PageDown:
+      if (s.top < s.rows) s.top = std::min(s.top + s.visible, s.rows - s.visible);
+      break;
+    case kit::key::PageUp:
+      s.top -= s.visible;
+      break;
+    default:
+      break;
+  }
+  s.top = std::max(0, s.top);
+  s.current = s.top;
+}
+
+void browse(kit::Form* form) {
+  kit::Field* table = kit::FormField(form, 0);
+  if (!table) return;
+  for (;;) {
+    int action = kit::key::Nothing;
+    kit::Event ev;
+    const int kind = kit::EventGet(ev);
+    if (kind == kit::kEventKey) {
+      action = ev.code;
+    } else if (kind == kit::kEventMouse && ev.button == 1) {
+      kit::TableState copy = *kit::ListFieldState(table);
+      const int row = kit::ListFieldMouse(table, copy, ev);
+      const int current = kit::ListFieldState(table)->current;
+      if (row >= 0 && row < current) action = kit::key::PageUp;
+      if (row > current) action = kit::key::PageDown;
+    } else if (kind == kit::kEventMouse && ev.button == 2) {
+      action = kit::key::Leave;
+    }
+    if (action == kit::key::Leave) return;
+    scroll(*kit::ListFieldState(table), action);
+    kit::FormRedraw();
+  }
+}
+
+std::optional<std::vector<std::uint8_t>> read_route_file(DosFile* file) {
+  if (!file) return std::nullopt;
+  const long at = file->tell();  // the shell's own position in the file is kept
+  if (!file->seek(0)) return std::nullopt;
+  auto image = file->read_up_to(kRouteFileMax);
+  file->seek(at < 0 ? 0 : at);
+  return image;
+}
+
+}  // namespace
+
+RouteListResult route_leg_table_build(kit::Form* form, RouteLegTable& table,
+                                      std::optional<std::span<const std::uint8_t>> routes,
+                                      int departure, int destination, const NodeTable& nodes,
+                                      const AirportTable& airports, RoutePlanFields& plan) {
+  auto path = std::make_unique<PathTable>();
+  RouteListResult res =
+      route_list_build(table, routes, departure, destination, nodes, airports, *path);
+  if (res.source == RouteSource::none) return res;
+
+  plan.distance = res.distance;
+  plan.course = res.course;
+  set_text(plan.departure_text, res.departure_text);
+  set_text(plan.destination_text, res.destination_text);
+  if (!form) return res;
+  kit::FormSetTitle(form, route_list_title(form->title, kit::MessageText(kWordRouteFrom),
+                                           airport_text_line(airports, departure).value_or(""),
+                                           kit::MessageText(kWordTo),
+                                           airport_text_line(airports, destination).value_or("")));
+  kit::FormPut(form, table);
+  kit::Field* t = kit::FormField(form, 0);
+  for (int r = 0; r < std::clamp<int>(table.count, 0, kRouteLegRows); ++r) {
+    const RouteLeg& leg = table.rows[r];
+    if (leg.group[0] == 0) blank(t, r, kLegColGroup);
+    if (leg.frequency == 0) blank(t, r, kLegColFrequency);
+    if (leg.length == 0) {
+      blank(t, r, kLegColLength);
+      blank(t, r, kLegColCourse);
+    }
+    if (leg.range == 0) blank(t, r, kLegColRange);
+  }
+  return res;
+}
+
+std::vector<AtcRoutePoint> route_points(const RouteLegTable& table) {
+  std::vector<AtcRoutePoint> points;
+  for (int r = 0; r < std::clamp<int>(table.count, 0, kRouteLegRows); ++r)
+    points.push_back({table.rows[r].north, table.rows[r].east});
+  return points;
+}
+
+AtcReportData atc_report_data(const AtcFrequencyData& data) {
+  AtcReportData a;
+  for (int i = 0; i < 5; ++i) a.departure[std::size_t(i)] = data.departure[i];
+  for (int i = 0; i < 4; ++i) a.destination[std::size_t(i)] = data.destination[i];
+  for (int i = 0; i < std::min<int>(data.enroute_count, kAtcEnrouteRows); ++i) {
+    const AtcEnrouteCell& r = data.enroute[i];
+    a.enroute.push_back({std::string(r.centre, strnlen(r.centre, sizeof r.centre)), r.frequency});
+  }
+  for (int i = 0; i < std::min<int>(data.runway_count, kAtcRunwayRows); ++i) {
+    const AtcRunwayCell& r = data.runways[i];
+    const float heading = r.heading;
+    a.runways.push_back({std::string(r.name, strnlen(r.name, sizeof r.name)), r.frequency, heading});
+  }
+  return a;
+}
+
+int route_report_ask_print(std::string_view destination, const RouteReportInput& in) {
+  const int answer = kit::MessageAsk(kAskPrint, kit::kCentre, kit::kCentre, 0, 0, -1);
+  if (answer <= 0) return answer;
+  RouteReportTexts texts;
+  for (int n = kFirstReportText; n <= kLastReportText; ++n) texts.message(n) = kit::MessageText(n);
+  const int result = route_report_print(destination, in, texts);
+  if (result != kRouteReportOk)
+    kit::MessageError(kCannotOpen, kit::kCentre, kit::kCentre, {std::string(destination)});
+  return result;
+}
+
+std::optional<RoutePlanFields> route_list(const RouteListContext& ctx, int departure,
+                                          int destination) {
+  kit::Form* form = kit::FormLoad(kit::KitLibrary(), "routes");
+  if (!form) return std::nullopt;
+  if (kit::FormDataSize(form) != int(sizeof(RouteLegTable))) {  // a library whose form does not fit
+    kit::FormFree(form);
+    return std::nullopt;
+  }
+  const auto image = read_route_file(ctx.routes_file);
+  std::optional<std::span<const std::uint8_t>> routes;
+  if (image) routes = std::span<const std::uint8_t>(*image);
+  auto table = std::make_unique<RouteLegTable>();
+  RoutePlanFields plan;
+  const RouteListResult res = route_leg_table_build(form, *table, routes, departure, destination,
+                                                    ctx.nodes, ctx.airports, plan);
+  if (res.source == RouteSource::none) {
+    kit::FormFree(form);
+    return std::nullopt;
+  }
+  kit::FormDisplay(form, 1);
+  kit::Form* previous = kit::FormSetCurrent(form);
+  kit::KitScreen().HelpLine(form->def.help);  // the form's keys while it is browsed
+  browse(form);
+  kit::KitScreen().HelpLine("");
+  kit::WindowClose(kit::FormWindow(form));
+  kit::FormSetCurrent(previous);
+  kit::FormFree(form);
+
+  AtcFrequencyData atc_data{};
+  bool atc = false;
+  if (ctx.simulator)
+    atc = show_atc_frequencies(*ctx.simulator, departure, destination, plan.departure_text,
+                               plan.destination_text, route_points(*table), atc_data);
+  const AtcReportData atc_rows = atc ? atc_report_data(atc_data) : AtcReportData{};
+
+  RouteReportInput in;
+  in.table = table.get();
+  in.departure_text = plan.departure_text;
+  in.destination_text = plan.destination_text;
+  in.departure = departure;
+  in.destination = destination;
+  in.atc = atc ? &atc_rows : nullptr;
+  in.form_feed = ctx.form_feed;
+  route_report_ask_print(ctx.print_destination, in);
+  return plan;
+}
+
+}  // namespace zav

@@ -1,0 +1,198 @@
+// The ATC frequency view: the data gathered from the primary airports and centres, and the
+// browse of its two lists.
+#include "simdata/atc_screen.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "kit/kit.hpp"
+#include "simdata/frequency.hpp"
+
+namespace zav {
+
+namespace {
+
+constexpr int kBias = 16384;
+constexpr int kEnrouteField = 11;
+constexpr int kRunwayField = 12;
+
+void copy_code(char (&dst)[4], std::string_view text) {
+  std::memset(dst, 0, sizeof dst);
+  std::memcpy(dst, text.data(), std::min<std::size_t>(text.size(), 3));
+}
+
+// A stored heading (1/182 degree, true) as shown: magnetic, from 0 up to 360.
+float shown_heading(std::int16_t heading, int east, int north, const AtcVariation& variation) {
+  double d = heading / 182.0 + (variation ? variation(east, north) : 0.0);
+  if (d < 0) d += 360;
+  if (d >= 360) d -= 360;
+  return float(d);
+}
+
+bool inside(int east, int north, std::int16_t min_e, std::int16_t max_e, std::int16_t min_n,
+            std::int16_t max_n) {
+  return min_e <= east && east <= max_e && min_n <= north && north <= max_n;
+}
+
+// 4 x centre + sector for the first centre containing the point; -1 outside every centre.
+int sector_key(const Centres& centres, int east, int north) {
+  for (int c = 0; c < centre_count; ++c) {
+    const Centre& ct = centres[std::size_t(c)];
+    if (!inside(east, north, ct.min_east, ct.max_east, ct.min_north, ct.max_north)) continue;
+    int s = 0;
+    while (s < 3) {
+      const Sector& sc = ct.sectors[s];
+      if (inside(east, north, sc.min_east, sc.max_east, sc.min_north, sc.max_north)) break;
+      ++s;
+    }
+    return 4 * c + s;
+  }
+  return -1;
+}
+
+bool valid_pair(int departure, int destination) {
+  return departure >= 0 && destination >= 0 && departure < primary_airport_count &&
+         destination < primary_airport_count;
+}
+
+// One step of a list's viewer for a logical key; the top row never goes below 0.
+void scroll(kit::TableState& s, int code) {
+  switch (code) {
+    case kit::key::Down:
+      if (s.top < s.rows - s.visible) ++s.top;
+      break;
+    case kit::key::Up:
+      if (s.top > 0) --s.top;
+      break;
+    case kit::key::PageDown:
+      if (s.top < s.rows) s.top = std::min(s.top + s.visible, s.rows - s.visible);
+      break;
+    case kit::key::PageUp:
+      s.top -= s.visible;
+      break;
+    default:
+      break;
+  }
+  s.top = std::max(0, s.top);
+  s.current = s.top;
+}
+
+// The current list shows its row bar, the other one does not.
+void mark_current(kit::Field* lists[2], int current) {
+  for (int i = 0; i < 2; ++i) {
+    if (!lists[i]) continue;
+    if (i == current)
+      lists[i]->flags &= std::uint16_t(~kit::kFieldNoBar);
+    else
+      lists[i]->flags |= kit::kFieldNoBar;
+  }
+}
+
+void browse(kit::Form* form) {
+  kit::Field* lists[2] = {kit::FormField(form, kEnrouteField), kit::FormField(form, kRunwayField)};
+  int current = 0;
+  mark_current(lists, current);
+  kit::FormRedraw();
+  for (;;) {
+    kit::Event ev;
+    const int kind = kit::EventGet(ev);
+    int code = kit::key::Nothing;
+    if (kind == kit::kEventKey) {
+      code = ev.code;
+    } else if (kind == kit::kEventMouse && ev.button == 1) {
+      for (int i = 0; i < 2; ++i) {
+        if (!lists[i] || !kit::FieldRect(lists[i]).Contains(ev.row, ev.col)) continue;
+        current = i;
+        kit::TableState copy = *kit::ListFieldState(lists[i]);
+        const int row = kit::ListFieldMouse(lists[i], copy, ev);
+        const int was = kit::ListFieldState(lists[i])->current;
+        if (row > was) code = kit::key::PageDown;
+        if (row >= 0 && row < was) code = kit::key::PageUp;
+      }
+    } else if (kind == kit::kEventMouse && ev.button == 2) {
+      code = kit::key::Leave;
+    }
+    if (code == kit::key::Leave) break;
+    if (code == kit::key::Next || code == kit::key::Right || code == kit::key::Previous)
+      current = 1 - current;
+    if (lists[current]) scroll(*kit::ListFieldState(lists[current]), code);
+    mark_current(lists, current);
+    kit::FormRedraw();
+  }
+}
+
+}  // namespace
+
+bool atc_frequency_fill(AtcFrequencyData& data, const PrimaryAirports& airports,
+                        const Centres& centres, int departure, int destination,
+                        std::string_view departure_text, std::string_view destination_text,
+                        std::span<const AtcRoutePoint> route, const AtcVariation& variation) {
+  if (!valid_pair(departure, destination)) return false;
+  std::memset(&data, 0, sizeof data);
+  copy_code(data.departure_code, departure_text);
+  copy_code(data.destination_code, destination_text);
+  const PrimaryAirport& dep = airports[std::size_t(departure)];
+  const PrimaryAirport& dst = airports[std::size_t(destination)];
+  const std::uint16_t dep_words[5] = {dep.frequency_1, dep.frequency_2, dep.frequency_3,
+                                      dep.frequency_4, dep.frequency_5};
+  for (int i = 0; i < 5; ++i) data.departure[i] = std::uint16_t(decode_frequency(dep_words[i]));
+  const std::uint16_t dst_words[4] = {dst.frequency_1, dst.frequency_5, dst.frequency_4,
+                                      dst.frequency_3};
+  for (int i = 0; i < 4; ++i) data.destination[i] = std::uint16_t(decode_frequency(dst_words[i]));
+
+  const int runways = std::clamp<int>(dst.runway_entry_count, 0, kAtcRunwayRows);
+  for (int i = 0; i < runways; ++i) {
+    const RunwayEntry& r = dst.runway_entries[i];
+    AtcRunwayCell& row = data.runways[i];
+    std::memcpy(row.name, r.name, 3);
+    row.frequency = std::uint16_t(decode_frequency(r.frequency));
+    row.heading = shown_heading(r.heading, r.east + kBias, r.north + kBias, variation);
+  }
+  data.runway_count = std::uint16_t(runways);
+
+  int rows = 0;
+  int previous = -1;
+  for (const AtcRoutePoint& p : route) {
+    const int key = sector_key(centres, p.east - kBias, p.north - kBias);
+    if (key >= 0 && key != previous && rows < kAtcEnrouteRows) {
+      const Centre& c = centres[std::size_t(key / 4)];
+      AtcEnrouteCell& row = data.enroute[rows++];
+      if (c.airport_index >= 0 && c.airport_index < primary_airport_count)
+        std::memcpy(row.centre, airports[std::size_t(c.airport_index)].name, max_name_length);
+      row.frequency = std::uint16_t(decode_frequency(c.sectors[key % 4].frequency));
+    }
+    previous = key;
+  }
+  data.enroute_count = std::uint16_t(rows);
+  return true;
+}
+
+bool show_atc_frequencies(SimulatorTables& simulator, int departure, int destination,
+                          std::string_view departure_text, std::string_view destination_text,
+                          std::span<const AtcRoutePoint> route, AtcFrequencyData& data) {
+  SceneryLookup& scenery = simulator.scenery;
+  const AtcVariation variation = [&scenery](int east, int north) {
+    return scenery.lookup_variation(east, north);
+  };
+  if (!atc_frequency_fill(data, simulator.airports, simulator.centres, departure, destination,
+                          departure_text, destination_text, route, variation))
+    return false;
+  kit::Form* form = kit::FormLoad(kit::KitLibrary(), "ATCFREQ");
+  if (!form) return true;
+  if (kit::FormDataSize(form) != int(sizeof data)) {  // a library whose form does not fit
+    kit::FormFree(form);
+    return true;
+  }
+  kit::FormPut(form, data);
+  kit::FormDisplay(form, 1);
+  kit::Form* previous = kit::FormSetCurrent(form);
+  kit::KitScreen().HelpLine(form->def.help);  // the form's keys while it is browsed
+  browse(form);
+  kit::KitScreen().HelpLine("");
+  kit::WindowClose(kit::FormWindow(form));
+  kit::FormSetCurrent(previous);
+  kit::FormFree(form);
+  return true;
+}
+
+}  // namespace zav

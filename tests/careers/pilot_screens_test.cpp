@@ -1,0 +1,376 @@
+// The pilot's log and results screens on the headless backend, and the conversions and averages
+// behind them.
+#include "careers/pilot_screens.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "careers/pilot_form_data.hpp"
+#include "screen/procedures.hpp"
+
+namespace zav {
+namespace {
+
+const std::string kResources = std::string(ZAV_SOURCE_DIR) + "/resources/zavutil";
+
+LogEntry entry(int i) {
+  LogEntry e{};
+  set_log_text(e.text1, "0" + std::to_string(i % 10) + ".03.94");
+  set_log_text(e.text2, "12:" + std::to_string(10 + i));
+  set_log_text(e.text3, "EGL");
+  set_log_text(e.text4, "LFP");
+  set_log_text(e.text5, std::to_string(i % 10));
+  set_log_text(e.text6, "flight " + std::to_string(i));
+  return e;
+}
+
+// Results (a, b, c) for assignments 1 .. n - 1; -1 in A where `missing` says so.
+CareerSummary summary_with(int current, std::vector<int> a_values) {
+  CareerSummary s = empty_summary();
+  s.current_assignment = std::int16_t(current);
+  for (std::size_t i = 0; i < a_values.size(); ++i)
+    s.results[i] = {std::int8_t(a_values[i]), std::int8_t(2 * i), std::int8_t(i + 100)};
+  return s;
+}
+
+TEST(PilotForms, SummaryToFormAndBack) {
+  CareerSummary s = summary_with(4, {-1, 5, 7});
+  s.additional_count = 2;
+  s.additional[0] = {10, 20, 30};
+  s.additional[1] = {-3, -4, -5};
+  s.value4 = -123456;
+  s.value8 = 77;
+  s.flags = 0xF5;
+  s.value12 = -300;
+  s.value14 = -5;
+  s.kept15[0] = 0xAB;
+  s.kept310[35] = 0xCD;
+  auto f = std::make_unique<ResultsFormData>();
+  summary_to_form(s, *f);
+  EXPECT_EQ(+f->assignment_rows, 3);
+  EXPECT_EQ(+f->assignment[1].number, 2);
+  EXPECT_EQ(+f->assignment[1].c, 101);
+  EXPECT_EQ(+f->assignment[1].a, 5);
+  EXPECT_EQ(+f->assignment[1].b, 2);
+  EXPECT_EQ(+f->assignment[95].number, 96);  // unused rows carry only their number
+  EXPECT_EQ(+f->assignment[95].a, 0);
+  EXPECT_EQ(+f->additional_rows, 2);
+  EXPECT_EQ(+f->additional[1].a, -3);
+  EXPECT_EQ(+f->additional[32].number, 33);
+  EXPECT_EQ(+f->all.a, 6);  // -1 is no result: (5 + 7) / 2
+  EXPECT_EQ(+f->all.c, 101);
+  EXPECT_EQ(+f->additional_average.a, 3);  // (10 - 3) / 2 truncates
+  EXPECT_EQ(+f->additional_average.c, 12);
+  EXPECT_EQ(+f->recent.a, (5 + 7 + 10 - 3) / 4);
+  const std::uint8_t flags[4] = {1, 0, 4, 0};
+  EXPECT_EQ(std::memcmp(f->flag, flags, 4), 0);
+  EXPECT_EQ(+f->value4, -123456);
+  EXPECT_EQ(+f->value14, -5);
+
+  CareerSummary back = s;
+  form_to_summary(*f, back);
+  EXPECT_EQ(+back.flags, 0x05);  // bits 4-7 are written as 0
+  back.flags = s.flags;
+  EXPECT_EQ(std::memcmp(&back, &s, sizeof s), 0) << "an unchanged form writes the summary back";
+
+  // Edited rows and values; the rows no longer in use keep their triples.
+  f->assignment_rows = 2;
+  f->assignment[0] = {9, -7, 3, 8};
+  f->flag[1] = 1;
+  f->value14 = -128;
+  form_to_summary(*f, back);
+  EXPECT_EQ(+back.current_assignment, 3);
+  EXPECT_EQ(+back.results[0].a, 3);
+  EXPECT_EQ(+back.results[0].b, 8);
+  EXPECT_EQ(+back.results[0].c, -7);
+  EXPECT_EQ(+back.results[2].a, 7);
+  EXPECT_EQ(+back.flags, 0x07);
+  EXPECT_EQ(+back.value14, -128);
+}
+
+TEST(PilotForms, EmptyAndOutOfFormatSummaries) {
+  struct Case {
+    int current, additional, rows, additional_rows;
+  } cases[] = {{1, 0, 0, 0}, {0, -1, 0, 0}, {97, 33, 96, 33}, {300, 40, 96, 33}};
+  for (const Case& c : cases) {
+    CareerSummary s = empty_summary();
+    s.current_assignment = std::int16_t(c.current);
+    s.additional_count = std::int16_t(c.additional);
+    auto f = std::make_unique<ResultsFormData>();
+    summary_to_form(s, *f);
+    EXPECT_EQ(+f->assignment_rows, c.rows) << c.current;
+    EXPECT_EQ(+f->additional_rows, c.additional_rows) << c.additional;
+    EXPECT_EQ(+f->all.a, 0);  // no results: 0, not a division by zero
+    form_to_summary(*f, s);
+    EXPECT_EQ(+s.current_assignment, c.rows + 1);
+  }
+}
+
+TEST(PilotForms, RecentAverageTakesTheLastTenResults) {
+  // 14 results: assignments 7 and 12 have none, so the ten are 14 .. 3 without 12 and 7.
+  std::vector<int> a;
+  for (int i = 1; i <= 14; ++i) a.push_back(i == 7 || i == 12 ? -1 : i * 5);
+  CareerSummary s = summary_with(15, a);
+  s.additional_count = 1;
+  s.additional[0] = {-100, 0, 0};
+  auto f = std::make_unique<ResultsFormData>();
+  summary_to_form(s, *f);
+  const int ten = 70 + 65 + 55 + 50 + 45 + 40 + 30 + 25 + 20 + 15;
+  EXPECT_EQ(+f->recent.a, (ten - 100) / 11);
+  EXPECT_EQ(+f->all.a, (ten + 10 + 5) / 12);
+  // Marks: only marked rows count.
+  bool marks[96] = {};
+  marks[0] = marks[13] = true;
+  bool extra[33] = {};
+  set_result_averages(*f, marks, extra);
+  EXPECT_EQ(+f->all.a, (5 + 70) / 2);
+  EXPECT_EQ(+f->recent.a, (5 + 70) / 2);
+  EXPECT_EQ(+f->additional_average.a, 0);
+}
+
+TEST(PilotForms, LogToFormAndBack) {
+  std::vector<LogEntry> image(500);
+  image[0] = entry(0);
+  image[1] = entry(1);
+  set_log_text(image[1].text2, "1234567890");  // longer than its column of 5
+  set_log_text(image[1].text6, std::string(30, 'x'));
+  auto f = std::make_unique<FlightFormData>();
+  log_to_form(std::span(image).first(2), *f);
+  EXPECT_EQ(+f->rows, 2);
+  EXPECT_STREQ(f->row[0].col1, "00.03.94");
+  EXPECT_STREQ(f->row[0].col2, "EGL");
+  EXPECT_STREQ(f->row[0].col3, "LFP");
+  EXPECT_STREQ(f->row[0].col4, "12:10");
+  EXPECT_STREQ(f->row[0].col5, "0");
+  EXPECT_STREQ(f->row[1].col4, "12345");
+  EXPECT_EQ(std::string(f->row[1].col6), std::string(27, 'x'));
+
+  // Untouched rows keep their long texts; an edited column is written with its terminator and
+  // the bytes after it stay.
+  std::vector<LogEntry> before = image;
+  std::strcpy(f->row[0].col4, "9:3");
+  f->rows = 3;
+  std::strcpy(f->row[2].col1, "NEW");
+  std::int16_t count = 2;
+  form_to_log(*f, image, count);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(std::memcmp(&image[1], &before[1], sizeof(LogEntry)), 0);
+  EXPECT_STREQ(image[0].text2, "9:3");
+  EXPECT_EQ(image[0].text2[4], '0');  // "12:10" had a 0 there
+  EXPECT_STREQ(image[2].text1, "NEW");
+  // A long text edited in its column is cut to the column.
+  std::strcpy(f->row[1].col4, "ABCDE");
+  form_to_log(*f, image, count);
+  EXPECT_STREQ(image[1].text2, "ABCDE");
+}
+
+TEST(PilotForms, BrowsingKeepsTheGroupOnScreen) {
+  struct Case {
+    int top, rows, visible, action, next;
+  } cases[] = {
+      {0, 10, 18, 21, 0},  // page down on a group shorter than the screen
+      {0, 100, 18, 21, 18},  {80, 100, 18, 21, 82}, {82, 100, 18, 21, 82}, {82, 100, 18, 13, 82},
+      {81, 100, 18, 13, 82}, {0, 100, 18, 12, 0},   {5, 100, 18, 12, 4},   {5, 100, 18, 20, 0},
+      {40, 100, 18, 20, 22}, {7, 100, 18, 11, 7},   {0, 0, 18, 13, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(browse_top(c.top, c.rows, c.visible, c.action), c.next)
+        << c.top << " " << c.rows << " " << c.action;
+}
+
+// The screens themselves, with the program's resources and procedure table.
+class PilotScreens : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bind_result_procedures();
+    kit::KitOptions o;
+    o.folder = kResources;
+    o.backend = &backend;
+    o.procedures = user_procedures();
+    ASSERT_NE(kit::KitStart(o), nullptr);
+    backend.OnStep([this](const std::string& s) { screens.push_back(s); });
+    image.resize(500);
+  }
+  void TearDown() override {
+    backend.OnStep(nullptr);
+    kit::KitEnd();
+  }
+  void Script(std::string_view s) {
+    std::string err;
+    ASSERT_TRUE(backend.LoadScript(s, &err)) << err;
+  }
+  void fill_log(int n) {
+    for (int i = 0; i < n; ++i) image[std::size_t(i)] = entry(i);
+    count = std::int16_t(n);
+  }
+
+  kit::HeadlessBackend backend;
+  std::vector<std::string> screens;
+  std::vector<LogEntry> image;
+  std::int16_t count = 0;
+};
+
+TEST_F(PilotScreens, FormsHaveTheLayoutsOfTheirRecords) {
+  for (auto [name, size, rows] : {std::tuple{"flight", sizeof(FlightFormData), 500},
+                                  std::tuple{"results", sizeof(ResultsFormData), 96}}) {
+    kit::Form* f = kit::FormLoad(kit::KitLibrary(), name);
+    ASSERT_NE(f, nullptr) << name;
+    EXPECT_EQ(kit::FormDataSize(f), int(size)) << name;
+    EXPECT_EQ(kit::ListFieldState(kit::FormField(f, 0))->max_rows, rows) << name;
+    kit::FormFree(f);
+  }
+}
+
+TEST_F(PilotScreens, BrowsingTheLogScrollsAndChangesNothing) {
+  fill_log(40);
+  std::vector<LogEntry> before = image;
+  Script("PgDn Down Esc");
+  EXPECT_EQ(browse_flights("anna", std::span(image).first(40)), 0);
+  ASSERT_EQ(screens.size(), 3u);  // the screen before each key
+  EXPECT_NE(screens[0].find("Log anna"), std::string::npos);
+  EXPECT_NE(screens[0].find("flight 0 "), std::string::npos);
+  EXPECT_EQ(screens[1].find("flight 0 "), std::string::npos);
+  EXPECT_NE(screens[1].find("flight 18 "), std::string::npos);  // a page of 18 rows
+  EXPECT_NE(screens[2].find("flight 19 "), std::string::npos);
+  EXPECT_EQ(screens[2].find("flight 18 "), std::string::npos);
+  EXPECT_EQ(std::memcmp(image.data(), before.data(), 500 * sizeof(LogEntry)), 0);
+}
+
+TEST_F(PilotScreens, AnAcceptedLogEditChangesTheImageAndAnAbandonedOneDoesNot) {
+  fill_log(3);
+  std::vector<LogEntry> before = image;
+  // Row 1, column 4: the time; Esc abandons.
+  Script("Down Tab Tab Tab \"8:15\" Esc");
+  EXPECT_EQ(edit_flights("anna", image, count), kit::kCompletionAbandoned);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(std::memcmp(image.data(), before.data(), 500 * sizeof(LogEntry)), 0);
+  // The same edit accepted, and a new row typed below the last one.
+  Script("Down Tab Tab Tab \"8:15\" Down Down \"NEW\" F10");
+  EXPECT_EQ(edit_flights("anna", image, count), kit::kCompletionChanged);
+  EXPECT_EQ(count, 4);
+  EXPECT_STREQ(image[1].text2, "8:15");
+  EXPECT_STREQ(image[3].text2, "NEW");
+  EXPECT_EQ(std::memcmp(&image[0], &before[0], sizeof(LogEntry)), 0);
+  // Deleting a row.
+  Script("F8 F10");
+  EXPECT_EQ(edit_flights("", image, count), kit::kCompletionChanged);
+  EXPECT_EQ(count, 3);
+  EXPECT_STREQ(image[0].text2, "8:15");
+}
+
+TEST_F(PilotScreens, TheLogHoldsAtMost500Flights) {
+  fill_log(500);
+  Script("Ins End \"X\" F10");
+  const int code = edit_flights("anna", image, count);
+  EXPECT_FALSE(code & kit::kCompletionAbandoned);
+  EXPECT_EQ(count, 500);
+  EXPECT_STREQ(image[0].text6, "flight 0");
+  EXPECT_STREQ(image[499].text6, "flight 499");
+}
+
+TEST_F(PilotScreens, BrowsingResultsSwitchesGroups) {
+  std::vector<int> a(40, 3);
+  CareerSummary s = summary_with(41, a);
+  s.additional_count = 20;
+  for (int j = 0; j < 20; ++j) s.additional[j] = {std::int8_t(50 + j), 0, 0};
+  CareerSummary before = s;
+  Script("PgDn Tab PgDn Esc");
+  EXPECT_EQ(browse_results("anna", s), 0);
+  ASSERT_GE(screens.size(), 4u);
+  EXPECT_NE(screens[0].find("Results anna"), std::string::npos);
+  EXPECT_NE(screens[0].find("║   1   100     3     0     1     0    50"), std::string::npos);
+  EXPECT_NE(screens[1].find("║  17   116     3    32     1     0    50"), std::string::npos);
+  // Tab switched to the additional results: 20 rows, 16 shown, a page down shows 5 to 20.
+  EXPECT_NE(screens[3].find("║  17   116     3    32     5     0    54"), std::string::npos);
+  EXPECT_EQ(std::memcmp(&s, &before, sizeof s), 0);
+}
+
+TEST_F(PilotScreens, ResultsEditorAcceptsAndAbandons) {
+  CareerSummary s = summary_with(4, {-1, 5, 7});
+  const CareerSummary before = s;
+  // Row 2, column A: 9; Esc abandons.
+  Script("Down Tab Tab \"9\" Esc");
+  EXPECT_EQ(edit_results("anna", s), kit::kCompletionAbandoned);
+  EXPECT_EQ(std::memcmp(&s, &before, sizeof s), 0);
+  Script("Down Tab Tab \"9\" Down F10");
+  screens.clear();
+  EXPECT_EQ(edit_results("anna", s), kit::kCompletionChanged);
+  EXPECT_EQ(+s.results[1].a, 9);
+  EXPECT_EQ(+s.current_assignment, 4);
+  // The live averages followed the edit: A over 9 and 7 once the cell was left.
+  ASSERT_GE(screens.size(), 6u);
+  EXPECT_NE(screens[4].find("All          101     6     3"), std::string::npos);
+  EXPECT_NE(screens[5].find("All          101     8     3"), std::string::npos);
+  // Inserting a row through the table's procedure, typing into it, deleting another.
+  Script("Ins Tab \"1\" Tab \"2\" Tab \"3\" Down Down F8 F10");
+  EXPECT_EQ(edit_results("anna", s), kit::kCompletionChanged);
+  EXPECT_EQ(+s.current_assignment, 4);
+  EXPECT_EQ(+s.results[0].a, 2);
+  EXPECT_EQ(+s.results[0].b, 3);
+  EXPECT_EQ(+s.results[0].c, 1);
+  EXPECT_EQ(+s.results[1].a, -1);  // old row 1; old row 2 (A 9) deleted
+  EXPECT_EQ(+s.results[2].a, 7);
+}
+
+// The procedures on a loaded form, outside a run: averages over the marked rows, rows
+// renumbered, inserts and deletes within the 96 and 33 rows.
+TEST_F(PilotScreens, ResultProceduresKeepTheAveragesAndNumbers) {
+  kit::Form* form = kit::FormLoad(kit::KitLibrary(), "results");
+  ASSERT_NE(form, nullptr);
+  auto d = std::make_unique<ResultsFormData>();
+  kit::FormGet(form, *d);
+  summary_to_form(summary_with(4, {-1, 5, 7}), *d);
+  d->additional_rows = 1;
+  d->additional[0] = {1, 4, 40, 0};
+  kit::FormPut(form, *d);
+  kit::Field* assignments = kit::FormField(form, 0);
+  kit::Field* additional = kit::FormField(form, 1);
+  kit::FormSetCurrent(form);
+  for (int r = 0; r < 3; ++r) *kit::ListFieldCell(assignments, r, 0).attr = kit::kCellMarked;
+  *kit::ListFieldCell(additional, 0, 2).attr = kit::kCellMarked;  // a value cell marks its row
+
+  EXPECT_EQ(calc1_result(nullptr, form, 128, nullptr), 128);
+  kit::FormGet(form, *d);
+  EXPECT_EQ(+d->all.a, 6);
+  EXPECT_EQ(+d->additional_average.a, 0);  // counted from the next recomputation on
+  EXPECT_EQ(*kit::ListFieldCell(additional, 0, 0).attr, kit::kCellMarked);
+  calc1_result(nullptr, form, 0, nullptr);
+  kit::FormGet(form, *d);
+  EXPECT_EQ(+d->additional_average.a, 40);
+  EXPECT_EQ(+d->recent.a, (5 + 7 + 40) / 3);
+
+  // Row 1 unmarked no longer counts.
+  *kit::ListFieldCell(assignments, 1, 0).attr = 0;
+  EXPECT_EQ(calc_result(nullptr, additional, nullptr, 13), 13);
+  kit::FormGet(form, *d);
+  EXPECT_EQ(+d->all.a, 7);
+
+  EXPECT_EQ(ins_result(nullptr, assignments, 0), 0);
+  kit::FormGet(form, *d);
+  EXPECT_EQ(+d->assignment_rows, 4);
+  EXPECT_EQ(+d->assignment[0].a, 0);
+  EXPECT_EQ(+d->assignment[3].a, 7);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(+d->assignment[i].number, i + 1);
+  EXPECT_EQ(+d->all.a, 7);  // the new row is not marked yet
+  EXPECT_EQ(del_result(nullptr, assignments, 3), 3);
+  kit::FormGet(form, *d);
+  EXPECT_EQ(+d->assignment_rows, 3);
+  EXPECT_EQ(+d->all.a, 0);  // nothing marked with a result is left
+
+  // The additional group holds 33 rows and no more.
+  d->additional_rows = 33;
+  kit::FormPut(form, *d);
+  EXPECT_EQ(kit::ListFieldInsertRow(additional, 0), -1);
+  ins_result(nullptr, additional, 5);
+  kit::FormGet(form, *d);
+  EXPECT_EQ(+d->additional_rows, 33);
+  kit::FormFree(form);
+}
+
+}  // namespace
+}  // namespace zav

@@ -1,0 +1,214 @@
+// The route list screen on the headless backend: stored, reversed and computed routes with their
+// plan fields, paging, the ATC view when the simulator's tables are known, and the report's
+// question.
+#include "network/route_list_screen.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fixtures.hpp"
+#include "kit/kit.hpp"
+#include "network/route_file.hpp"
+#include "simdata/frequency.hpp"
+
+namespace zav {
+namespace {
+
+constexpr int B = 16384;
+
+// Airports AAA to HHH (3 is DDD, 7 is HHH) and X08 to X30 further east; aids P1 to P20 715 grid
+// units (100 nm) apart going east. Stored: HHH to DDD in three groups, EEE to FFF through 20 aids;
+// AAA to BBB is computed; CCC and DDD have no route.
+struct RouteListScreen : ::testing::Test {
+  kit::HeadlessBackend backend;
+  test::TempDir dir;
+  AirportTable airports;
+  NodeTable nodes;
+  std::optional<DosFile> routes;
+  std::unique_ptr<SimulatorTables> sim;
+  std::vector<std::string> screens;
+
+  RouteListScreen() {
+    std::string text;
+    for (int i = 0; i < 8; ++i) text += test::airport_line(std::string(3, char('A' + i)), B, B + 100 * i);
+    for (int i = 8; i <= 30; ++i) text += test::airport_line("X" + std::to_string(10 + i).substr(0, 2), B, B + 715 * i);
+    airports = test::airports_from(text);
+    for (int i = 0; i < 20; ++i)
+      node_table_append(nodes, make_aid("P" + std::to_string(i + 1), 11300 + i, false, 715 * i, 0, 929));
+    auto img = route_file_empty();
+    RouteRecord r{"HHH", "DDD", {{"J1", {{"P1", 10}, {"P2", 20}}}, {"J2", {{"P3", 30}}},
+                               {"J3", {{"P4", 40}, {"P5", 0}}}}, true};
+    EXPECT_EQ(route_file_add(img, 7, 3, r, true), 0);
+    RouteRecord along{"EEE", "FFF", {{"LONG", {}}}, true};
+    for (int i = 0; i < 20; ++i) along.groups[0].points.push_back({"P" + std::to_string(i + 1), 90});
+    EXPECT_EQ(route_file_add(img, 4, 5, along, false), 0);
+    route_index_set(img, 0, 1, kRouteCompute);
+    EXPECT_TRUE(route_file_write(img, dir.path));
+    routes = DosFile::open(dir.path, "routes.bin", OpenMode::read);
+
+    kit::KitOptions o;
+    o.folder = std::string(ZAV_SOURCE_DIR) + "/resources/zavutil";
+    o.backend = &backend;
+    EXPECT_NE(kit::KitStart(o), nullptr);
+    backend.OnStep([this](const std::string& s) { screens.push_back(s); });
+  }
+  ~RouteListScreen() override {
+    backend.OnStep(nullptr);
+    kit::KitEnd();
+  }
+  std::string report_path() const { return (dir.path / "report.txt").string(); }
+  std::optional<RoutePlanFields> run(int dep, int dst, std::string_view keys, bool with_atc = false) {
+    std::string err;
+    EXPECT_TRUE(backend.LoadScript(keys, &err)) << err;
+    screens.clear();
+    RouteListContext ctx{nodes, airports};
+    ctx.routes_file = &*routes;
+    ctx.simulator = with_atc ? sim.get() : nullptr;
+    ctx.print_destination = report_path();
+    ctx.form_feed = true;
+    return route_list(ctx, dep, dst);
+  }
+  std::string report() const {
+    std::ifstream in(report_path(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  bool shown(std::string_view text) const {
+    for (const auto& s : screens)
+      if (s.find(text) != std::string::npos) return true;
+    return false;
+  }
+  // Simulator tables with frequencies by airport and one centre around the first aids.
+  void make_simulator() {
+    sim = std::make_unique<SimulatorTables>(dir.path);
+    for (int k = 0; k < primary_airport_count; ++k) {
+      PrimaryAirport& a = sim->airports[std::size_t(k)];
+      std::snprintf(a.name, sizeof a.name, "Centre town %d", k);
+      a.frequency_1 = encode_frequency(11800 + k);
+      a.frequency_5 = encode_frequency(12500 + k);
+    }
+    for (Centre& c : sim->centres) c = {-30000, -29000, -30000, -29000, 0, 0, 0, {}};
+    sim->centres[0] = {-100, 2000, -100, 100, 0, 5, 0, {}};
+    for (int k = 0; k < 3; ++k) sim->centres[0].sectors[k] = {-5, -1, -5, -1, 0};
+    sim->centres[0].sectors[3].frequency = encode_frequency(13275);
+  }
+};
+
+TEST_F(RouteListScreen, StoredRouteWithItsRowsTotalAndPlanFields) {
+  const auto plan = run(7, 3, "Esc \"n\"");
+  ASSERT_TRUE(plan);
+  EXPECT_EQ(plan->distance, 400);
+  EXPECT_EQ(plan->course, 25);
+  EXPECT_STREQ(plan->departure_text, "HHH H");
+  EXPECT_STREQ(plan->destination_text, "DDD D");
+  ASSERT_FALSE(screens.empty());
+  const std::string& s = screens.front();
+  EXPECT_NE(s.find("Route list: Route from HHH to DDD"), std::string::npos) << s;
+  EXPECT_NE(s.find(" J1       P1      11300     10    100    130  16384  16384"), std::string::npos) << s;
+  EXPECT_NE(s.find("          P2      11301     20    100    130  16384  17099"), std::string::npos) << s;
+  // The last point has no leg: course and length blank, frequency and range shown.
+  EXPECT_NE(s.find("          P5      11304                  130  16384  19244"), std::string::npos) << s;
+  EXPECT_NE(s.find("Total distance (nm)     400"), std::string::npos) << s;
+  EXPECT_NE(s.find("PgUp/PgDn page  Esc leave"), std::string::npos) << s;  // the form's keys
+}
+
+TEST_F(RouteListScreen, RouteStoredTheOtherWayIsReversed) {
+  const auto plan = run(3, 7, "Esc \"n\"");
+  ASSERT_TRUE(plan);
+  EXPECT_EQ(plan->course, 205);
+  EXPECT_STREQ(plan->departure_text, "DDD D");
+  const std::string& s = screens.front();
+  EXPECT_NE(s.find("Route from DDD to HHH"), std::string::npos) << s;
+  EXPECT_NE(s.find(" J3       P5      11304    220    100"), std::string::npos) << s;
+  EXPECT_NE(s.find("          P4      11303    210    100"), std::string::npos) << s;
+  EXPECT_NE(s.find(" J1       P2      11301    190    100"), std::string::npos) << s;
+  EXPECT_NE(s.find("          P1      11300                  130"), std::string::npos) << s;
+}
+
+TEST_F(RouteListScreen, ComputedRoutesAndPairsWithoutARoute) {
+  const auto computed = run(0, 1, "Esc \"n\"");  // index entry 0
+  ASSERT_TRUE(computed);
+  EXPECT_EQ(computed->course, 0);
+  EXPECT_STREQ(computed->destination_text, "BBB B");
+  EXPECT_TRUE(shown("Route from AAA to BBB"));
+
+  const auto far = run(3, 30, "Esc \"n\"");  // beyond the route index: always computed
+  ASSERT_TRUE(far);
+  EXPECT_GT(far->distance, 0);
+  EXPECT_STREQ(far->destination_text, "X40 X");
+
+  for (auto [dep, dst] : {std::pair{2, 3}, {3, 3}, {-1, 3}}) {  // 0xFFFF, equal, negative
+    EXPECT_FALSE(run(dep, dst, "\"y\"")) << dep << " " << dst;
+    EXPECT_FALSE(shown("Route from")) << dep << " " << dst;
+    EXPECT_FALSE(shown("Print the route report?")) << dep << " " << dst;
+  }
+  EXPECT_FALSE(std::filesystem::exists(report_path()));
+}
+
+TEST_F(RouteListScreen, PagesThroughALongRoute) {
+  // 20 rows, 16 shown: a page down shows the last 16, a line down does not go past them.
+  run(4, 5, "PgDn Down Up PgUp Esc \"n\"");
+  ASSERT_GE(screens.size(), 5u);
+  EXPECT_NE(screens[0].find("LONG     P1 "), std::string::npos);
+  EXPECT_EQ(screens[1].find(" P4 "), std::string::npos) << screens[1];  // rows 5 to 20
+  EXPECT_NE(screens[1].find(" P5 "), std::string::npos) << screens[1];
+  EXPECT_NE(screens[1].find(" P20 "), std::string::npos) << screens[1];
+  EXPECT_EQ(screens[2], screens[1]);                                      // already at the end
+  EXPECT_NE(screens[3].find(" P4 "), std::string::npos) << screens[3];   // one line up
+  EXPECT_EQ(screens[3].find(" P3 "), std::string::npos) << screens[3];
+  EXPECT_NE(screens[4].find("LONG     P1 "), std::string::npos) << screens[4];
+}
+
+TEST_F(RouteListScreen, AtcViewOnlyForKnownTablesAndPrimaryAirports) {
+  make_simulator();
+  run(3, 7, "Esc Esc \"n\"", true);
+  EXPECT_TRUE(shown("ATC frequencies"));
+  EXPECT_TRUE(shown("Centre town 5          13275"));
+  EXPECT_TRUE(shown("11803"));  // the departure's frequency 1
+
+  run(3, 30, "Esc Esc \"n\"", true);  // the destination is no primary airport
+  EXPECT_FALSE(shown("ATC frequencies"));
+  run(3, 7, "Esc Esc \"n\"", false);  // the simulator's build is not known
+  EXPECT_FALSE(shown("ATC frequencies"));
+}
+
+TEST_F(RouteListScreen, ReportOnlyWhenAskedAndAppended) {
+  for (const char* no : {"Esc \"n\"", "Esc Esc"}) {
+    ASSERT_TRUE(run(7, 3, no));
+    EXPECT_TRUE(shown("Print the route report?"));
+    EXPECT_FALSE(std::filesystem::exists(report_path())) << no;
+  }
+  make_simulator();
+  ASSERT_TRUE(run(7, 3, "Esc Esc \"y\"", true));
+  const std::string once = report();
+  EXPECT_NE(once.find("Route from HHH to DDD"), std::string::npos) << once;
+  EXPECT_NE(once.find("      J1        P1    113,00        10       100       130     16384     16384\r\n"),
+            std::string::npos) << once;
+  EXPECT_NE(once.find("Total distance (nm):      400\r\n"), std::string::npos) << once;
+  EXPECT_NE(once.find("ATC frequencies"), std::string::npos);
+  EXPECT_NE(once.find("Centre town 5"), std::string::npos);
+  ASSERT_TRUE(run(3, 7, "Esc \"y\""));  // without the tables: no ATC section
+  const std::string both = report();
+  ASSERT_EQ(both.substr(0, once.size()), once);
+  const std::string second = both.substr(once.size());
+  EXPECT_NE(second.find("Route from DDD to HHH"), std::string::npos);
+  EXPECT_EQ(second.find("ATC frequencies"), std::string::npos);
+}
+
+TEST_F(RouteListScreen, ReportDestinationThatCannotBeOpenedIsNamed) {
+  RouteListContext ctx{nodes, airports};
+  ctx.routes_file = &*routes;
+  ctx.print_destination = (dir.path / "no-such-dir" / "r.txt").string();
+  std::string err;
+  ASSERT_TRUE(backend.LoadScript("Esc \"y\" Enter", &err)) << err;
+  screens.clear();
+  EXPECT_TRUE(route_list(ctx, 7, 3));
+  EXPECT_TRUE(shown("Cannot open")) << screens.back();
+}
+
+}  // namespace
+}  // namespace zav

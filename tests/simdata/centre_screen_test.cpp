@@ -1,0 +1,130 @@
+// The control-centre editor on the headless backend: a row's airport and area, the sector
+// sub-form behind each row, and what accepting or abandoning keeps.
+#include "simdata/centre_screen.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "screen/procedures.hpp"
+#include "simdata/frequency.hpp"
+
+namespace zav {
+namespace {
+
+// Moves from the first field of "center" to the airport choice of `row` (six fields a row).
+std::string to_row(int row) {
+  std::string s;
+  for (int i = 0; i < 6 * row; ++i) s += "Tab ";
+  return s;
+}
+
+class CentreScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int k = 0; k < primary_airport_count; ++k)
+      std::snprintf(tables.airports[std::size_t(k)].name, 20, "%c%s", 'A' + k, "irfield");
+    for (int j = 0; j < centre_count; ++j) {
+      Centre& c = tables.centres[std::size_t(j)];
+      c = {std::int16_t(100 * j), std::int16_t(100 * j + 50), std::int16_t(-100 * j),
+           std::int16_t(-100 * j + 50), 0, std::int16_t(j), 0, {}};
+      for (int s = 0; s < 4; ++s)
+        c.sectors[s] = {std::int16_t(10 * s), std::int16_t(10 * s + 5), std::int16_t(j),
+                        std::int16_t(j + 1), encode_frequency(12000 + 100 * j + s)};
+    }
+    tables.centres[3].airport_index = 5;
+    ctx.tables = &tables;
+    bind_centre_screen_procedures(ctx);
+    kit::KitOptions o;
+    o.folder = std::string(ZAV_SOURCE_DIR) + "/resources/zavutil";
+    o.backend = &backend;
+    o.procedures = user_procedures();
+    ASSERT_NE(kit::KitStart(o), nullptr);
+    kit::KitSetExitHandler([](int) {});
+    backend.OnStep([this](const std::string& s) { screens.push_back(s); });
+    before = tables.centres;
+  }
+  void TearDown() override {
+    backend.OnStep(nullptr);
+    kit::KitEnd();
+  }
+  int run(const std::string& script) {
+    std::string error;
+    EXPECT_TRUE(backend.LoadScript(script, &error)) << error;
+    return edit_control_centres(ctx);
+  }
+  bool shown(const std::string& text) const {
+    for (const std::string& s : screens)
+      if (s.find(text) != std::string::npos) return true;
+    return false;
+  }
+  bool same(int j) const {
+    return std::memcmp(&tables.centres[std::size_t(j)], &before[std::size_t(j)], sizeof(Centre)) == 0;
+  }
+
+  SimulatorTables tables;
+  CentreScreenContext ctx;
+  Centres before{};
+  kit::HeadlessBackend backend;
+  std::vector<std::string> screens;
+};
+
+// Row 3: airport "Airfield" (index 0) chosen by type-ahead, the default sector's southern edge
+// and the row's area typed, both forms accepted.
+const std::string kEditRow3 = to_row(3) +
+                              "\"A\" Tab Enter \"17000\" Tab Tab Tab Tab \"12345\" F10 "
+                              "Tab \"16384\" Tab \"17000\" Tab \"16000\" Tab \"16500\" ";
+
+TEST_F(CentreScreen, AcceptStoresAirportAreaAndSectorsOfTheRowsCentre) {
+  EXPECT_EQ(run(kEditRow3 + "F10"), kit::kCompletionChanged);
+  EXPECT_TRUE(shown(" 3 Firfield"));  // index 5 is the sixth name
+  EXPECT_TRUE(shown(" Default  16387  16388   16414  16419  12303"));  // Sector 3 in the first row
+
+  const Centre& c = tables.centres[3];
+  EXPECT_EQ(c.airport_index, 0);
+  EXPECT_EQ(c.min_north, 0);
+  EXPECT_EQ(c.max_north, 616);
+  EXPECT_EQ(c.min_east, -384);
+  EXPECT_EQ(c.max_east, 116);
+  EXPECT_EQ(c.sectors[3].min_north, 17000 - 16384);
+  EXPECT_EQ(c.sectors[3].frequency, encode_frequency(12345));
+  EXPECT_EQ(std::memcmp(c.sectors, before[3].sectors, 3 * sizeof(Sector)), 0);
+  for (int j = 0; j < centre_count; ++j) {
+    if (j != 3) {
+      EXPECT_TRUE(same(j)) << j;
+    }
+  }
+}
+
+TEST_F(CentreScreen, AbandonedFormsChangeNothing) {
+  // The sub-form left with Esc, then the editor.
+  const std::string script = to_row(3) + "\"A\" Tab Enter \"17000\" Esc Tab \"17000\" Esc";
+  EXPECT_NE(run(script), kit::kCompletionChanged);
+  for (int j = 0; j < centre_count; ++j) EXPECT_TRUE(same(j)) << j;
+}
+
+TEST_F(CentreScreen, AcceptedSectorsStayWhenTheEditorIsAbandoned) {
+  const int code = run(to_row(7) + "\"A\" Tab Enter \"17000\" F10 Esc");
+  EXPECT_NE(code, kit::kCompletionChanged);  // the command loop marks nothing
+  EXPECT_EQ(tables.centres[7].sectors[3].min_north, 17000 - 16384);
+  EXPECT_EQ(tables.centres[7].airport_index, 7);
+  for (int j = 0; j < centre_count; ++j) {
+    if (j != 7) {
+      EXPECT_TRUE(same(j)) << j;
+    }
+  }
+}
+
+TEST_F(CentreScreen, AnAirportIndexOutsideTheTableIsKept) {
+  tables.centres[2].airport_index = 40;
+  before = tables.centres;
+  EXPECT_EQ(run(to_row(2) + "Tab Tab \"16000\" F10"), kit::kCompletionChanged);
+  EXPECT_EQ(tables.centres[2].airport_index, 40);
+  EXPECT_EQ(tables.centres[2].min_north, -384);
+}
+
+}  // namespace
+}  // namespace zav

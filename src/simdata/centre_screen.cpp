@@ -14,10 +14,16 @@ namespace {
 
 constexpr int kBias = 16384;
 
-CentreScreenContext* context(void* ctx) { return static_cast<CentreScreenContext*>(ctx); }
+CentreScreenContext* context(void* ctx) {
+  return static_cast<CentreScreenContext*>(ctx);
+}
 
-std::uint16_t shown(std::int16_t grid) { return std::uint16_t(grid + kBias); }
-std::int16_t grid(std::uint16_t shown_value) { return std::int16_t(shown_value - kBias); }
+std::uint16_t shown(std::int16_t grid) {
+  return std::uint16_t(grid + kBias);
+}
+std::int16_t grid(std::uint16_t shown_value) {
+  return std::int16_t(shown_value - kBias);
+}
 
 std::string_view name_of(const PrimaryAirport& a) {
   return std::string_view(a.name, strnlen(a.name, sizeof a.name));
@@ -79,18 +85,18 @@ int enter_row(void* ctx, kit::Field*, void*, int) {
   return 0;
 }
 
-int exit_row(void*, kit::Field*, void*, int mode) { return mode; }
+int exit_row(void*, kit::Field*, void*, int mode) {
+  return mode;
+}
 
 template <int... Rows>
 void bind_rows(CentreScreenContext& ctx, std::integer_sequence<int, Rows...>) {
-  static constexpr const char* enter_names[] = {"enter_sub0", "enter_sub1", "enter_sub2",
-                                                "enter_sub3", "enter_sub4", "enter_sub5",
-                                                "enter_sub6", "enter_sub7", "enter_sub8",
-                                                "enter_sub9"};
-  static constexpr const char* exit_names[] = {"exit_sub0", "exit_sub1", "exit_sub2",
-                                               "exit_sub3", "exit_sub4", "exit_sub5",
-                                               "exit_sub6", "exit_sub7", "exit_sub8",
-                                               "exit_sub9"};
+  static constexpr const char* enter_names[] = {
+      "enter_sub0", "enter_sub1", "enter_sub2", "enter_sub3", "enter_sub4",
+      "enter_sub5", "enter_sub6", "enter_sub7", "enter_sub8", "enter_sub9"};
+  static constexpr const char* exit_names[] = {"exit_sub0", "exit_sub1", "exit_sub2", "exit_sub3",
+                                               "exit_sub4", "exit_sub5", "exit_sub6", "exit_sub7",
+                                               "exit_sub8", "exit_sub9"};
   (bind_user_procedure(enter_names[Rows], kit::FieldProc(&enter_row<Rows>), &ctx), ...);
   (bind_user_procedure(exit_names[Rows], kit::FieldProc(&exit_row), &ctx), ...);
 }

@@ -15,7 +15,9 @@ namespace {
 
 enum class Variant { Long, Short, Area };
 
-CoordinateContext* context(void* ctx) { return static_cast<CoordinateContext*>(ctx); }
+CoordinateContext* context(void* ctx) {
+  return static_cast<CoordinateContext*>(ctx);
+}
 
 // Fills the pair context for the field the cursor entered; a partner missing at the distance
 // leaves the context without a pair, so the edit key then does nothing.
@@ -45,7 +47,8 @@ void enter_pair(CoordinateContext& c, kit::Field* field, int distance, bool seco
 
 template <Variant V, bool Second>
 int enter_proc(void* ctx, kit::Field* field, void*, int) {
-  if (CoordinateContext* c = context(ctx)) enter_pair(*c, field, V == Variant::Area ? 2 : 1, Second);
+  if (CoordinateContext* c = context(ctx))
+    enter_pair(*c, field, V == Variant::Area ? 2 : 1, Second);
   return 0;
 }
 
@@ -86,14 +89,22 @@ void save(std::uint8_t* p, T v) {
 long double read_value(const Slot& s) {
   using kit::FieldType;
   switch (s.type) {
-    case FieldType::I8: return load<std::int8_t>(s.bytes);
-    case FieldType::U8: return load<std::uint8_t>(s.bytes);
-    case FieldType::I16: return load<std::int16_t>(s.bytes);
-    case FieldType::U16: return load<std::uint16_t>(s.bytes);
-    case FieldType::I32: return load<std::int32_t>(s.bytes);
-    case FieldType::U32: return load<std::uint32_t>(s.bytes);
-    case FieldType::F32: return load<float>(s.bytes);
-    default: return 0;
+    case FieldType::I8:
+      return load<std::int8_t>(s.bytes);
+    case FieldType::U8:
+      return load<std::uint8_t>(s.bytes);
+    case FieldType::I16:
+      return load<std::int16_t>(s.bytes);
+    case FieldType::U16:
+      return load<std::uint16_t>(s.bytes);
+    case FieldType::I32:
+      return load<std::int32_t>(s.bytes);
+    case FieldType::U32:
+      return load<std::uint32_t>(s.bytes);
+    case FieldType::F32:
+      return load<float>(s.bytes);
+    default:
+      return 0;
   }
 }
 
@@ -102,13 +113,22 @@ void write_value(const Slot& s, std::int32_t whole, float real) {
   using kit::FieldType;
   switch (s.type) {
     case FieldType::I8:
-    case FieldType::U8: save(s.bytes, std::uint8_t(whole)); break;
+    case FieldType::U8:
+      save(s.bytes, std::uint8_t(whole));
+      break;
     case FieldType::I16:
-    case FieldType::U16: save(s.bytes, std::uint16_t(whole)); break;
+    case FieldType::U16:
+      save(s.bytes, std::uint16_t(whole));
+      break;
     case FieldType::I32:
-    case FieldType::U32: save(s.bytes, std::uint32_t(whole)); break;
-    case FieldType::F32: save(s.bytes, real); break;
-    default: return;
+    case FieldType::U32:
+      save(s.bytes, std::uint32_t(whole));
+      break;
+    case FieldType::F32:
+      save(s.bytes, real);
+      break;
+    default:
+      return;
   }
   if (s.cell.attr) kit::ListFieldCellStyle(s.cell);
 }
@@ -151,7 +171,8 @@ int edit_pair(CoordinateContext& c, char* text, bool is_long) {
       write_value(east, after.east / 65536, east_real);
       char shown[kit::kEditTextSize];
       if (is_long) {
-        std::snprintf(shown, sizeof shown, "%.4f", double(c.pair.editing_second ? east_real : north_real));
+        std::snprintf(shown, sizeof shown, "%.4f",
+                      double(c.pair.editing_second ? east_real : north_real));
         for (char* q = shown; *q; ++q)
           if (*q == '.') *q = ',';
       } else {
@@ -178,8 +199,12 @@ int edit_short_proc(void* ctx, char* text, int, void*) {
 
 }  // namespace
 
-int editgx7long(CoordinateContext& ctx, char* text) { return edit_pair(ctx, text, true); }
-int editgx7short(CoordinateContext& ctx, char* text) { return edit_pair(ctx, text, false); }
+int editgx7long(CoordinateContext& ctx, char* text) {
+  return edit_pair(ctx, text, true);
+}
+int editgx7short(CoordinateContext& ctx, char* text) {
+  return edit_pair(ctx, text, false);
+}
 
 void bind_coordinate_procedures(CoordinateContext& ctx) {
   bind_user_procedure("editgx7long", kit::EditProc(&edit_long_proc), &ctx);

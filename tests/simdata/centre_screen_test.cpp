@@ -29,8 +29,14 @@ class CentreScreen : public ::testing::Test {
       std::snprintf(tables.airports[std::size_t(k)].name, 20, "%c%s", 'A' + k, "irfield");
     for (int j = 0; j < centre_count; ++j) {
       Centre& c = tables.centres[std::size_t(j)];
-      c = {std::int16_t(100 * j), std::int16_t(100 * j + 50), std::int16_t(-100 * j),
-           std::int16_t(-100 * j + 50), 0, std::int16_t(j), 0, {}};
+      c = {std::int16_t(100 * j),
+           std::int16_t(100 * j + 50),
+           std::int16_t(-100 * j),
+           std::int16_t(-100 * j + 50),
+           0,
+           std::int16_t(j),
+           0,
+           {}};
       for (int s = 0; s < 4; ++s)
         c.sectors[s] = {std::int16_t(10 * s), std::int16_t(10 * s + 5), std::int16_t(j),
                         std::int16_t(j + 1), encode_frequency(12000 + 100 * j + s)};
@@ -62,7 +68,8 @@ class CentreScreen : public ::testing::Test {
     return false;
   }
   bool same(int j) const {
-    return std::memcmp(&tables.centres[std::size_t(j)], &before[std::size_t(j)], sizeof(Centre)) == 0;
+    return std::memcmp(&tables.centres[std::size_t(j)], &before[std::size_t(j)], sizeof(Centre)) ==
+           0;
   }
 
   SimulatorTables tables;
@@ -80,7 +87,7 @@ const std::string kEditRow3 = to_row(3) +
 
 TEST_F(CentreScreen, AcceptStoresAirportAreaAndSectorsOfTheRowsCentre) {
   EXPECT_EQ(run(kEditRow3 + "F10"), kit::kCompletionChanged);
-  EXPECT_TRUE(shown(" 3 Firfield"));  // index 5 is the sixth name
+  EXPECT_TRUE(shown(" 3 Firfield"));                                   // index 5 is the sixth name
   EXPECT_TRUE(shown(" Default  16387  16388   16414  16419  12303"));  // Sector 3 in the first row
 
   const Centre& c = tables.centres[3];

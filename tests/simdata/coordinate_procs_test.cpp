@@ -1,0 +1,147 @@
+// The latitude/longitude switch of coordinate pairs: the edit key on a north or east field
+// shows the pair in "gx7coord", and a changed latitude comes back as converted grid values.
+#include "simdata/coordinate_procs.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "screen/procedures.hpp"
+#include "simdata/centre_screen.hpp"
+#include "simdata/projection.hpp"
+
+namespace zav {
+namespace {
+
+#pragma pack(push, 1)
+struct CoordTestData {
+  float north, east;
+  std::uint16_t rows;
+  std::int16_t cells[3][2];  // north, east
+};
+#pragma pack(pop)
+static_assert(sizeof(CoordTestData) == 22);
+static_assert(offsetof(CoordTestData, east) == 4 && offsetof(CoordTestData, rows) == 8 &&
+              offsetof(CoordTestData, cells) == 10);
+
+class CoordinateProcs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    coords.projection = &projection;
+    bind_coordinate_procedures(coords);
+    centres.tables = &tables;
+    bind_centre_screen_procedures(centres);
+    kit::KitOptions o;
+    o.folder = std::string(ZAV_SOURCE_DIR) + "/resources/zavutil";
+    o.extra_files = {std::string(ZAV_SOURCE_DIR) + "/tests/simdata/coordinate_forms.toml"};
+    o.backend = &backend;
+    o.procedures = user_procedures();
+    ASSERT_NE(kit::KitStart(o), nullptr);
+    kit::KitSetExitHandler([](int) {});
+    backend.OnStep([this](const std::string& s) { screens.push_back(s); });
+  }
+  void TearDown() override {
+    backend.OnStep(nullptr);
+    kit::KitEnd();
+  }
+  void script(const std::string& s) {
+    std::string error;
+    ASSERT_TRUE(backend.LoadScript(s, &error)) << error;
+  }
+  bool shown(const std::string& pattern) const {
+    const std::regex re(pattern);
+    for (const std::string& s : screens)
+      if (std::regex_search(s, re)) return true;
+    return false;
+  }
+  // The pair shown 16484 / 16584 (north 100, east 200) with its latitude made 41 degrees.
+  GridPoint moved_north() const {
+    GeoAngle lat, lon;
+    const char h = grid_to_geographic(projection, lat, lon, {16484 * 65536, 16584 * 65536});
+    lat.degrees = 41;
+    return geographic_to_grid(projection, h, lat, lon);
+  }
+  CoordTestData run_test_form(const CoordTestData& in, const std::string& keys) {
+    script(keys);
+    kit::Form* form = kit::FormLoad(kit::KitLibrary(), "coordtest");
+    CoordTestData out{};
+    if (!form) return out;
+    kit::FormPut(form, in);
+    kit::FormRun(form);
+    kit::FormGet(form, out);
+    kit::FormFree(form);
+    return out;
+  }
+
+  ProjectionParameters projection;  // the built-in values
+  CoordinateContext coords;
+  SimulatorTables tables;
+  CentreScreenContext centres;
+  kit::HeadlessBackend backend;
+  std::vector<std::string> screens;
+};
+
+TEST_F(CoordinateProcs, AreaCornerShowsLatitudeLongitudeAndStoresTheConvertedPair) {
+  Centre& c = tables.centres[0];
+  c.min_north = 100;
+  c.min_east = 200;
+  // min_north is the third field of the row; its east partner two fields after it.
+  script("Tab Tab F2 \"41\" F10 F10");
+  EXPECT_EQ(edit_control_centres(centres), kit::kCompletionChanged);
+  EXPECT_TRUE(shown(R"(Latitude: +40 +14 )"));
+  EXPECT_TRUE(shown(R"(Longitude: +87 +49 )"));
+  EXPECT_TRUE(shown(R"(East \(No: west\): +Yes)"));
+  const GridPoint g = moved_north();
+  EXPECT_EQ(c.min_north, g.north / 65536 - 16384);
+  EXPECT_EQ(c.min_east, g.east / 65536 - 16384);
+  EXPECT_NE(c.min_north, 100);
+  EXPECT_EQ(c.max_north, 0);  // the other corner is not part of the pair
+  EXPECT_EQ(c.max_east, 0);
+}
+
+TEST_F(CoordinateProcs, CancelledConversionLeavesThePair) {
+  Centre& c = tables.centres[0];
+  c.min_north = 100;
+  c.min_east = 200;
+  script("Tab Tab Tab Tab F2 \"41\" Esc F10");  // from the east field
+  edit_control_centres(centres);
+  EXPECT_EQ(c.min_north, 100);
+  EXPECT_EQ(c.min_east, 200);
+}
+
+TEST_F(CoordinateProcs, FloatPairFromTheEastFieldGetsCommaText) {
+  CoordTestData in{};
+  in.north = 16484;
+  in.east = 16584;
+  const CoordTestData out = run_test_form(in, "Tab F2 \"41\" F10 F10");
+  const GridPoint g = moved_north();
+  EXPECT_EQ(out.north, float(g.north / 65536.0L));
+  EXPECT_EQ(out.east, float(g.east / 65536.0L));
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4f", double(out.east));
+  std::string comma = text;
+  comma[comma.find('.')] = ',';
+  EXPECT_TRUE(shown("East: +" + comma));
+}
+
+TEST_F(CoordinateProcs, TableRowPairConvertsBothCellsOfTheRow) {
+  CoordTestData in{};
+  in.rows = 2;
+  in.cells[0][0] = 1;
+  in.cells[0][1] = 2;
+  in.cells[1][0] = 16484;
+  in.cells[1][1] = 16584;
+  // Row 1's north cell, from the first field over the float pair.
+  const CoordTestData out = run_test_form(in, "Tab Tab Down F2 \"41\" F10 F10");
+  const GridPoint g = moved_north();
+  EXPECT_EQ(out.cells[1][0], g.north / 65536);
+  EXPECT_EQ(out.cells[1][1], g.east / 65536);
+  EXPECT_EQ(out.cells[0][0], 1);
+  EXPECT_EQ(out.cells[0][1], 2);
+}
+
+}  // namespace
+}  // namespace zav

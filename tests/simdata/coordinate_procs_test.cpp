@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -51,10 +50,14 @@ class CoordinateProcs : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(backend.LoadScript(s, &error)) << error;
   }
-  bool shown(const std::string& pattern) const {
-    const std::regex re(pattern);
-    for (const std::string& s : screens)
-      if (std::regex_search(s, re)) return true;
+  // Whether a screen shows `words`, runs of blanks counting as one.
+  bool shown(const std::string& words) const {
+    for (const std::string& s : screens) {
+      std::string flat;
+      for (char ch : s)
+        if (ch != ' ' || flat.empty() || flat.back() != ' ') flat += ch;
+      if (flat.find(words) != std::string::npos) return true;
+    }
     return false;
   }
   // The pair shown 16484 / 16584 (north 100, east 200) with its latitude made 41 degrees.
@@ -91,9 +94,9 @@ TEST_F(CoordinateProcs, AreaCornerShowsLatitudeLongitudeAndStoresTheConvertedPai
   // min_north is the third field of the row; its east partner two fields after it.
   script("Tab Tab F2 \"41\" F10 F10");
   EXPECT_EQ(edit_control_centres(centres), kit::kCompletionChanged);
-  EXPECT_TRUE(shown(R"(Latitude: +40 +14 )"));
-  EXPECT_TRUE(shown(R"(Longitude: +87 +49 )"));
-  EXPECT_TRUE(shown(R"(East \(No: west\): +Yes)"));
+  EXPECT_TRUE(shown("Latitude: 40 14 "));
+  EXPECT_TRUE(shown("Longitude: 87 49 "));
+  EXPECT_TRUE(shown("East (No: west): Yes"));
   const GridPoint g = moved_north();
   EXPECT_EQ(c.min_north, g.north / 65536 - 16384);
   EXPECT_EQ(c.min_east, g.east / 65536 - 16384);
@@ -124,7 +127,7 @@ TEST_F(CoordinateProcs, FloatPairFromTheEastFieldGetsCommaText) {
   std::snprintf(text, sizeof text, "%.4f", double(out.east));
   std::string comma = text;
   comma[comma.find('.')] = ',';
-  EXPECT_TRUE(shown("East: +" + comma));
+  EXPECT_TRUE(shown("East: " + comma));
 }
 
 TEST_F(CoordinateProcs, TableRowPairConvertsBothCellsOfTheRow) {

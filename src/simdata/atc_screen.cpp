@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "kit/kit.hpp"
+#include "screen/browse.hpp"
 #include "simdata/frequency.hpp"
 
 namespace zav {
@@ -55,25 +56,9 @@ bool valid_pair(int departure, int destination) {
          destination < primary_airport_count;
 }
 
-// One step of a list's viewer for a logical key; the top row never goes below 0.
+// One step of a list's viewer; the current row follows the first shown one.
 void scroll(kit::TableState& s, int code) {
-  switch (code) {
-    case kit::key::Down:
-      if (s.top < s.rows - s.visible) ++s.top;
-      break;
-    case kit::key::Up:
-      if (s.top > 0) --s.top;
-      break;
-    case kit::key::PageDown:
-      if (s.top < s.rows) s.top = std::min(s.top + s.visible, s.rows - s.visible);
-      break;
-    case kit::key::PageUp:
-      s.top -= s.visible;
-      break;
-    default:
-      break;
-  }
-  s.top = std::max(0, s.top);
+  s.top = browse_top(s.top, s.rows, s.visible, code);
   s.current = s.top;
 }
 

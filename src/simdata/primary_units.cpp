@@ -1,5 +1,5 @@
-// Conversions of the primary-airport editor. Intermediates are long double and results are
-// truncated toward zero, as the simulator's own tools computed them.
+// Conversions of the primary-airport editor: long double intermediates, results truncated toward
+// zero.
 #include "simdata/primary_units.hpp"
 
 #include "simdata/truncate.hpp"
@@ -30,11 +30,15 @@ float shown_heading(std::int16_t heading, int east, int north, const PositionVar
   return float(d);
 }
 
+// The record holds headings signed, a half circle either way: true headings from 180 degrees on
+// are stored as the negative value they are shown from, so that accepting a heading unchanged
+// keeps it. The 0.005 degree nudge away from zero makes up for the float's rounding.
 std::int16_t stored_heading(float shown, int east, int north, const PositionVariation& variation) {
-  long double d = (long double)shown - variation_at(variation, east, north) + 0.005L;
+  long double d = (long double)shown - variation_at(variation, east, north);
   if (d < 0) d += 360;
   if (d >= 360) d -= 360;
-  return wrap16(trunc_i32(d * 182));
+  if (d < 180) return wrap16(trunc_i32((d + 0.005L) * 182));
+  return wrap16(-trunc_i32((360 - d + 0.005L) * 182));
 }
 
 float shown_position(std::int32_t value) {

@@ -11,8 +11,8 @@ using PositionVariation = std::function<double(int east, int north)>;
 
 // A stored true heading (1/182 degree) as shown at the shown position: magnetic, 0 up to 360.
 float shown_heading(std::int16_t heading, int east, int north, const PositionVariation& variation);
-// A shown magnetic heading back to the stored value; 16-bit like the record, so headings past
-// 180 degrees wrap to negative values as the simulator keeps them.
+// A shown magnetic heading back to the stored value, the nearest within 0.005 degree; true
+// headings of 180 degrees and more give the negative values the record shows them from.
 std::int16_t stored_heading(float shown, int east, int north, const PositionVariation& variation);
 
 // A 16.16 fixed-point grid value as shown (grid + 16384), and back.

@@ -118,12 +118,12 @@ void fill_primary_airport_form(kit::Form* form, PrimaryAirportFormData& data,
   const Position first = rec.first_position, second = rec.second_position;
   data.first_north = shown_position(first.north);
   data.first_east = shown_position(first.east);
-  data.first_heading = shown_heading(first.heading, int(data.first_east), int(data.first_north),
-                                     variation);
+  data.first_heading =
+      shown_heading(first.heading, int(data.first_east), int(data.first_north), variation);
   data.second_north = shown_position(second.north);
   data.second_east = shown_position(second.east);
-  data.second_heading = shown_heading(second.heading, int(data.second_east),
-                                      int(data.second_north), variation);
+  data.second_heading =
+      shown_heading(second.heading, int(data.second_east), int(data.second_north), variation);
   data.height_ft = shown_height(rec.height);
   const std::uint16_t words[5] = {rec.frequency_1, rec.frequency_2, rec.frequency_3,
                                   rec.frequency_4, rec.frequency_5};
@@ -147,8 +147,8 @@ void fill_primary_airport_form(kit::Form* form, PrimaryAirportFormData& data,
   kit::FormPut(form, data);
 }
 
-void store_primary_airport_form(kit::Form* form, PrimaryAirportFormData& data,
-                                PrimaryAirport& rec, const PositionVariation& variation) {
+void store_primary_airport_form(kit::Form* form, PrimaryAirportFormData& data, PrimaryAirport& rec,
+                                const PositionVariation& variation) {
   kit::FormGet(form, data);
   set_text(rec.foreign_name, sizeof rec.foreign_name,
            text_of(data.foreign_name, sizeof data.foreign_name));
@@ -284,8 +284,7 @@ int exitrunwaylist(void*, int action, kit::ListNode* node, void*) {
   }
   char text[kInputBuffer] = {};
   kit::FormPut(form, text, sizeof text);
-  if (kit::FormRun(form) == kit::kCompletionChanged &&
-      kit::FormGet(form, text, sizeof text) == 0) {
+  if (kit::FormRun(form) == kit::kCompletionChanged && kit::FormGet(form, text, sizeof text) == 0) {
     kit::ListPop();
     text[sizeof text - 1] = 0;
     // An empty answer adds nothing: a runway without a name cannot be told apart.

@@ -25,9 +25,9 @@ struct PrimaryAirportFormData {
   float second_north;
   float second_east;
   float second_heading;
-  std::int16_t height_ft;       // feet + 2000
-  std::uint16_t frequency[5];   // frequencies 1 to 5 as shown (11850 = 118.50 MHz)
-  std::uint32_t runways;        // the runway sub-form
+  std::int16_t height_ft;        // feet + 2000
+  std::uint16_t frequency[5];    // frequencies 1 to 5 as shown (11850 = 118.50 MHz)
+  std::uint32_t runways;         // the runway sub-form
   kit::ChoiceCell runway_names;  // one element per runway name
 };
 
@@ -92,8 +92,8 @@ int edit_primary_airport(PrimaryAirportScreen& screen);
 
 void fill_primary_airport_form(kit::Form* form, PrimaryAirportFormData& data,
                                const PrimaryAirport& rec, const PositionVariation& variation);
-void store_primary_airport_form(kit::Form* form, PrimaryAirportFormData& data,
-                                PrimaryAirport& rec, const PositionVariation& variation);
+void store_primary_airport_form(kit::Form* form, PrimaryAirportFormData& data, PrimaryAirport& rec,
+                                const PositionVariation& variation);
 
 // Binds enter_atcrunway, exit_atcrunway and exitrunwaylist to `screen`.
 void bind_primary_procedures(PrimaryAirportScreen& screen);

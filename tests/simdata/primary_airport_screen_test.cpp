@@ -68,8 +68,7 @@ class PrimaryScreen : public ::testing::Test {
 // table 15, the runway names 16.
 constexpr const char* kToFrequency1 = "Tab Tab Tab Tab Tab Tab Tab Tab Tab ";
 constexpr const char* kToRunways = "Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab ";
-constexpr const char* kToNames =
-    "Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab ";
+constexpr const char* kToNames = "Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab ";
 
 TEST_F(PrimaryScreen, AcceptStoresTheEditsAndKeepsTheRest) {
   tables.selected_airport = 1;
@@ -162,9 +161,9 @@ TEST_F(PrimaryScreen, RunwaysPastTheTablesEightRowsAreKept) {
 TEST_F(PrimaryScreen, RunwayNamesAreAddedAndDeletedThroughTheList) {
   // Add "18" before the current name, delete the current one (09L) on Yes, mark both that are
   // left and decline their deletion.
-  EXPECT_EQ(run(std::string("Enter ") + kToNames +
-                "Ins \"18\" Enter F8 \"y\" F9 Down F9 F8 \"n\" F10"),
-            0);
+  EXPECT_EQ(
+      run(std::string("Enter ") + kToNames + "Ins \"18\" Enter F8 \"y\" F9 Down F9 F8 \"n\" F10"),
+      0);
   EXPECT_EQ(names(tables.airports[0]), (std::vector<std::string>{"18", "27R"}));
   EXPECT_TRUE(shown("Delete this runway name?"));
   EXPECT_TRUE(shown("Delete the 2 marked runway names?"));

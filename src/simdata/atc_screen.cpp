@@ -8,6 +8,7 @@
 #include "kit/kit.hpp"
 #include "screen/browse.hpp"
 #include "simdata/frequency.hpp"
+#include "simdata/primary_units.hpp"
 
 namespace zav {
 
@@ -20,14 +21,6 @@ constexpr int kRunwayField = 12;
 void copy_code(char (&dst)[4], std::string_view text) {
   std::memset(dst, 0, sizeof dst);
   std::memcpy(dst, text.data(), std::min<std::size_t>(text.size(), 3));
-}
-
-// A stored heading (1/182 degree, true) as shown: magnetic, from 0 up to 360.
-float shown_heading(std::int16_t heading, int east, int north, const AtcVariation& variation) {
-  double d = heading / 182.0 + (variation ? variation(east, north) : 0.0);
-  if (d < 0) d += 360;
-  if (d >= 360) d -= 360;
-  return float(d);
 }
 
 bool inside(int east, int north, std::int16_t min_e, std::int16_t max_e, std::int16_t min_n,

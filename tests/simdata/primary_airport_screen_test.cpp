@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/headless_kit.hpp"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,7 +20,7 @@ namespace {
 
 constexpr double kVariation = -5.0;
 
-class PrimaryScreen : public ::testing::Test {
+class PrimaryScreen : public zavtest::HeadlessKitTest {
  protected:
   void SetUp() override {
     tables.airports = zavtest::sample_airports();
@@ -26,16 +28,7 @@ class PrimaryScreen : public ::testing::Test {
     screen.tables = &tables;
     screen.variation = [](int, int) { return kVariation; };
     bind_primary_procedures(screen);
-    kit::KitOptions o;
-    o.folder = std::string(ZAV_SOURCE_DIR) + "/resources/zavutil";
-    o.backend = &backend;
-    o.procedures = user_procedures();
-    ASSERT_NE(kit::KitStart(o), nullptr);
-    backend.OnStep([this](const std::string& s) { screens.push_back(s); });
-  }
-  void TearDown() override {
-    backend.OnStep(nullptr);
-    kit::KitEnd();
+    StartKit(user_procedures());
   }
   int run(std::string_view script) {
     std::string err;
@@ -60,8 +53,6 @@ class PrimaryScreen : public ::testing::Test {
   SimulatorTables tables{dir.path()};
   PrimaryAirports original{};
   PrimaryAirportScreen screen;
-  kit::HeadlessBackend backend;
-  std::vector<std::string> screens;
 };
 
 // Fields of "primairports" in Tab order from the code: name 1, frequency 1 at 10, the runway

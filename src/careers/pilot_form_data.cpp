@@ -151,24 +151,5 @@ void set_result_averages(ResultsFormData& form, const bool* assignment_marks,
   form.additional_average = extra.averages();
 }
 
-int browse_top(int top, int rows, int visible, int action) {
-  switch (action) {
-    case 13:
-      if (top < rows - visible) ++top;
-      break;
-    case 12:
-      if (top > 0) --top;
-      break;
-    case 21:
-      if (top < rows) top = std::min(top + visible, rows - visible);
-      break;
-    case 20:
-      top -= visible;
-      break;
-    default:
-      break;
-  }
-  return std::max(top, 0);
-}
 
 }  // namespace zav

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "careers/pilot_records.hpp"
+#include "screen/browse.hpp"
 
 namespace zav {
 
@@ -102,7 +103,6 @@ void form_to_summary(const ResultsFormData& form, CareerSummary& summary);
 void set_result_averages(ResultsFormData& form, const bool* assignment_marks = nullptr,
                          const bool* additional_marks = nullptr);
 
-// The first shown row of a browsed group after action 12, 13, 20 or 21; other actions keep it.
-int browse_top(int top, int rows, int visible, int action);
+
 
 }  // namespace zav

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/kit.hpp"
+#include "screen/browse.hpp"
 
 namespace zav {
 namespace {
@@ -41,25 +42,12 @@ kit::Form* node_form_load(kit::ResourceLibrary* lib, const NodeTable& nodes,
   return form;
 }
 
-// The first visible row after one action of the browser.
+// The first visible row after one action of the browser; Home and End go to the first and the
+// last page.
 int browse_scroll(int action, int top, int rows, int visible) {
-  switch (action) {
-    case kit::key::Down:
-      return top < rows - visible ? top + 1 : top;
-    case kit::key::Up:
-      return top > 0 ? top - 1 : top;
-    case kit::key::PageDown:
-      if (top >= rows) return top;
-      return std::max(0, std::min(top + visible, rows - visible));
-    case kit::key::PageUp:
-      return std::max(0, top - visible);
-    case kit::key::First:
-      return 0;
-    case kit::key::Last:
-      return std::max(0, rows - visible);
-    default:
-      return top;
-  }
+  if (action == kit::key::First) return 0;
+  if (action == kit::key::Last) return std::max(0, rows - visible);
+  return browse_top(top, rows, visible, action);
 }
 
 bool clears_prefix(int action) {

@@ -8,6 +8,7 @@
 
 #include "kit/kit.hpp"
 #include "network/airport_line.hpp"
+#include "screen/browse.hpp"
 #include "network/route_file.hpp"
 
 namespace zav {
@@ -32,23 +33,7 @@ void blank(kit::Field* table, int row, int col) {
 
 // One step of the table's viewer; the current row follows the first shown one.
 void scroll(kit::TableState& s, int action) {
-  switch (action) {
-    case kit::key::Down:
-      if (s.top < s.rows - s.visible) ++s.top;
-      break;
-    case kit::key::Up:
-      if (s.top > 0) --s.top;
-      break;
-    case kit::key::PageDown:
-      if (s.top < s.rows) s.top = std::min(s.top + s.visible, s.rows - s.visible);
-      break;
-    case kit::key::PageUp:
-      s.top -= s.visible;
-      break;
-    default:
-      break;
-  }
-  s.top = std::max(0, s.top);
+  s.top = browse_top(s.top, s.rows, s.visible, action);
   s.current = s.top;
 }
 

@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "kit/kit.hpp"
+#include "screen/browse.hpp"
 #include "simdata/frequency.hpp"
+#include "simdata/primary_units.hpp"
 
 namespace zav {
 
@@ -19,14 +21,6 @@ constexpr int kRunwayField = 12;
 void copy_code(char (&dst)[4], std::string_view text) {
   std::memset(dst, 0, sizeof dst);
   std::memcpy(dst, text.data(), std::min<std::size_t>(text.size(), 3));
-}
-
-// A stored heading (1/182 degree, true) as shown: magnetic, from 0 up to 360.
-float shown_heading(std::int16_t heading, int east, int north, const AtcVariation& variation) {
-  double d = heading / 182.0 + (variation ? variation(east, north) : 0.0);
-  if (d < 0) d += 360;
-  if (d >= 360) d -= 360;
-  return float(d);
 }
 
 bool inside(int east, int north, std::int16_t min_e, std::int16_t max_e, std::int16_t min_n,
@@ -55,25 +49,9 @@ bool valid_pair(int departure, int destination) {
          destination < primary_airport_count;
 }
 
-// One step of a list's viewer for a logical key; the top row never goes below 0.
+// One step of a list's viewer; the current row follows the first shown one.
 void scroll(kit::TableState& s, int code) {
-  switch (code) {
-    case kit::key::Down:
-      if (s.top < s.rows - s.visible) ++s.top;
-      break;
-    case kit::key::Up:
-      if (s.top > 0) --s.top;
-      break;
-    case kit::key::PageDown:
-      if (s.top < s.rows) s.top = std::min(s.top + s.visible, s.rows - s.visible);
-      break;
-    case kit::key::PageUp:
-      s.top -= s.visible;
-      break;
-    default:
-      break;
-  }
-  s.top = std::max(0, s.top);
+  s.top = browse_top(s.top, s.rows, s.visible, code);
   s.current = s.top;
 }
 

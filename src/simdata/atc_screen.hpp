@@ -9,6 +9,7 @@
 
 #include "simdata/sim_records.hpp"
 #include "simdata/simulator_tables.hpp"
+#include "simdata/primary_units.hpp"
 
 namespace zav {
 
@@ -59,7 +60,7 @@ struct AtcRoutePoint {
 };
 
 // Magnetic variation in degrees at a shown position (east, north); 0.0 when none is known.
-using AtcVariation = std::function<double(int east, int north)>;
+using AtcVariation = PositionVariation;
 
 // Fills `data` for the route between primary airports `departure` and `destination`: false, with
 // `data` untouched, when either index is outside 0-25. A sector is listed again only after the

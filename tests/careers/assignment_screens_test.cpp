@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/headless_kit.hpp"
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -19,7 +21,7 @@ using testing::make_airports;
 
 constexpr int kYear = 2024;
 
-class AssignmentScreens : public ::testing::Test {
+class AssignmentScreens : public zavtest::HeadlessKitTest {
  protected:
   void SetUp() override {
     airports = make_airports(
@@ -30,21 +32,7 @@ class AssignmentScreens : public ::testing::Test {
     ctx.record = &rec;
     ctx.airports = airports.get();
     bind_career_procedures(ctx);
-    kit::KitOptions o;
-    o.folder = std::string(ZAV_SOURCE_DIR) + "/resources/zavutil";
-    o.backend = &backend;
-    o.procedures = user_procedures();
-    ASSERT_NE(kit::KitStart(o), nullptr);
-    kit::KitSetExitHandler([](int) {});
-    backend.OnStep([this](const std::string& s) { screens.push_back(s); });
-  }
-  void TearDown() override {
-    backend.OnStep(nullptr);
-    kit::KitEnd();
-  }
-  void Script(std::string_view s) {
-    std::string error;
-    ASSERT_TRUE(backend.LoadScript(s, &error)) << error;
+    StartKit(user_procedures());
   }
   bool Shown(std::string_view text) const {
     for (const std::string& s : screens)
@@ -80,11 +68,9 @@ class AssignmentScreens : public ::testing::Test {
     return std::memcmp(&a, &b, sizeof a) == 0;
   }
 
-  kit::HeadlessBackend backend;
   std::unique_ptr<AirportTable> airports;
   CareerRecord rec{};
   CareerScreenContext ctx;
-  std::vector<std::string> screens;
 };
 
 // Tabs from the departure list (the first field the cursor takes) to the departure weather.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/headless_kit.hpp"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -184,33 +186,18 @@ TEST(PilotForms, BrowsingKeepsTheGroupOnScreen) {
 }
 
 // The screens themselves, with the program's resources and procedure table.
-class PilotScreens : public ::testing::Test {
+class PilotScreens : public zavtest::HeadlessKitTest {
  protected:
   void SetUp() override {
     bind_result_procedures();
-    kit::KitOptions o;
-    o.folder = kResources;
-    o.backend = &backend;
-    o.procedures = user_procedures();
-    ASSERT_NE(kit::KitStart(o), nullptr);
-    backend.OnStep([this](const std::string& s) { screens.push_back(s); });
+    StartKit(user_procedures());
     image.resize(500);
-  }
-  void TearDown() override {
-    backend.OnStep(nullptr);
-    kit::KitEnd();
-  }
-  void Script(std::string_view s) {
-    std::string err;
-    ASSERT_TRUE(backend.LoadScript(s, &err)) << err;
   }
   void fill_log(int n) {
     for (int i = 0; i < n; ++i) image[std::size_t(i)] = entry(i);
     count = std::int16_t(n);
   }
 
-  kit::HeadlessBackend backend;
-  std::vector<std::string> screens;
   std::vector<LogEntry> image;
   std::int16_t count = 0;
 };

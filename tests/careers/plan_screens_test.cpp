@@ -2,6 +2,8 @@
 // question and a bad aircraft type; the departure/destination screen's accept and abandon.
 #include <gtest/gtest.h>
 
+#include "support/headless_kit.hpp"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,28 +17,14 @@
 namespace zav {
 namespace {
 
-class PlanScreens : public ::testing::Test {
+class PlanScreens : public zavtest::HeadlessKitTest {
  protected:
   void SetUp() override {
-    kit::KitOptions o;
-    o.folder = std::string(ZAV_SOURCE_DIR) + "/resources/zavutil";
-    o.backend = &backend;
-    ASSERT_NE(kit::KitStart(o), nullptr);
-    backend.OnStep([this](const std::string& s) { screens.push_back(s); });
-  }
-  void TearDown() override {
-    backend.OnStep(nullptr);
-    kit::KitEnd();
-  }
-  void Script(std::string_view s) {
-    std::string err;
-    ASSERT_TRUE(backend.LoadScript(s, &err)) << err;
+    StartKit();
   }
   // The screen the i-th scripted key acted on.
   const std::string& before_key(std::size_t i) const { return screens.at(i); }
 
-  kit::HeadlessBackend backend;
-  std::vector<std::string> screens;
 };
 
 // The screen line holding `text`.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/headless_kit.hpp"
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -18,25 +20,11 @@
 namespace zav {
 namespace {
 
-class NodeScreens : public ::testing::Test {
+class NodeScreens : public zavtest::HeadlessKitTest {
  protected:
   void SetUp() override {
-    kit::KitOptions o;
-    o.folder = std::string(ZAV_SOURCE_DIR) + "/resources/zavutil";
-    o.backend = &backend;
-    o.procedures = user_procedures();
-    lib = kit::KitStart(o);
-    ASSERT_NE(lib, nullptr);
-    kit::KitSetExitHandler([](int) {});
-    backend.OnStep([this](const std::string& s) { screens.push_back(s); });
-  }
-  void TearDown() override {
-    backend.OnStep(nullptr);
-    kit::KitEnd();
-  }
-  void Script(std::string_view s) {
-    std::string err;
-    ASSERT_TRUE(backend.LoadScript(s, &err)) << err;
+    StartKit(user_procedures());
+    lib = kit::KitLibrary();
   }
   // The first window line whose first word is `word`, or `word` followed by digits ("N00" finds
   // "N0012"), with its runs of blanks taken as one; "" when there is none.
@@ -65,9 +53,7 @@ class NodeScreens : public ::testing::Test {
   }
   static std::vector<std::uint8_t> bytes_of(const NodeTable& t) { return node_file_image(t); }
 
-  kit::HeadlessBackend backend;
   kit::ResourceLibrary* lib = nullptr;
-  std::vector<std::string> screens;  // before every key, then once more at the end
 };
 
 NodeTable numbered_nodes(int n) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/headless_kit.hpp"
+
 #include <string>
 #include <vector>
 
@@ -33,17 +35,12 @@ RouteRecord record(const char* start, const char* end, std::vector<RouteGroup> g
   return r;
 }
 
-class RouteEditScreen : public ::testing::Test {
+class RouteEditScreen : public zavtest::HeadlessKitTest {
  protected:
   void SetUp() override {
     procs[0] = {"ins_edroute", kit::TableProc(&ins_edroute), &state};
     procs[1] = {"zzzzz", {}, nullptr};
-    kit::KitOptions o;
-    o.folder = std::string(ZAV_SOURCE_DIR) + "/resources/zavutil";
-    o.backend = &backend;
-    o.procedures = procs;
-    ASSERT_NE(kit::KitStart(o), nullptr);
-    backend.OnStep([this](const std::string& s) { screens.push_back(s); });
+    StartKit(procs);
     airports = test::airports_from(test::airport_line("AAA", 16384, 16384) +
                                    test::airport_line("BBB", 16384, 17384) +
                                    test::airport_line("CCC", 16384, 18384));
@@ -51,10 +48,6 @@ class RouteEditScreen : public ::testing::Test {
     image = route_file_empty();
     route_file_add(image, 0, 1, record("BBB", "AAA", {{"J1", {{"EE", 280}, {"WW", 0}}}}), true);
     route_file_add(image, 1, 2, record("BBB", "CCC", {{"", {{"EE", 100}, {"NN", 0}}}}), false);
-  }
-  void TearDown() override {
-    backend.OnStep(nullptr);
-    kit::KitEnd();
   }
 
   // Writes the working copy, runs the editor with `keys`, and keeps what it left in the file.
@@ -84,8 +77,6 @@ class RouteEditScreen : public ::testing::Test {
 
   kit::UserProcedure procs[2];
   RouteEditState state;
-  kit::HeadlessBackend backend;
-  std::vector<std::string> screens;
   zavtest::TempDir dir;
   AirportTable airports;
   std::vector<std::uint8_t> image, after;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/headless_kit.hpp"
+
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -24,14 +26,12 @@ constexpr int B = 16384;
 // Airports AAA to HHH (3 is DDD, 7 is HHH) and X08 to X30 further east; aids P1 to P20 715 grid
 // units (100 nm) apart going east. Stored: HHH to DDD in three groups, EEE to FFF through 20 aids;
 // AAA to BBB is computed; CCC and DDD have no route.
-struct RouteListScreen : ::testing::Test {
-  kit::HeadlessBackend backend;
+struct RouteListScreen : public zavtest::HeadlessKitTest {
   test::TempDir dir;
   AirportTable airports;
   NodeTable nodes;
   std::optional<DosFile> routes;
   std::unique_ptr<SimulatorTables> sim;
-  std::vector<std::string> screens;
 
   RouteListScreen() {
     std::string text;
@@ -51,15 +51,7 @@ struct RouteListScreen : ::testing::Test {
     EXPECT_TRUE(route_file_write(img, dir.path));
     routes = DosFile::open(dir.path, "routes.bin", OpenMode::read);
 
-    kit::KitOptions o;
-    o.folder = std::string(ZAV_SOURCE_DIR) + "/resources/zavutil";
-    o.backend = &backend;
-    EXPECT_NE(kit::KitStart(o), nullptr);
-    backend.OnStep([this](const std::string& s) { screens.push_back(s); });
-  }
-  ~RouteListScreen() override {
-    backend.OnStep(nullptr);
-    kit::KitEnd();
+    StartKit();
   }
   std::string report_path() const { return (dir.path / "report.txt").string(); }
   std::optional<RoutePlanFields> run(int dep, int dst, std::string_view keys, bool with_atc = false) {

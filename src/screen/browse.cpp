@@ -1,0 +1,30 @@
+// Browser scrolling shared by the log, results, node, route and frequency views.
+#include "screen/browse.hpp"
+
+#include <algorithm>
+
+#include "kit/event.hpp"
+
+namespace zav {
+
+int browse_top(int top, int rows, int visible, int action) {
+  switch (action) {
+    case kit::key::Down:
+      if (top < rows - visible) ++top;
+      break;
+    case kit::key::Up:
+      if (top > 0) --top;
+      break;
+    case kit::key::PageDown:
+      if (top < rows) top = std::min(top + visible, rows - visible);
+      break;
+    case kit::key::PageUp:
+      top -= visible;
+      break;
+    default:
+      break;
+  }
+  return std::max(top, 0);
+}
+
+}  // namespace zav

@@ -1,0 +1,11 @@
+// The scrolling of the program's browsers (their own event loops over a table or list).
+#pragma once
+
+namespace zav {
+
+// The first shown row after one logical key: line down (13) and up (12) by one, page down (21)
+// and up (20) by the rows shown; never above the first row, and a page down stops where the
+// last page is full. Other keys leave `top` as it is.
+int browse_top(int top, int rows, int visible, int action);
+
+}  // namespace zav

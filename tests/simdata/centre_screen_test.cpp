@@ -11,6 +11,7 @@
 
 #include "screen/procedures.hpp"
 #include "simdata/frequency.hpp"
+#include "support/headless_kit.hpp"
 
 namespace zav {
 namespace {
@@ -22,7 +23,7 @@ std::string to_row(int row) {
   return s;
 }
 
-class CentreScreen : public ::testing::Test {
+class CentreScreen : public zavtest::HeadlessKitTest {
  protected:
   void SetUp() override {
     for (int k = 0; k < primary_airport_count; ++k)
@@ -44,22 +45,21 @@ class CentreScreen : public ::testing::Test {
     tables.centres[3].airport_index = 5;
     ctx.tables = &tables;
     bind_centre_screen_procedures(ctx);
-    kit::KitOptions o;
-    o.folder = std::string(ZAV_SOURCE_DIR) + "/resources/zavutil";
-    o.backend = &backend;
-    o.procedures = user_procedures();
-    ASSERT_NE(kit::KitStart(o), nullptr);
-    kit::KitSetExitHandler([](int) {});
-    backend.OnStep([this](const std::string& s) { screens.push_back(s); });
+    StartKit(user_procedures());
     before = tables.centres;
   }
+  // The procedure table outlives the fixture: no name may keep pointing at its context.
   void TearDown() override {
-    backend.OnStep(nullptr);
-    kit::KitEnd();
+    HeadlessKitTest::TearDown();
+    bind_user_procedure("enter_sub", {});
+    bind_user_procedure("exit_sub", {});
+    for (int j = 0; j < centre_count; ++j) {
+      bind_user_procedure("enter_sub" + std::to_string(j), {});
+      bind_user_procedure("exit_sub" + std::to_string(j), {});
+    }
   }
   int run(const std::string& script) {
-    std::string error;
-    EXPECT_TRUE(backend.LoadScript(script, &error)) << error;
+    Script(script);
     return edit_control_centres(ctx);
   }
   bool shown(const std::string& text) const {
@@ -75,8 +75,6 @@ class CentreScreen : public ::testing::Test {
   SimulatorTables tables;
   CentreScreenContext ctx;
   Centres before{};
-  kit::HeadlessBackend backend;
-  std::vector<std::string> screens;
 };
 
 // Row 3: airport "Airfield" (index 0) chosen by type-ahead, the default sector's southern edge

@@ -2,6 +2,7 @@
 #include "screen/procedures.hpp"
 
 #include <array>
+#include <string_view>
 #include <strings.h>
 
 namespace zav {
@@ -33,6 +34,12 @@ kit::UserProcedure table[] = {
 
 constexpr int kCount = int(std::size(table)) - 1;
 
+bool kit_routine(const char* name) {
+  for (const char* own : {"compare_null", "compare_text", "default_entry_proc", "lotus_entry_proc"})
+    if (std::string_view(name) == own) return true;
+  return false;
+}
+
 }  // namespace
 
 bool bind_user_procedure(std::string_view name, kit::Routine routine, void* context) {
@@ -48,6 +55,14 @@ bool bind_user_procedure(std::string_view name, kit::Routine routine, void* cont
 }
 
 const kit::UserProcedure* user_procedures() { return table; }
+
+void reset_user_procedures() {
+  for (int i = 0; i < kCount; ++i) {
+    if (kit_routine(table[i].name)) continue;
+    table[i].routine = {};
+    table[i].context = nullptr;
+  }
+}
 
 int user_procedure_count() { return kCount; }
 

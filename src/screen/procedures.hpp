@@ -16,6 +16,9 @@ bool bind_user_procedure(std::string_view name, kit::Routine routine, void* cont
 // routine have none (the kit skips them).
 const kit::UserProcedure* user_procedures();
 
+// Takes every binding back, leaving only the kit's own routines (for tests whose contexts end).
+void reset_user_procedures();
+
 // Number of names before "zzzzz".
 int user_procedure_count();
 

@@ -48,16 +48,6 @@ class CentreScreen : public zavtest::HeadlessKitTest {
     StartKit(user_procedures());
     before = tables.centres;
   }
-  // The procedure table outlives the fixture: no name may keep pointing at its context.
-  void TearDown() override {
-    HeadlessKitTest::TearDown();
-    bind_user_procedure("enter_sub", {});
-    bind_user_procedure("exit_sub", {});
-    for (int j = 0; j < centre_count; ++j) {
-      bind_user_procedure("enter_sub" + std::to_string(j), {});
-      bind_user_procedure("exit_sub" + std::to_string(j), {});
-    }
-  }
   int run(const std::string& script) {
     Script(script);
     return edit_control_centres(ctx);

@@ -46,14 +46,7 @@ class CoordinateProcs : public ::testing::Test {
   void TearDown() override {
     backend.OnStep(nullptr);
     kit::KitEnd();
-    for (const char* name :
-         {"editgx7long", "editgx7short", "enterareagx7", "enterareagx7y", "enterlonggx7",
-          "enterlonggx7y", "entershortgx7", "entershortgx7y", "enter_sub", "exit_sub"})
-      bind_user_procedure(name, {});
-    for (int j = 0; j < centre_count; ++j) {
-      bind_user_procedure("enter_sub" + std::to_string(j), {});
-      bind_user_procedure("exit_sub" + std::to_string(j), {});
-    }
+    reset_user_procedures();
   }
   void script(const std::string& s) {
     std::string error;

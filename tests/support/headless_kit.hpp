@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kit/kit.hpp"
+#include "screen/procedures.hpp"
 
 namespace zavtest {
 
@@ -23,9 +24,11 @@ class HeadlessKitTest : public ::testing::Test {
     zav::kit::KitSetExitHandler([](int) {});
     backend.OnStep([this](const std::string& s) { screens.push_back(s); });
   }
+  // The procedures a test bound point into its fixture, which ends with it.
   void TearDown() override {
     backend.OnStep(nullptr);
     zav::kit::KitEnd();
+    zav::reset_user_procedures();
   }
   void Script(std::string_view keys) {
     std::string error;

@@ -581,6 +581,7 @@ int Loop(Run& r) {
       std::memcpy(buf, r.text.data(), std::min(r.text.size(), sizeof buf - 1));
       int res = detail::CallEdit(t->edit, buf, int(t->type), r.args, 0);
       FormSetCurrent(f);
+      Help(r);  // a form the procedure ran has left its own help line
       if (res) {
         buf[sizeof buf - 1] = 0;
         r.text = buf;

@@ -158,14 +158,7 @@ std::optional<RoutePlanFields> route_list(const RouteListContext& ctx, int depar
     kit::FormFree(form);
     return std::nullopt;
   }
-  kit::FormDisplay(form, 1);
-  kit::Form* previous = kit::FormSetCurrent(form);
-  kit::KitScreen().HelpLine(form->def.help);  // the form's keys while it is browsed
-  browse(form);
-  kit::KitScreen().HelpLine("");
-  kit::WindowClose(kit::FormWindow(form));
-  kit::FormSetCurrent(previous);
-  kit::FormFree(form);
+  run_browsed_form(form, browse);
 
   AtcFrequencyData atc_data{};
   bool atc = false;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "kit/event.hpp"
+#include "kit/kit.hpp"
 
 namespace zav {
 
@@ -25,6 +25,17 @@ int browse_top(int top, int rows, int visible, int action) {
       break;
   }
   return std::max(top, 0);
+}
+
+void run_browsed_form(kit::Form* form, const std::function<void(kit::Form*)>& browse) {
+  kit::FormDisplay(form, 1);
+  kit::Form* previous = kit::FormSetCurrent(form);
+  kit::KitScreen().HelpLine(form->def.help);  // the form's keys while it is browsed
+  browse(form);
+  kit::KitScreen().HelpLine("");
+  kit::WindowClose(kit::FormWindow(form));
+  kit::FormSetCurrent(previous);
+  kit::FormFree(form);
 }
 
 }  // namespace zav

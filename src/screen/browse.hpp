@@ -1,7 +1,17 @@
 // The scrolling of the program's browsers (their own event loops over a table or list).
 #pragma once
 
+#include <functional>
+
 namespace zav {
+namespace kit {
+struct Form;
+}
+
+// Shows `form` with its values and its own help line, runs `browse` (the screen's own event loop)
+// with it as the kit's current form, then closes its window, restores the previous current form
+// and frees it.
+void run_browsed_form(kit::Form* form, const std::function<void(kit::Form*)>& browse);
 
 // The first shown row after one logical key: line down (13) and up (12) by one, page down (21)
 // and up (20) by the rows shown; never above the first row, and a page down stops where the

@@ -162,14 +162,7 @@ bool show_atc_frequencies(SimulatorTables& simulator, int departure, int destina
     return true;
   }
   kit::FormPut(form, data);
-  kit::FormDisplay(form, 1);
-  kit::Form* previous = kit::FormSetCurrent(form);
-  kit::KitScreen().HelpLine(form->def.help);  // the form's keys while it is browsed
-  browse(form);
-  kit::KitScreen().HelpLine("");
-  kit::WindowClose(kit::FormWindow(form));
-  kit::FormSetCurrent(previous);
-  kit::FormFree(form);
+  run_browsed_form(form, browse);
   return true;
 }
 

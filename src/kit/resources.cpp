@@ -2,6 +2,8 @@
 // line of every fault.
 #include "kit/resources.hpp"
 
+#include "kit/screen.hpp"
+
 #include <toml++/toml.h>
 #include <unistd.h>
 
@@ -53,7 +55,7 @@ int Line(const toml::node* n) {
 std::string Str(const toml::table& t, const char* key, Ctx& cx, std::string def = {}) {
   const toml::node* n = t.get(key);
   if (!n) return def;
-  if (auto s = n->value<std::string>()) return *s;
+  if (auto s = n->value<std::string>()) return Utf8ToCp437(*s);
   cx.Fail(n, std::string("\"") + key + "\" must be a text");
   return def;
 }
@@ -143,7 +145,7 @@ bool ParseField(const toml::table& t, FieldDef& f, Ctx& cx, bool column) {
     if (auto arr = e->as_array()) {
       for (auto& v : *arr) {
         if (auto s = v.value<std::string>())
-          f.entries.push_back(*s);
+          f.entries.push_back(Utf8ToCp437(*s));
         else
           cx.Fail(&v, "list entries must be texts");
       }
@@ -408,7 +410,7 @@ bool LoadLibraryText(ResourceLibrary& lib, std::string_view text, const std::str
           cx.Fail(&mv, "message " + std::to_string(n) + " defined twice");
           return false;
         }
-        lib.messages[n] = *s;
+        lib.messages[n] = Utf8ToCp437(*s);
       }
     } else if (key == "texts" || key == "help") {
       auto& dst = key == "texts" ? lib.texts : lib.helps;
@@ -418,7 +420,7 @@ bool LoadLibraryText(ResourceLibrary& lib, std::string_view text, const std::str
           cx.Fail(&tv, "\"" + std::string(tk.str()) + "\" must be a text");
           return false;
         }
-        dst[std::string(tk.str())] = *s;
+        dst[std::string(tk.str())] = Utf8ToCp437(*s);
       }
     } else if (key == "keys") {
       for (auto& [kk, kv] : *t) {

@@ -95,6 +95,8 @@ class Screen {
 // CP437 to Unicode, and back (0 when the character has no CP437 form).
 char32_t Cp437ToUnicode(std::uint8_t ch);
 std::uint8_t UnicodeToCp437(char32_t u);
+// Resource texts are UTF-8; the screen holds CP437. Characters CP437 lacks become "?".
+std::string Utf8ToCp437(std::string_view text);
 void AppendUtf8(std::string& out, char32_t u);
 
 }  // namespace zav::kit

@@ -1,5 +1,6 @@
 // The resource loader: merged folders, faults reported with file and line, the library search.
 #include "kit/resources.hpp"
+#include "kit/screen.hpp"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,16 @@ TEST(Resources, LibraryFoundThroughTheEnvironment) {
   ::setenv("ZAVTEST_RESOURCES", "/nonexistent/zav", 1);
   EXPECT_FALSE(FindLibraryFolder("zavtest"));  // a named folder that is missing is not replaced
   ::unsetenv("ZAVTEST_RESOURCES");
+}
+
+TEST(ResourceText, Utf8BecomesCodePage437) {
+  ResourceLibrary lib;
+  std::string error;
+  ASSERT_TRUE(LoadLibraryText(lib, "[messages]\n1 = \"12 °F, Zürich\"\n2 = \"a→b ✓\"\n", "t.toml", &error))
+      << error;
+  EXPECT_EQ(std::string(lib.Message(1)), "12 \xF8" "F, Z\x81rich");
+  EXPECT_EQ(std::string(lib.Message(2)), "a?b ?") << "no place for an arrow or a check mark";
+  EXPECT_EQ(Utf8ToCp437("\xC3"), "?") << "a sequence cut short";
 }
 
 }  // namespace

@@ -199,7 +199,7 @@ TEST_F(AssignmentScreens, ViewStepsThroughTheWeatherPanels) {
   ASSERT_GE(screens.size(), 5u);
   EXPECT_TRUE(titled(0, "Destination weather"));
   EXPECT_TRUE(titled(1, "En-route weather"));
-  EXPECT_NE(screens[1].find("Temperature:   59 F"), std::string::npos);
+  EXPECT_NE(screens[1].find("Temperature:   59\u00b0F"), std::string::npos);
   EXPECT_TRUE(titled(2, "Departure weather"));
   EXPECT_NE(screens[2].find("Pressure:   29.92 inHg"), std::string::npos);
   EXPECT_TRUE(titled(3, "Departure weather"));

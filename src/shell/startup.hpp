@@ -11,6 +11,9 @@ inline constexpr int kStatusNoResources = -1;
 inline constexpr int kStatusNoMenu = -2;
 inline constexpr int kStatusNoDataFile = -3;
 
+// Error: a working copy could not be read, so nothing was opened from it (argument: its name).
+inline constexpr int kMsgWorkingCopyUnreadable = 300;
+
 // The data-file steps of the start-up, from loading the airport table to reading the node file
 // (the kit, the desktop and the menu come first). 0, or kStatusNoDataFile after error 1 naming
 // the file.

@@ -15,6 +15,8 @@ namespace zav::kit {
 inline constexpr std::uint16_t kFieldReadOnly = 0x01;  // shown, never entered
 inline constexpr std::uint16_t kFieldHidden = 0x02;    // neither shown nor entered
 inline constexpr std::uint16_t kFieldNoBar = 0x10;     // a table or list shown without its row bar
+inline constexpr std::uint16_t kFieldAnyYear = 0x20;   // a date whose year is not kept: 29 February
+                                                       // is a day of every year
 
 // Cell attributes of table cells (TableCell::attr).
 inline constexpr std::uint8_t kCellMarked = 0x01;  // the row mark when it is the row's first cell

@@ -133,6 +133,7 @@ bool ParseField(const toml::table& t, FieldDef& f, Ctx& cx, bool column) {
   f.compare = Str(t, "compare", cx);
   f.insert_proc = Str(t, "insert", cx);
   f.delete_proc = Str(t, "delete", cx);
+  f.mark_proc = Str(t, "mark", cx);
   f.subform = Str(t, "subform", cx);
   f.text = Str(t, "text", cx);
   f.rows = int(std::clamp<long long>(Int(t, "rows", cx, 1), 1, 23));

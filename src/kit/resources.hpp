@@ -44,6 +44,7 @@ struct FieldDef {
   std::string help;         // help line while the cursor is in the field
   std::string entry, exit, edit, display, list_proc, compare;  // procedure names
   std::string insert_proc, delete_proc;                        // Table
+  std::string mark_proc;  // Table: a form procedure run after the mark key changed a cell
   std::vector<std::string> entries;                            // Choice / List: fixed entries
   int rows = 1;                                                // List / Table: rows shown
   int max_rows = 1;                                            // Table: rows the buffer holds

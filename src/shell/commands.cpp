@@ -206,11 +206,15 @@ int run_command(Session& s, ShellUi& ui, Screens& screens, int command) {
       if (screens.edit_control_centres(s) == 128) s.network_flags |= primary_changed;
       break;
     case 59:
-      if (screens.route_index_mirror(s) != 0) {
-        s.network_flags |= routes_changed;
-        ui.notice(74);
-      } else {
-        ui.error(75);
+      // Declining is the user's own choice and needs no message.
+      switch (screens.route_index_mirror(s)) {
+        case 1:
+          s.network_flags |= routes_changed;
+          ui.notice(74);
+          break;
+        case 0: ui.error(75); break;
+        case Screens::kFailed: ui.error(kMessageMirrorFailed); break;
+        default: break;
       }
       break;
     case 501:

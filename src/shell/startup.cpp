@@ -49,9 +49,17 @@ int open_working_files(Session& s, ShellUi& ui) {
   return 0;
 }
 
+std::pair<int, std::string> simulator_failure_message(const SimulatorTables& t, int result) {
+  if (result == -2) return {kMessageUnknownBuild, ""};
+  if (result == -1 && t.executable_open() && !t.foreign_open()) return {15, "FOREIGN.ZAV"};
+  if (result == -1 && !t.executable_open() && !t.foreign_open()) return {15, "ZAV.EXE, FOREIGN.ZAV"};
+  return {15, "ZAV.EXE"};
+}
+
 void open_simulator_data(Session& s, ShellUi& ui, Screens& screens) {
-  if (screens.open_simulator_tables(s) != 0) {
-    ui.error(15);
+  if (const int result = screens.open_simulator_tables(s); result != 0) {
+    const auto [message, arg] = simulator_failure_message(s.simulator, result);
+    ui.error(message, arg);
     s.network_flags |= simulator_unusable;
   }
 

@@ -37,6 +37,8 @@ class SimulatorTables {
 
   int build() const { return build_; }
   bool available() const { return build_ >= 0 && exe_.has_value(); }
+  bool executable_open() const { return exe_.has_value(); }
+  bool foreign_open() const { return foreign_.has_value(); }
   const std::filesystem::path& dir() const { return dir_; }
 
   PrimaryAirports airports{};

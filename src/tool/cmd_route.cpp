@@ -15,6 +15,7 @@
 #include "network/route_list.hpp"
 #include "simdata/airport_table.hpp"
 #include "tool/commands.hpp"
+#include "tool/frequency_text.hpp"
 
 namespace zavtool {
 namespace {
@@ -102,7 +103,8 @@ int run_route(const RouteOptions& o) {
       nlohmann::json row;
       row["group"] = trimmed(r.group, sizeof r.group);
       row["point"] = trimmed(r.point, sizeof r.point);
-      row["frequency"] = r.frequency ? nlohmann::json(r.frequency) : nlohmann::json(nullptr);
+      row["frequency"] = r.frequency ? frequency_mhz(r.frequency) : nlohmann::json(nullptr);
+      row["frequency_shown"] = r.frequency ? frequency_shown(r.frequency) : nlohmann::json(nullptr);
       row["course"] = r.length ? nlohmann::json(r.course) : nlohmann::json(nullptr);
       row["length"] = r.length ? nlohmann::json(r.length) : nlohmann::json(nullptr);
       row["range"] = r.range ? nlohmann::json(r.range) : nlohmann::json(nullptr);
@@ -128,7 +130,7 @@ int run_route(const RouteOptions& o) {
   for (int i = 0; i < rows; ++i) {
     const zav::RouteLeg& r = table->rows[i];
     char freq[16] = "", course[16] = "", length[16] = "", range[16] = "";
-    if (r.frequency) std::snprintf(freq, sizeof freq, "%d.%02d", r.frequency / 100, r.frequency % 100);
+    if (r.frequency) std::snprintf(freq, sizeof freq, "%s", frequency_text(r.frequency).c_str());
     if (r.length) {
       std::snprintf(course, sizeof course, "%d", r.course);
       std::snprintf(length, sizeof length, "%d", r.length);

@@ -6,6 +6,7 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   zavtool::register_plan(app);
   zavtool::register_route(app);
+  zavtool::register_navlog(app);
   zavtool::register_convert(app);
   zavtool::register_variation(app);
   zavtool::register_tables(app);

@@ -264,8 +264,8 @@ fs::path dos_path(std::string_view dos, const fs::path& base) {
   while (!s.empty() && (s.back() == '\0' || s.back() == '\r' || s.back() == '\n' ||
                         s.back() == ' '))
     s.pop_back();
-  if (s.size() >= 2 && std::isalpha(static_cast<unsigned char>(s[0])) && s[1] == ':')
-    s.erase(0, 2);
+  const bool drive = s.size() >= 2 && std::isalpha(static_cast<unsigned char>(s[0])) && s[1] == ':';
+  if (drive) s.erase(0, 2);
   std::replace(s.begin(), s.end(), '\\', '/');
   const bool absolute = !s.empty() && s[0] == '/';
   std::vector<std::string> parts;
@@ -279,11 +279,13 @@ fs::path dos_path(std::string_view dos, const fs::path& base) {
   }
   if (!absolute) return walk_nocase(base, parts);
   // A drive path names the DOS machine's tree. Use it when it exists here; otherwise look for
-  // its tail inside the simulator's directory ("C:\ZAV\SCENERY" -> "./SCENERY").
+  // its longest tail inside the simulator's directory ("C:\ZAV\SCENERY" -> "./ZAV/SCENERY",
+  // then "./SCENERY"); the root of a drive is the simulator's directory itself.
+  if (drive && parts.empty()) return base;
   std::error_code ec;
   fs::path whole = walk_nocase("/", parts);
   if (fs::exists(whole, ec)) return whole;
-  for (std::size_t skip = 1; skip < parts.size(); ++skip) {
+  for (std::size_t skip = 0; skip < parts.size(); ++skip) {
     std::vector<std::string> tail(parts.begin() + long(skip), parts.end());
     fs::path candidate = walk_nocase(base, tail);
     if (fs::exists(candidate, ec)) return candidate;

@@ -16,6 +16,7 @@
 #include "simdata/airport_table.hpp"
 #include "tool/commands.hpp"
 #include "tool/frequency_text.hpp"
+#include "tool/options.hpp"
 
 namespace zavtool {
 namespace {
@@ -25,25 +26,6 @@ struct RouteOptions {
   std::string dir = ".";
   bool json = false;
 };
-
-// An airport given by its index or by its code (without regard to case).
-std::optional<int> find_airport(const zav::AirportTable& airports, const std::string& arg) {
-  if (!arg.empty() && arg.find_first_not_of("0123456789") == std::string::npos) {
-    if (arg.size() > 5) return std::nullopt;
-    const int index = std::stoi(arg);
-    if (!zav::airport_text_line(airports, index)) return std::nullopt;
-    return index;
-  }
-  std::string want;
-  for (char c : arg) want += char(std::toupper(static_cast<unsigned char>(c)));
-  for (int i = 0;; ++i) {
-    const auto line = zav::airport_text_line(airports, i);
-    if (!line) return std::nullopt;
-    std::string code = zav::airport_list_code(*line);
-    for (char& c : code) c = char(std::toupper(static_cast<unsigned char>(c)));
-    if (!code.empty() && code == want) return i;
-  }
-}
 
 std::string trimmed(const char* s, std::size_t n) {
   std::string t(s, strnlen(s, n));

@@ -6,6 +6,7 @@
 
 namespace zavtool {
 void register_plan(CLI::App& app);       // flight planning
+void register_navlog(CLI::App& app);     // navigation log of a flight
 void register_route(CLI::App& app);      // route between two airports
 void register_convert(CLI::App& app);    // grid <-> geographic positions
 void register_variation(CLI::App& app);  // magnetic variation from scenery files

@@ -27,7 +27,7 @@ TEST(ZavtoolCommandLine, HelpAndVersionGoToStandardOutput) {
 }
 
 TEST(ZavtoolCommandLine, EveryUsageErrorIsOneLineAndStatusTwo) {
-  const std::string commands = "(commands: plan, route, convert, variation, tables, demo, check";
+  const std::string commands = "(commands: plan, route, navlog, convert, variation, tables, demo, check";
   struct Case {
     const char* args;
     std::string line;

@@ -2,10 +2,11 @@
 #include "common/safe_save.hpp"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstring>
 
 namespace zav {
@@ -22,37 +23,63 @@ void sync_directory(const fs::path& dir) {
 }
 }  // namespace
 
+bool is_save_temp_name(std::string_view name) {
+  if (name.size() != save_temp_prefix.size() + 6 || !name.starts_with(save_temp_prefix))
+    return false;
+  for (char c : name.substr(save_temp_prefix.size()))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+std::optional<PreparedSave> prepare_save(const fs::path& dir, std::string_view name,
+                                         const std::function<bool(DosFile&)>& write_body,
+                                         std::string& error) {
+  const fs::path target = resolve_for_write(dir, name);
+  std::string templ = (target.parent_path() / (std::string(save_temp_prefix) + "XXXXXX")).string();
+  int fd = ::mkstemp(templ.data());
+  if (fd < 0) {
+    error = "cannot create a temporary file: " + std::string(std::strerror(errno));
+    return std::nullopt;
+  }
+  ::close(fd);
+  PreparedSave p{templ, target, std::string(name)};
+  auto fail = [&](std::string why) -> std::optional<PreparedSave> {
+    ::unlink(p.temp.c_str());
+    error = std::move(why);
+    return std::nullopt;
+  };
+  auto file = DosFile::open(p.temp.parent_path(), p.temp.filename().string(), OpenMode::readwrite);
+  if (!file) return fail("cannot open the temporary file");
+  if (!write_body(*file)) return fail("cannot write " + p.name);
+  if (!file->sync()) return fail("cannot flush " + p.name);
+  // Keep the permissions of the file being replaced.
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) ::chmod(p.temp.c_str(), st.st_mode & 07777);
+  else ::chmod(p.temp.c_str(), 0644);
+  if (!file->close()) return fail("cannot close " + p.name);
+  return p;
+}
+
+SaveResult commit_save(const PreparedSave& p) {
+  SaveResult result;
+  if (::rename(p.temp.c_str(), p.target.c_str()) != 0) {
+    result.error = "cannot replace " + p.name + ": " + std::strerror(errno);
+    ::unlink(p.temp.c_str());
+    return result;
+  }
+  sync_directory(p.target.parent_path());
+  result.ok = true;
+  return result;
+}
+
+void discard_save(const PreparedSave& p) { ::unlink(p.temp.c_str()); }
+
 SaveResult safe_save(const fs::path& dir, std::string_view name,
                      const std::function<bool(DosFile&)>& write_body) {
   SaveResult result;
-  const fs::path target = resolve_for_write(dir, name);
-  std::string templ = (target.parent_path() / (".zav-save-XXXXXX")).string();
-  int fd = ::mkstemp(templ.data());
-  if (fd < 0) {
-    result.error = "cannot create a temporary file: " + std::string(std::strerror(errno));
-    return result;
-  }
-  ::close(fd);
-  const fs::path temp = templ;
-  auto fail = [&](std::string why) {
-    ::unlink(temp.c_str());
-    result.error = std::move(why);
-    return result;
-  };
-  auto file = DosFile::open(temp.parent_path(), temp.filename().string(), OpenMode::readwrite);
-  if (!file) return fail("cannot open the temporary file");
-  if (!write_body(*file)) return fail("cannot write " + std::string(name));
-  if (!file->sync()) return fail("cannot flush " + std::string(name));
-  // Keep the permissions of the file being replaced.
-  struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) ::chmod(temp.c_str(), st.st_mode & 07777);
-  else ::chmod(temp.c_str(), 0644);
-  if (!file->close()) return fail("cannot close " + std::string(name));
-  if (::rename(temp.c_str(), target.c_str()) != 0)
-    return fail("cannot replace " + std::string(name) + ": " + std::strerror(errno));
-  sync_directory(target.parent_path());
-  result.ok = true;
-  return result;
+  auto prepared = prepare_save(dir, name, write_body, result.error);
+  if (!prepared) return result;
+  return commit_save(*prepared);
 }
 
 SaveResult safe_save(const fs::path& dir, std::string_view name,

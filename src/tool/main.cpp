@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
   zavtool::register_tables(app);
   zavtool::register_demo(app);
   zavtool::register_check(app);
+  zavtool::register_restore(app);
   CLI11_PARSE(app, argc, argv);
   return 0;
 }

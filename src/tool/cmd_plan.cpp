@@ -141,7 +141,7 @@ void run(const PlanOptions& o) {
                           {"total_time", hm(p.total_time)}});
       j["levels"] = levels;
     }
-    std::cout << j.dump(2) << "\n";
+    std::cout << j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return;
   }
 

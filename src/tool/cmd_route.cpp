@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "common/cp437.hpp"
 #include "common/dosfile.hpp"
 #include "network/airport_line.hpp"
 #include "network/node_file.hpp"
@@ -44,10 +45,11 @@ std::optional<int> find_airport(const zav::AirportTable& airports, const std::st
   }
 }
 
+// A fixed-width name of the files without its trailing blanks, in UTF-8 as the screen shows it.
 std::string trimmed(const char* s, std::size_t n) {
   std::string t(s, strnlen(s, n));
   while (!t.empty() && t.back() == ' ') t.pop_back();
-  return t;
+  return zav::cp437_to_utf8(t);
 }
 
 const char* source_name(zav::RouteSource s) {
@@ -85,8 +87,8 @@ int run_route(const RouteOptions& o) {
               << " airport's line has no position\n";
     return 1;
   }
-  const std::string dep_code = zav::airport_line_prefix(*airports, *dep, 3);
-  const std::string dst_code = zav::airport_line_prefix(*airports, *dst, 3);
+  const std::string dep_code = zav::cp437_to_utf8(zav::airport_line_prefix(*airports, *dep, 3));
+  const std::string dst_code = zav::cp437_to_utf8(zav::airport_line_prefix(*airports, *dst, 3));
   const int rows = res.source == zav::RouteSource::none ? 0 : table->count;
 
   if (o.json) {
@@ -112,7 +114,7 @@ int run_route(const RouteOptions& o) {
     }
     j["distance"] = res.distance;
     j["mean_course"] = res.course;
-    std::cout << j.dump(2) << "\n";
+    std::cout << j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return 0;
   }
 

@@ -9,16 +9,18 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/sysio.hpp"
+
 namespace zav {
 namespace fs = std::filesystem;
 
 namespace {
 
 void sync_directory(const fs::path& dir) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = sysio::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
+    sysio::fsync(fd);
+    sysio::close(fd);
   }
 }
 
@@ -65,7 +67,7 @@ SaveResult save_together(const fs::path& dir, std::span<const SaveFile> files) {
   // From here on the journal stands for the whole set: a rename that fails leaves its temporary
   // file for the next start to rename.
   for (const auto& p : prepared) {
-    if (::rename(p.temp.c_str(), p.target.c_str()) != 0) {
+    if (sysio::rename(p.temp.c_str(), p.target.c_str()) != 0) {
       result.error = "cannot replace " + p.name + ": " + std::strerror(errno);
       return result;
     }
@@ -91,20 +93,16 @@ Recovery recover_interrupted_saves(const fs::path& dir) {
       if (tab == std::string::npos) continue;
       const std::string temp = line.substr(0, tab), target = line.substr(tab + 1);
       if (!is_save_temp_name(temp) || !plain_name(target) || is_save_temp_name(target)) continue;
-      if (is_regular(dir / temp) && ::rename((dir / temp).c_str(), (dir / target).c_str()) == 0)
+      if (is_regular(dir / temp) && sysio::rename((dir / temp).c_str(), (dir / target).c_str()) == 0)
         r.completed.push_back(target);
     }
     sync_directory(dir);
     delete_file(dir, save_journal_name);
   }
-  std::error_code ec;
-  std::vector<fs::path> leftovers;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    const fs::path p = it->path();
-    if (is_save_temp_name(p.filename().string()) && is_regular(p)) leftovers.push_back(p);
-  }
-  for (const auto& p : leftovers)
-    if (::unlink(p.c_str()) == 0) ++r.removed;
+  const auto names = sysio::scan(dir);
+  for (const std::string& n : names.value_or(std::vector<std::string>{}))
+    if (is_save_temp_name(n) && is_regular(dir / n) && sysio::unlink((dir / n).c_str()) == 0)
+      ++r.removed;
   if (r.removed) sync_directory(dir);
   return r;
 }

@@ -86,7 +86,7 @@ struct Field {
   // Bound procedures (null when the form names none or the program has none).
   const UserProcedure *entry = nullptr, *exit = nullptr, *edit = nullptr, *display = nullptr,
                       *list_proc = nullptr, *compare = nullptr, *insert_proc = nullptr,
-                      *delete_proc = nullptr;
+                      *delete_proc = nullptr, *mark_proc = nullptr;
   // Choice / List: the list the field created for its fixed entries.
   std::uint32_t own_list = 0;
   // Table.

@@ -19,6 +19,10 @@ void node_form_fill(kit::Form* form, NodeListBuffer& buffer, const NodeTable& no
   std::copy(rows.begin(), rows.end(), buffer.rows);
   kit::FormPut(form, buffer);
   kit::Field* table = kit::FormField(form, 0);
+  // Each row is tagged with the 1-based index of its node, which the store keeps unchanged
+  // values from whatever rows are inserted or deleted around it.
+  for (int i = 0; std::uint32_t* tag = kit::ListFieldRowTag(table, i); ++i)
+    *tag = std::size_t(i) < rows.size() ? std::uint32_t(i + 1) : 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (!node_row_blank_aid_cells(rows[i])) continue;
     for (int col : {kNodeColRange, kNodeColSwitch, kNodeColFrequency})
@@ -135,7 +139,12 @@ int node_edit(kit::ResourceLibrary* lib, NodeTable& nodes) {
   if (!(completion & kEnded) && changed) {
     completion |= kit::kCompletionChanged;
     kit::BusyShow();
-    if (node_list_store({buffer->rows, std::size_t(buffer->count)}, nodes) != kNodeStoreOk)
+    std::vector<std::uint32_t> origins(buffer->count, 0);
+    for (std::size_t i = 0; i < origins.size(); ++i)
+      if (const std::uint32_t* tag = kit::ListFieldRowTag(kit::FormField(form, 0), int(i)))
+        origins[i] = *tag;
+    if (node_list_store({buffer->rows, std::size_t(buffer->count)}, nodes, origins) !=
+        kNodeStoreOk)
       completion = kit::kCompletionAbandoned;
     kit::BusyHide();
   }

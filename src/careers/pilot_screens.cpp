@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "careers/pilot_form_data.hpp"
 #include "screen/procedures.hpp"
@@ -157,10 +158,17 @@ int edit_flights(std::string_view pilot_name, std::span<LogEntry> image, std::in
       std::min<std::size_t>(std::size_t(std::max<int>(count, 0)), image.size());
   log_to_form(image.first(in_use), *data);
   kit::FormPut(form, *data);
+  // Each row carries the number of its entry, so inserting and deleting rows never hands one
+  // flight's texts to another.
+  kit::Field* table = kit::FormField(form, 0);
+  for (int r = 0; r < kFlightRows; ++r)
+    kit::ListFieldSetRowTag(table, r, r < int(in_use) ? std::uint32_t(r + 1) : 0);
   const int code = kit::FormRun(form);
   if (code != -2 && code != kit::kCompletionAbandoned) {
     kit::FormGet(form, *data);
-    form_to_log(*data, image, count);
+    std::vector<std::uint32_t> sources(kFlightRows);
+    for (int r = 0; r < kFlightRows; ++r) sources[std::size_t(r)] = kit::ListFieldRowTag(table, r);
+    form_to_log(*data, image, count, sources);
   }
   kit::FormFree(form);
   return code;

@@ -94,6 +94,7 @@ Form* Load(const ResourceLibrary& lib, const FormDef& def, Form* parent, int dep
       fl.table.visible = fl.def.rows;
       fl.size = 2 + fl.def.max_rows * co;
       fl.attrs.assign(std::size_t(fl.def.max_rows) * fl.columns.size(), 0);
+      fl.row_tags.assign(std::size_t(fl.def.max_rows), 0);
       fl.cell_forms.assign(std::size_t(fl.def.max_rows) * fl.columns.size(), nullptr);
     } else {
       fl.size = TypeWidth(fl.type, fl.def.width);
@@ -313,6 +314,9 @@ int ListFieldInsertRow(Field* t, int row) {
   std::move_backward(t->attrs.begin() + row * nc, t->attrs.begin() + s.rows * nc,
                      t->attrs.begin() + (s.rows + 1) * nc);
   std::fill_n(t->attrs.begin() + row * nc, nc, 0);
+  std::move_backward(t->row_tags.begin() + row, t->row_tags.begin() + s.rows,
+                     t->row_tags.begin() + s.rows + 1);
+  t->row_tags[std::size_t(row)] = 0;
   std::rotate(t->cell_forms.begin() + row * nc, t->cell_forms.begin() + s.rows * nc,
               t->cell_forms.begin() + (s.rows + 1) * nc);
   for (std::size_t c = 0; c < nc; ++c) {
@@ -341,6 +345,8 @@ int ListFieldDeleteRow(Field* t, int row) {
   std::move(t->attrs.begin() + (row + 1) * nc, t->attrs.begin() + s.rows * nc,
             t->attrs.begin() + row * nc);
   std::fill_n(t->attrs.begin() + (s.rows - 1) * nc, nc, 0);
+  std::move(t->row_tags.begin() + row + 1, t->row_tags.begin() + s.rows, t->row_tags.begin() + row);
+  t->row_tags[std::size_t(s.rows - 1)] = 0;
   std::rotate(t->cell_forms.begin() + row * nc, t->cell_forms.begin() + (row + 1) * nc,
               t->cell_forms.begin() + s.rows * nc);
   --s.rows;
@@ -372,6 +378,17 @@ TableCell ListFieldCell(Field* t, int row, int col) {
   c.value = t->form->data.data() + t->offset + 2 + row * t->row_size + cf.offset;
   c.attr = &t->attrs[std::size_t(row) * t->columns.size() + std::size_t(col)];
   return c;
+}
+
+std::uint32_t ListFieldRowTag(const Field* t, int row) {
+  if (!t || t->type != FieldType::Table || row < 0 || std::size_t(row) >= t->row_tags.size()) return 0;
+  return t->row_tags[std::size_t(row)];
+}
+
+int ListFieldSetRowTag(Field* t, int row, std::uint32_t tag) {
+  if (!t || t->type != FieldType::Table || row < 0 || std::size_t(row) >= t->row_tags.size()) return -1;
+  t->row_tags[std::size_t(row)] = tag;
+  return 0;
 }
 
 int ListFieldCellStyle(const TableCell& cell, int attr) {

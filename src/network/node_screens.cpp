@@ -19,6 +19,9 @@ void node_form_fill(kit::Form* form, NodeListBuffer& buffer, const NodeTable& no
   std::copy(rows.begin(), rows.end(), buffer.rows);
   kit::FormPut(form, buffer);
   kit::Field* table = kit::FormField(form, 0);
+  // Rows of the table are tagged, so a row the user adds can be told from a stored node.
+  for (int i = 0; i < kit::ListFieldState(table)->max_rows; ++i)
+    kit::ListFieldSetRowTag(table, i, i < int(rows.size()) ? std::uint32_t(i + 1) : 0);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (!node_row_blank_aid_cells(rows[i])) continue;
     for (int col : {kNodeColRange, kNodeColSwitch, kNodeColFrequency})
@@ -124,19 +127,27 @@ int node_edit(kit::ResourceLibrary* lib, NodeTable& nodes) {
       kit::kCompletionAbandoned | kit::kCompletionNoWindow | kit::kCompletionNoFields;
   bool changed = false;
   int completion;
+  std::vector<NodeListRow> kept;
   for (;;) {
     completion = kit::FormRun(form);
     if (completion & kEnded) break;
     if (completion & kit::kCompletionChanged) changed = true;
     kit::FormGet(form, *buffer);
-    if (buffer->count <= NodeTable::capacity) break;
+    // A row added and left empty is no node: it is dropped, not stored as a nameless node.
+    kit::Field* table = kit::FormField(form, 0);
+    kept.clear();
+    for (int i = 0; i < buffer->count && i < kNodeListRows; ++i) {
+      const NodeListRow& row = buffer->rows[std::size_t(i)];
+      if (kit::ListFieldRowTag(table, i) == 0 && node_row_empty(row)) continue;
+      kept.push_back(row);
+    }
+    if (kept.size() <= std::size_t(NodeTable::capacity)) break;
     kit::MessageError(kNodeTableFullMessage, kit::kCentre, kit::kCentre, {NodeTable::capacity});
   }
   if (!(completion & kEnded) && changed) {
     completion |= kit::kCompletionChanged;
     kit::BusyShow();
-    if (node_list_store({buffer->rows, std::size_t(buffer->count)}, nodes) != kNodeStoreOk)
-      completion = kit::kCompletionAbandoned;
+    if (node_list_store(kept, nodes) != kNodeStoreOk) completion = kit::kCompletionAbandoned;
     kit::BusyHide();
   }
   kit::WindowClose(kit::FormWindow(form));

@@ -189,7 +189,7 @@ TEST_F(ShellFixture, StoringAndSavingRecord96TouchesOnlyItsBytes) {
 
 TEST_F(ShellFixture, StoreUnderAnotherNumberFollowsTheCompletion) {
   ASSERT_EQ(start(), 0);
-  for (auto [code, stored] : {std::pair{2, false}, {-2, false}, {1, true}, {128, true}}) {
+  for (auto [code, stored] : {std::pair{2, false}, {-2, false}, {1, false}, {0, true}, {128, true}}) {
     s.career_flags = record_edited;
     std::memset(&s.record_buffer, 'Q', sizeof s.record_buffer);
     ui.shown.clear();

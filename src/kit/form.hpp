@@ -94,7 +94,6 @@ struct Field {
   std::vector<Field> columns;
   int row_size = 0;
   std::vector<std::uint8_t> attrs;  // max_rows * columns
-  std::vector<std::uint32_t> row_tags;  // max_rows: the program's tag of each row
   std::vector<Form*> cell_forms;    // sub-forms of sub-form columns, max_rows * columns
   std::vector<std::uint32_t> row_tags;  // the program's tag of each row (0 on a new row)
   // SubForm.

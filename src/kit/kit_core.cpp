@@ -287,6 +287,7 @@ int EventGet(Event& ev) {
     k.backend->Step(k.screen);
     k.stepped = true;
     RawInput in = k.backend->Read();
+    if (in.kind != RawInput::End && in.kind != RawInput::None) k.input_ended = false;
     ev = Event{};
     switch (in.kind) {
       case RawInput::Key: {

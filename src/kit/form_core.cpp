@@ -38,6 +38,7 @@ void Bind(Field& f) {
   f.compare = detail::Bind(f.def.compare);
   f.insert_proc = detail::Bind(f.def.insert_proc);
   f.delete_proc = detail::Bind(f.def.delete_proc);
+  f.mark_proc = detail::Bind(f.def.mark_proc);
 }
 
 Form* Load(const ResourceLibrary& lib, const FormDef& def, Form* parent, int depth);

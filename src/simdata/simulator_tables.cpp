@@ -16,10 +16,10 @@ constexpr std::size_t executable_read_max = 4u << 20;
 
 SimulatorTables::SimulatorTables(std::filesystem::path dir) : scenery(dir), dir_(std::move(dir)) {}
 
-std::vector<std::uint8_t> SimulatorTables::read_all(DosFile& f, std::size_t max) {
-  if (!f.seek(0)) return {};
+std::optional<std::vector<std::uint8_t>> SimulatorTables::read_all(DosFile& f, std::size_t max) {
+  if (!f.seek(0)) return std::nullopt;
   auto v = f.read_up_to(max);
-  f.seek(0);
+  if (!f.seek(0)) return std::nullopt;
   return v;
 }
 
@@ -37,26 +37,35 @@ int SimulatorTables::open_simulator_tables() {
 
   std::uint8_t header[executable_header_size] = {};
   const long got = exe_->read(header, sizeof header);
-  exe_->seek(0);
+  if (got < 0 || !exe_->seek(0)) return -4;
   if (got == long(sizeof header)) build_ = recognise_build(header);
   if (build_ < 0) return -2;
 
-  for (int k = 0; k < primary_airport_count; ++k) read_primary_airport(k, airports[k]);
-  const auto exe = read_all(*exe_, executable_read_max);
-  return read_centres_image(executable_layout(build_), exe, airports, centres);
+  // Tables half read would later be written back over the real ones: unusable instead.
+  int result = 0;
+  for (int k = 0; k < primary_airport_count && result == 0; ++k)
+    result = read_primary_airport(k, airports[k]);
+  const auto exe = result == 0 ? read_all(*exe_, executable_read_max) : std::nullopt;
+  if (exe) result = read_centres_image(executable_layout(build_), *exe, airports, centres);
+  else result = -4;
+  if (result != 0) build_ = -1;
+  return result;
 }
 
 int SimulatorTables::read_primary_airport(int k, PrimaryAirport& rec) {
   if (!exe_ || !foreign_ || build_ < 0 || k < 0 || k >= primary_airport_count) return 0;
   const auto exe = read_all(*exe_, executable_read_max);
   const auto foreign = read_all(*foreign_, foreign_file_max);
-  read_primary_airport_image(executable_layout(build_), exe, foreign, k, rec);
+  if (!exe || !foreign) return -4;
+  read_primary_airport_image(executable_layout(build_), *exe, *foreign, k, rec);
   return 0;
 }
 
 int SimulatorTables::write_foreign_names() {
   if (!foreign_) return -1;
-  auto image = read_all(*foreign_, foreign_file_max);
+  auto read = read_all(*foreign_, foreign_file_max);
+  if (!read) return -1;
+  std::vector<std::uint8_t>& image = *read;
   if (rewrite_foreign_image(image, airports) != 0) return -1;
   foreign_->close();
   foreign_.reset();

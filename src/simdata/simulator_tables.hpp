@@ -22,9 +22,11 @@ class SimulatorTables {
 
   // Opens "ZAV.EXE" and "FOREIGN.ZAV" (kept open), recognises the build and reads the tables.
   // 0 done; -1 a file cannot be opened; -2 unknown build (nothing read); -3 a centre could not
-  // be read in full.
+  // be read in full; -4 a file could not be read in full. Any failure leaves the tables
+  // unavailable.
   int open_simulator_tables();
-  // Reads primary airport k (0-25) from the open files into `rec`; always 0.
+  // Reads primary airport k (0-25) from the open files into `rec`; 0, or -4 when a file could
+  // not be read in full.
   int read_primary_airport(int k, PrimaryAirport& rec);
   // Rewrites "FOREIGN.ZAV" with the 26 foreign names through a temporary file; 0 or -1.
   int write_foreign_names();
@@ -35,6 +37,8 @@ class SimulatorTables {
 
   int build() const { return build_; }
   bool available() const { return build_ >= 0 && exe_.has_value(); }
+  bool executable_open() const { return exe_.has_value(); }
+  bool foreign_open() const { return foreign_.has_value(); }
   const std::filesystem::path& dir() const { return dir_; }
 
   PrimaryAirports airports{};
@@ -45,7 +49,7 @@ class SimulatorTables {
   SceneryLookup scenery;
 
  private:
-  std::vector<std::uint8_t> read_all(DosFile& f, std::size_t max);
+  std::optional<std::vector<std::uint8_t>> read_all(DosFile& f, std::size_t max);
   bool reopen(std::optional<DosFile>& f, std::string_view name);
 
   std::filesystem::path dir_;

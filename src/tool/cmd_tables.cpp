@@ -7,6 +7,7 @@
 #include "simdata/frequency.hpp"
 #include "simdata/simulator_tables.hpp"
 #include "tool/commands.hpp"
+#include "tool/frequency_text.hpp"
 
 namespace zavtool {
 namespace {
@@ -16,12 +17,9 @@ struct TablesArgs {
   std::string dir = ".";
 };
 
-std::string mhz(std::uint16_t word) {
-  const int f = zav::decode_frequency(word);
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%d.%02d", f / 100, f % 100);
-  return buf;
-}
+std::string mhz(std::uint16_t word) { return frequency_text(zav::decode_frequency(word)); }
+nlohmann::json mhz_json(std::uint16_t word) { return frequency_mhz(zav::decode_frequency(word)); }
+nlohmann::json shown_json(std::uint16_t word) { return frequency_shown(zav::decode_frequency(word)); }
 
 double shown_fixed(std::int32_t v) { return v / 65536.0 + 16384; }
 // Headings are signed 1/182 degree; shown from 0 up to 360.
@@ -38,14 +36,17 @@ nlohmann::json tables_json(const zav::SimulatorTables& t) {
     nlohmann::json runways = nlohmann::json::array(), names = nlohmann::json::array();
     for (int i = 0; i < std::max<int>(0, a.runway_entry_count); ++i) {
       const zav::RunwayEntry& e = a.runway_entries[i];
-      runways.push_back({{"name", e.name}, {"heading", degrees(e.heading)}, {"frequency", mhz(e.frequency)},
-                         {"length_m", e.length_m}, {"north", e.north + 16384}, {"east", e.east + 16384}});
+      runways.push_back({{"name", e.name}, {"heading", degrees(e.heading)}, {"frequency", mhz_json(e.frequency)},
+                         {"frequency_shown", shown_json(e.frequency)}, {"length_m", e.length_m}, {"north", e.north + 16384}, {"east", e.east + 16384}});
     }
     for (int i = 0; i < std::max<int>(0, a.runway_name_count); ++i) names.push_back(a.runway_names[i]);
     airports.push_back({{"index", k}, {"code", a.code}, {"name", a.name}, {"foreign_name", a.foreign_name},
                         {"height_m", a.height},
-                        {"frequencies", {mhz(a.frequency_1), mhz(a.frequency_2), mhz(a.frequency_3),
-                                         mhz(a.frequency_4), mhz(a.frequency_5)}},
+                        {"frequencies", {mhz_json(a.frequency_1), mhz_json(a.frequency_2), mhz_json(a.frequency_3),
+                                         mhz_json(a.frequency_4), mhz_json(a.frequency_5)}},
+                        {"frequencies_shown", {shown_json(a.frequency_1), shown_json(a.frequency_2),
+                                               shown_json(a.frequency_3), shown_json(a.frequency_4),
+                                               shown_json(a.frequency_5)}},
                         {"first_position", position_json(a.first_position)},
                         {"second_position", position_json(a.second_position)},
                         {"runways", runways}, {"runway_names", names}});
@@ -57,7 +58,7 @@ nlohmann::json tables_json(const zav::SimulatorTables& t) {
     for (const zav::Sector& s : c.sectors)
       sectors.push_back({{"min_east", s.min_east + 16384}, {"max_east", s.max_east + 16384},
                          {"min_north", s.min_north + 16384}, {"max_north", s.max_north + 16384},
-                         {"frequency", mhz(s.frequency)}});
+                         {"frequency", mhz_json(s.frequency)}, {"frequency_shown", shown_json(s.frequency)}});
     centres.push_back({{"index", j}, {"airport_index", c.airport_index},
                        {"min_east", c.min_east + 16384}, {"max_east", c.max_east + 16384},
                        {"min_north", c.min_north + 16384}, {"max_north", c.max_north + 16384},

@@ -304,6 +304,24 @@ TEST_F(PilotScreens, ResultsEditorAcceptsAndAbandons) {
   EXPECT_EQ(+s.results[2].a, 7);
 }
 
+// F9 takes a row out of the averages or puts it back, from any of its cells, and the averages
+// follow at once; leaving a result cell afterwards keeps the row as F9 left it.
+TEST_F(PilotScreens, F9TakesARowOutOfTheAveragesAndBack) {
+  CareerSummary s = summary_with(4, {-1, 5, 7});
+  const CareerSummary before = s;
+  // Row 2 (A 5) out with F9 on its number, through its cells, back in with F9 on its A cell.
+  Script("Down F9 Tab Tab F9 Tab F10");
+  screens.clear();
+  EXPECT_EQ(edit_results("anna", s), 0) << "accepted, nothing changed";
+  ASSERT_EQ(screens.size(), 7u);
+  const char* all_in = "All          101     6     3";
+  const char* row2_out = "All          102     7     4";
+  const std::pair<int, const char*> expected[] = {{0, all_in}, {2, row2_out}, {3, row2_out},
+                                                  {4, row2_out}, {5, all_in}, {6, all_in}};
+  for (auto [k, text] : expected) EXPECT_NE(screens[std::size_t(k)].find(text), std::string::npos) << k;
+  EXPECT_EQ(std::memcmp(&s, &before, sizeof s), 0) << "marks are not data";
+}
+
 // The procedures on a loaded form, outside a run: averages over the marked rows, rows
 // renumbered, inserts and deletes within the 96 and 33 rows.
 TEST_F(PilotScreens, ResultProceduresKeepTheAveragesAndNumbers) {
@@ -319,17 +337,18 @@ TEST_F(PilotScreens, ResultProceduresKeepTheAveragesAndNumbers) {
   kit::Field* additional = kit::FormField(form, 1);
   kit::FormSetCurrent(form);
   for (int r = 0; r < 3; ++r) *kit::ListFieldCell(assignments, r, 0).attr = kit::kCellMarked;
-  *kit::ListFieldCell(additional, 0, 2).attr = kit::kCellMarked;  // a value cell marks its row
+  *kit::ListFieldCell(additional, 0, 2).attr = kit::kCellMarked;  // F9 on a value cell: the row
 
   EXPECT_EQ(calc1_result(nullptr, form, 128, nullptr), 128);
   kit::FormGet(form, *d);
   EXPECT_EQ(+d->all.a, 6);
-  EXPECT_EQ(+d->additional_average.a, 0);  // counted from the next recomputation on
+  EXPECT_EQ(+d->additional_average.a, 40) << "counted at once";
+  EXPECT_EQ(+d->recent.a, (5 + 7 + 40) / 3);
   EXPECT_EQ(*kit::ListFieldCell(additional, 0, 0).attr, kit::kCellMarked);
+  EXPECT_EQ(*kit::ListFieldCell(additional, 0, 2).attr, 0);
   calc1_result(nullptr, form, 0, nullptr);
   kit::FormGet(form, *d);
-  EXPECT_EQ(+d->additional_average.a, 40);
-  EXPECT_EQ(+d->recent.a, (5 + 7 + 40) / 3);
+  EXPECT_EQ(+d->additional_average.a, 40) << "a recomputation alone changes no mark";
 
   // Row 1 unmarked no longer counts.
   *kit::ListFieldCell(assignments, 1, 0).attr = 0;
@@ -343,11 +362,12 @@ TEST_F(PilotScreens, ResultProceduresKeepTheAveragesAndNumbers) {
   EXPECT_EQ(+d->assignment[0].a, 0);
   EXPECT_EQ(+d->assignment[3].a, 7);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(+d->assignment[i].number, i + 1);
-  EXPECT_EQ(+d->all.a, 7);  // the new row is not marked yet
+  EXPECT_EQ(+d->all.a, (0 + 7) / 2) << "a new row counts like the others";
+  EXPECT_EQ(*kit::ListFieldCell(assignments, 2, 0).attr, 0) << "the unmarked row moved with its data";
   EXPECT_EQ(del_result(nullptr, assignments, 3), 3);
   kit::FormGet(form, *d);
   EXPECT_EQ(+d->assignment_rows, 3);
-  EXPECT_EQ(+d->all.a, 0);  // nothing marked with a result is left
+  EXPECT_EQ(+d->all.a, 0);  // the new row's 0 is the only marked result left
 
   // The additional group holds 33 rows and no more.
   d->additional_rows = 33;

@@ -54,7 +54,7 @@ TEST_F(ShellFixture, StartMakesTheWorkingCopiesAndReadsTheNodes) {
   EXPECT_EQ(dir.read("career.bak"), career.substr(2));
   EXPECT_EQ(dir.read("routes.bak"), routes);
   EXPECT_EQ(s.nodes.count, 40);
-  EXPECT_EQ(ui.shown, (std::vector<Shown>{{"error", 15, ""}}));
+  EXPECT_EQ(ui.shown, (std::vector<Shown>{{"error", 15, "ZAV.EXE, FOREIGN.ZAV"}}));
   EXPECT_TRUE(s.network_flags & simulator_unusable);
 }
 

@@ -33,11 +33,13 @@ TEST(ZavtoolTables, PrintsTheBuildAirportsAndCentres) {
   EXPECT_EQ(j["airports"][2]["code"], "CQX");
   EXPECT_EQ(j["airports"][2]["name"], "Field 2");
   EXPECT_EQ(j["airports"][2]["foreign_name"], "Feld 2");
-  EXPECT_EQ(j["airports"][2]["frequencies"][0], "118.02");
+  EXPECT_EQ(j["airports"][2]["frequencies"][0], 118.02);
+  EXPECT_EQ(j["airports"][2]["frequencies_shown"][0], "11802");
   EXPECT_EQ(j["airports"][2]["runways"][1]["name"], "27R");
   EXPECT_EQ(j["airports"][2]["runways"][1]["heading"], 260.0);
   EXPECT_EQ(j["centres"][4]["airport_index"], 9);
-  EXPECT_EQ(j["centres"][4]["sectors"][3]["frequency"], "130.43");
+  EXPECT_EQ(j["centres"][4]["sectors"][3]["frequency"], 130.43);
+  EXPECT_EQ(j["centres"][4]["sectors"][3]["frequency_shown"], "13043");
 
   const ToolRun text = zavtool("tables --dir " + sim.dir.path().string());
   EXPECT_EQ(text.status, 0);
@@ -71,6 +73,10 @@ TEST(ZavtoolConvert, GridToGeographicAndBack) {
   EXPECT_NEAR(north, 16484, 0.01);
   EXPECT_NEAR(east, 16584, 0.01);
 
+  // The named forms give the same answers.
+  EXPECT_EQ(zavtool("convert --east 16584 --north 16484 --dir " + d.path().string()).out, geo.out);
+  EXPECT_EQ(zavtool("convert --lat '" + lat + "' --lon '" + lon + "' --dir " + d.path().string()).out, back.out);
+
   for (const char* bad : {"--geo 40N 87N", "--geo 95N 10E", "--geo 40:61N 10E", "--grid 40000 1"})
     EXPECT_NE(zavtool(std::string("convert ") + bad).status, 0) << bad;
 }
@@ -88,6 +94,7 @@ TEST(ZavtoolVariation, DegreesOnStandardOutputErrorsOnStandardError) {
   const std::string dir = " --dir " + d.path().string();
   EXPECT_EQ(zavtool("variation 16384 16384" + dir).out, "-1.0000\n");
   EXPECT_EQ(zavtool("variation 16384 16384 --station VOR" + dir).out, "-2.0000\n");
+  EXPECT_EQ(zavtool("variation --north 16384 --east 16384 --station VOR" + dir).out, "-2.0000\n");
 
   std::filesystem::remove(d / "scenery.dat");
   const std::string err = (d / "err.txt").string();

@@ -21,7 +21,7 @@ struct NavLogFormRow {
   char frequency[7];
   char true_course[4];
   char magnetic_course[4];
-  char wind[7];
+  char wind[8];
   char correction[4];
   char heading[4];
   char ground_speed[4];
@@ -38,24 +38,24 @@ struct NavLogFormData {
   char totals[78];
 };
 #pragma pack(pop)
-static_assert(sizeof(NavLogFormRow) == 78);
+static_assert(sizeof(NavLogFormRow) == 79);
 static_assert(offsetof(NavLogFormRow, to) == 6);
 static_assert(offsetof(NavLogFormRow, airway) == 12);
 static_assert(offsetof(NavLogFormRow, frequency) == 20);
 static_assert(offsetof(NavLogFormRow, true_course) == 27);
 static_assert(offsetof(NavLogFormRow, magnetic_course) == 31);
 static_assert(offsetof(NavLogFormRow, wind) == 35);
-static_assert(offsetof(NavLogFormRow, correction) == 42);
-static_assert(offsetof(NavLogFormRow, heading) == 46);
-static_assert(offsetof(NavLogFormRow, ground_speed) == 50);
-static_assert(offsetof(NavLogFormRow, distance) == 54);
-static_assert(offsetof(NavLogFormRow, time) == 59);
-static_assert(offsetof(NavLogFormRow, elapsed) == 65);
-static_assert(offsetof(NavLogFormRow, fuel) == 71);
-static_assert(sizeof(NavLogFormData) == 2 + kNavLogFormRows * 78 + 156);
+static_assert(offsetof(NavLogFormRow, correction) == 43);
+static_assert(offsetof(NavLogFormRow, heading) == 47);
+static_assert(offsetof(NavLogFormRow, ground_speed) == 51);
+static_assert(offsetof(NavLogFormRow, distance) == 55);
+static_assert(offsetof(NavLogFormRow, time) == 60);
+static_assert(offsetof(NavLogFormRow, elapsed) == 66);
+static_assert(offsetof(NavLogFormRow, fuel) == 72);
+static_assert(sizeof(NavLogFormData) == 2 + kNavLogFormRows * 79 + 156);
 static_assert(offsetof(NavLogFormData, rows) == 2);
-static_assert(offsetof(NavLogFormData, summary) == 2 + kNavLogFormRows * 78);
-static_assert(offsetof(NavLogFormData, totals) == 2 + kNavLogFormRows * 78 + 78);
+static_assert(offsetof(NavLogFormData, summary) == 2 + kNavLogFormRows * 79);
+static_assert(offsetof(NavLogFormData, totals) == 2 + kNavLogFormRows * 79 + 78);
 
 // Numbered messages of the log.
 inline constexpr int navlog_title_message = 500;

@@ -38,7 +38,7 @@ TEST_F(CompareScreen, OpensFromTheFuelPlanAndReturnsToIt) {
   ASSERT_GE(screens.size(), 5u);
 
   const std::string& table = screens[1];
-  EXPECT_NE(table.find("Comparison 1000 nm  payload 30000 lb"), std::string::npos) << table;
+  EXPECT_NE(table.find("Comparison: 1000 nm, payload 30000 lb - fuel lb, block time, * best level"), std::string::npos) << table;
   const std::string heading = line_with(table, "Level");
   for (const char* type : {"B737", "B767", "B747", "A320", "S360"})
     EXPECT_NE(heading.find(type), std::string::npos) << heading;

@@ -53,11 +53,11 @@ TEST_F(NavLogScreenTest, ShowsTheLegsAndTotalsAndPrintsOnYes) {
   EXPECT_EQ(run("Esc \"n\""), 0);
   const std::string& s = screens.at(0);
   EXPECT_TRUE(shown(s, "Navigation log DEP - DST  B737 FL330")) << s;
-  EXPECT_TRUE(shown(s, "║From  To    Airway  Freq.   TC  MC Wind   WCA HDG  GS Dist  Time Total   Fuel")) << s;
-  EXPECT_TRUE(shown(s, "║DEP   TOC   J1             000 000 calm    +0 000 390  114  0:22  0:22  15523")) << s;
-  EXPECT_TRUE(shown(s, "║TOC   AAA   J1      114.50 000 000 calm    +0 000 442  186  0:25  0:47")) << s;
-  EXPECT_TRUE(shown(s, "║TOD   DST   J2             000 000 calm    +0 000 390  123  0:26  2:31   5000")) << s;
-  EXPECT_TRUE(shown(s, "Block fuel 18522 lb  take-off to top of climb 114 nm, top of descent 123 nm")) << s;
+  EXPECT_TRUE(shown(s, "║From  To    Airway  Freq.   TC  MC Wind    WCA HDG  GS Dist  Time Total   Fuel")) << s;
+  EXPECT_TRUE(shown(s, "║DEP   TOC   J1             000 000 calm     +0 000 390  114  0:22  0:22  15523")) << s;
+  EXPECT_TRUE(shown(s, "║TOC   AAA   J1      114.50 000 000 calm     +0 000 442  186  0:25  0:47")) << s;
+  EXPECT_TRUE(shown(s, "║TOD   DST   J2             000 000 calm     +0 000 390  123  0:26  2:31   5000")) << s;
+  EXPECT_TRUE(shown(s, "Block fuel 18522 lb  climb 114 nm to TOC, descent 123 nm from TOD")) << s;
   EXPECT_TRUE(shown(s, "Total 1000 nm  block time 2:31  fuel used 13522 lb  left 5000 lb (reserve)")) << s;
   EXPECT_TRUE(shown(s, "Up/Down line  PgUp/PgDn page")) << s;  // the help line
   EXPECT_TRUE(shown(screens.at(1), "Print the navigation log?"));
@@ -67,7 +67,7 @@ TEST_F(NavLogScreenTest, ShowsTheLegsAndTotalsAndPrintsOnYes) {
   const std::string page = dir.read("log.txt");
   const std::string title = "Navigation log DEP - DST  B737 FL330";
   EXPECT_EQ(page.substr(0, page.find("\r\n")), std::string((80 - title.size()) / 2, ' ') + title);
-  EXPECT_NE(page.find("\r\nDEP   TOC   J1             000 000 calm    +0 000 390  114  0:22  0:22  15523\r\n"),
+  EXPECT_NE(page.find("\r\nDEP   TOC   J1             000 000 calm     +0 000 390  114  0:22  0:22  15523\r\n"),
             std::string::npos)
       << page;
   EXPECT_NE(page.find("\r\nTotal 1000 nm  block time 2:31"), std::string::npos);

@@ -61,9 +61,15 @@ int TableKey(Run& r, Field& t, const Event& ev, int* leave) {
       return 1;
     }
     case key::Mark: {
-      if (s.current < s.rows) {
-        TableCell c = ListFieldCell(&t, s.current, s.column);
-        if (c.attr) *c.attr ^= kCellMarked;
+      if (s.current >= s.rows) return 1;
+      // A program that follows the marks sees the cell's value as typed, and what it shows
+      // after the mark comes back into the cell.
+      if (t.mark_proc && !LeaveTarget(r, ev.code, true)) return 1;
+      TableCell c = ListFieldCell(&t, s.current, s.column);
+      if (c.attr) *c.attr ^= kCellMarked;
+      if (t.mark_proc) {
+        detail::CallForm(t.mark_proc, t.form, 0, nullptr, 0);
+        EnterTarget(r);
       }
       return 1;
     }

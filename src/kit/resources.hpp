@@ -44,6 +44,7 @@ struct FieldDef {
   std::string help;         // help line while the cursor is in the field
   std::string entry, exit, edit, display, list_proc, compare;  // procedure names
   std::string insert_proc, delete_proc;                        // Table
+  std::string mark_proc;  // Table: a form procedure run after the mark key changed a cell
   std::vector<std::string> entries;                            // Choice / List: fixed entries
   int rows = 1;                                                // List / Table: rows shown
   int max_rows = 1;                                            // Table: rows the buffer holds
@@ -128,8 +129,10 @@ std::optional<ResourceLibrary> LoadLibraryFolder(const std::string& folder, std:
 // Loads one file's text into a library (used by the loader and by tests).
 bool LoadLibraryText(ResourceLibrary& lib, std::string_view text, const std::string& file,
                      std::string* error);
-// Where KitStart looks for the library NAME: $NAME_RESOURCES (upper case), the folder
-// resources/NAME beside the executable or up to three levels above it, the installed folder.
+// Where KitStart looks for the library NAME: $NAME_RESOURCES (upper case), the installed
+// folder ../share/zavutil/resources/NAME relative to the executable's folder, the folder
+// resources/NAME beside the executable or up to three levels above it (a build tree), the
+// folder of the configured install prefix.
 std::optional<std::string> FindLibraryFolder(std::string_view name);
 
 }  // namespace zav::kit

@@ -12,6 +12,9 @@ inline constexpr int kAbandoned = 1;  // the completion the loop reads as "nothi
 
 class Screens {
  public:
+  static constexpr int kDeclined = -1;
+  static constexpr int kFailed = -2;
+
   virtual ~Screens() = default;
   // Career (commands 10-13, 30).
   virtual int select_assignment(Session&, std::uint16_t& /*record*/) { return kAbandoned; }
@@ -35,7 +38,9 @@ class Screens {
   virtual int route_edit(Session&) { return kAbandoned; }
   virtual int edit_primary_airport(Session&) { return -1; }
   virtual int edit_control_centres(Session&) { return 0; }
-  virtual int route_index_mirror(Session&) { return 0; }
+  // 1 reverse routes added; 0 none were needed; kDeclined; kFailed (the working copy could not
+  // be read or written).
+  virtual int route_index_mirror(Session&) { return kDeclined; }
   virtual int import_primary_airports(Session&) { return -1; }
   virtual void export_primary_airports(Session&) {}
   // The simulator's executable and name file, read at start-up: 0 when recognised and read.

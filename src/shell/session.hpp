@@ -75,6 +75,8 @@ struct Session {
   int navlog_level = 0;
   bool navlog_limit300 = false;
   FlightPlanRequest navlog_request{};
+  // Files that an interrupted save had left half-replaced and this start put in place.
+  std::vector<std::string> completed_saves;
 
   // What the assignment editor's procedures reach while its form runs.
   CareerScreenContext career_screen{&record_buffer, &airports};

@@ -33,10 +33,7 @@ constexpr const char* phase_names[zav::flight_phases] = {"take-off", "departure"
                                                          "descent",  "approach",  "final"};
 constexpr long max_payload = 1000000;
 
-[[noreturn]] void fail(const std::string& what) {
-  std::cerr << "zavtool plan: " << what << "\n";
-  throw CLI::RuntimeError(2);
-}
+[[noreturn]] void fail(const std::string& what) { usage_error("plan", what); }
 
 zav::WindLayer parse_wind(const std::string& text) {
   std::string error;
@@ -199,10 +196,11 @@ void run(const PlanOptions& o) {
                           {"true_airspeed", +p.true_airspeed},
                           {"ground_speed", +p.ground_speed},
                           {"total_fuel", +p.total_fuel},
-                          {"total_time", hm(p.total_time)}});
+                          {"total_time", hm(p.total_time)},
+                          {"total_minutes", minutes(p.total_time)}});
       j["levels"] = levels;
     }
-    std::cout << j.dump(2) << "\n";
+    std::cout << j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return;
   }
 

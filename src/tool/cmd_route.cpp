@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "common/cp437.hpp"
 #include "common/dosfile.hpp"
 #include "network/airport_line.hpp"
 #include "network/node_file.hpp"
@@ -15,6 +16,7 @@
 #include "network/route_list.hpp"
 #include "simdata/airport_table.hpp"
 #include "tool/commands.hpp"
+#include "tool/frequency_text.hpp"
 #include "tool/options.hpp"
 
 namespace zavtool {
@@ -26,10 +28,11 @@ struct RouteOptions {
   bool json = false;
 };
 
+// A fixed-width name of the files without its trailing blanks, in UTF-8 as the screen shows it.
 std::string trimmed(const char* s, std::size_t n) {
   std::string t(s, strnlen(s, n));
   while (!t.empty() && t.back() == ' ') t.pop_back();
-  return t;
+  return zav::cp437_to_utf8(t);
 }
 
 const char* source_name(zav::RouteSource s) {
@@ -67,8 +70,8 @@ int run_route(const RouteOptions& o) {
               << " airport's line has no position\n";
     return 1;
   }
-  const std::string dep_code = zav::airport_line_prefix(*airports, *dep, 3);
-  const std::string dst_code = zav::airport_line_prefix(*airports, *dst, 3);
+  const std::string dep_code = zav::cp437_to_utf8(zav::airport_line_prefix(*airports, *dep, 3));
+  const std::string dst_code = zav::cp437_to_utf8(zav::airport_line_prefix(*airports, *dst, 3));
   const int rows = res.source == zav::RouteSource::none ? 0 : table->count;
 
   if (o.json) {
@@ -84,7 +87,8 @@ int run_route(const RouteOptions& o) {
       nlohmann::json row;
       row["group"] = trimmed(r.group, sizeof r.group);
       row["point"] = trimmed(r.point, sizeof r.point);
-      row["frequency"] = r.frequency ? nlohmann::json(r.frequency) : nlohmann::json(nullptr);
+      row["frequency"] = r.frequency ? frequency_mhz(r.frequency) : nlohmann::json(nullptr);
+      row["frequency_shown"] = r.frequency ? frequency_shown(r.frequency) : nlohmann::json(nullptr);
       row["course"] = r.length ? nlohmann::json(r.course) : nlohmann::json(nullptr);
       row["length"] = r.length ? nlohmann::json(r.length) : nlohmann::json(nullptr);
       row["range"] = r.range ? nlohmann::json(r.range) : nlohmann::json(nullptr);
@@ -94,7 +98,7 @@ int run_route(const RouteOptions& o) {
     }
     j["distance"] = res.distance;
     j["mean_course"] = res.course;
-    std::cout << j.dump(2) << "\n";
+    std::cout << j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return 0;
   }
 
@@ -110,7 +114,7 @@ int run_route(const RouteOptions& o) {
   for (int i = 0; i < rows; ++i) {
     const zav::RouteLeg& r = table->rows[i];
     char freq[16] = "", course[16] = "", length[16] = "", range[16] = "";
-    if (r.frequency) std::snprintf(freq, sizeof freq, "%d.%02d", r.frequency / 100, r.frequency % 100);
+    if (r.frequency) std::snprintf(freq, sizeof freq, "%s", frequency_text(r.frequency).c_str());
     if (r.length) {
       std::snprintf(course, sizeof course, "%d", r.course);
       std::snprintf(length, sizeof length, "%d", r.length);

@@ -252,14 +252,15 @@ TEST(RouteIndexMirror, FillsOnlyMissingReverseEntries) {
   route_index_set(img, 2, 3, kRouteCompute);
   route_index_set(img, 4, 5, 3000);
   route_index_set(img, 5, 4, 4000);
-  ASSERT_TRUE(route_index_mirror(img));
+  ASSERT_EQ(route_index_mirror(img), 2);
   EXPECT_EQ(entry(img, 1, 0), 2000);
   EXPECT_EQ(entry(img, 3, 2), kRouteCompute);
   EXPECT_EQ(entry(img, 4, 5), 3000);
   EXPECT_EQ(entry(img, 5, 4), 4000);
   EXPECT_EQ(entry(img, 6, 7), kRouteNone);
   std::vector<std::uint8_t> shortfile(1351, 0);
-  EXPECT_FALSE(route_index_mirror(shortfile));
+  EXPECT_EQ(route_index_mirror(shortfile), -1);
+  EXPECT_EQ(route_index_mirror(img), 0) << "a complete index needs nothing";
   EXPECT_EQ(shortfile, std::vector<std::uint8_t>(1351, 0));
 }
 

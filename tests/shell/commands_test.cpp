@@ -54,7 +54,7 @@ TEST_F(ShellFixture, StartMakesTheWorkingCopiesAndReadsTheNodes) {
   EXPECT_EQ(dir.read("career.bak"), career.substr(2));
   EXPECT_EQ(dir.read("routes.bak"), routes);
   EXPECT_EQ(s.nodes.count, 40);
-  EXPECT_EQ(ui.shown, (std::vector<Shown>{{"error", 15, ""}}));
+  EXPECT_EQ(ui.shown, (std::vector<Shown>{{"error", 15, "ZAV.EXE, FOREIGN.ZAV"}}));
   EXPECT_TRUE(s.network_flags & simulator_unusable);
 }
 
@@ -191,7 +191,7 @@ TEST_F(ShellFixture, StoringAndSavingRecord96TouchesOnlyItsBytes) {
 
 TEST_F(ShellFixture, StoreUnderAnotherNumberFollowsTheCompletion) {
   ASSERT_EQ(start(), 0);
-  for (auto [code, stored] : {std::pair{2, false}, {-2, false}, {1, true}, {128, true}}) {
+  for (auto [code, stored] : {std::pair{2, false}, {-2, false}, {1, false}, {0, true}, {128, true}}) {
     s.career_flags = record_edited;
     std::memset(&s.record_buffer, 'Q', sizeof s.record_buffer);
     ui.shown.clear();

@@ -57,7 +57,7 @@ TransferResult import_tables_from(const std::filesystem::path& file, PrimaryAirp
   const auto image = read_whole_file(dir, name, export_file_size);
   if (!image) return {-1, message_transfer_failed};
   const std::size_t a = std::min(image->size(), export_airports_size);
-  std::memcpy(static_cast<void*>(airports.data()), image->data(), a);
+  if (a != 0) std::memcpy(static_cast<void*>(airports.data()), image->data(), a);
   if (image->size() > export_airports_size)
     std::memcpy(static_cast<void*>(centres.data()), image->data() + export_airports_size,
                 image->size() - export_airports_size);

@@ -45,8 +45,13 @@ void store_record(Session& s, ShellUi& ui) {
 
 void store_record_as(Session& s, ShellUi& ui, Screens& screens) {
   if (!(s.career_flags & record_edited)) return;
+  const std::uint16_t before = s.current_record;
   const int code = screens.select_assignment(s, s.current_record);
-  if (code == -2 || code == 2) return;
+  // Esc on the number prompt cancels the command: nothing is stored under any number.
+  if (code == -2 || code == 2 || code == kAbandoned) {
+    s.current_record = before;
+    return;
+  }
   s.current_record = std::uint16_t(std::clamp<int>(s.current_record, 1, kRecordCount));
   write_record(s, ui);
 }

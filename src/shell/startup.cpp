@@ -2,6 +2,7 @@
 #include "shell/startup.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace zav {
@@ -67,6 +68,16 @@ void open_simulator_data(Session& s, ShellUi& ui, Screens& screens) {
     const auto [message, arg] = simulator_failure_message(s.simulator, result);
     ui.error(message, arg);
     s.network_flags |= simulator_unusable;
+  }
+
+  if (!s.completed_saves.empty()) {
+    std::string names;
+    for (const auto& n : s.completed_saves) {
+      std::string upper = n;
+      for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+      names += (names.empty() ? "" : ", ") + upper;
+    }
+    ui.notice(message_save_completed, names);
   }
 
   if (DosFile::open(s.dir, "ZAVUTIL.BAK", OpenMode::read)) ui.notice(76);

@@ -62,6 +62,16 @@ TEST(SimulatorTables, OpenReadsEveryAirportAndCentreOfEachBuild) {
   }
 }
 
+// Start-up reads each file once, whole: the header, then one image of each file that every
+// table is taken from.
+TEST(SimulatorTables, OpenReadsEachFileOnce) {
+  SimulatorDir sim(2);
+  SimulatorTables t(sim.dir.path());
+  sysio::arm(std::nullopt);
+  ASSERT_EQ(t.open_simulator_tables(), 0);
+  EXPECT_EQ(sysio::count(sysio::Op::read), 3);
+}
+
 TEST(SimulatorTables, OpenFailures) {
   {
     SimulatorDir sim;

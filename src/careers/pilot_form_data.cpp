@@ -32,6 +32,10 @@ void store_column(char (&field)[N], const char (&column)[M]) {
   field[n] = '\0';
 }
 
+bool row_is_empty(const FlightFormRow& r) {
+  return !r.col1[0] && !r.col2[0] && !r.col3[0] && !r.col4[0] && !r.col5[0] && !r.col6[0];
+}
+
 std::int16_t average(std::int32_t sum, int count) {
   return std::int16_t(sum / (count == 0 ? 1 : count));
 }
@@ -75,12 +79,21 @@ void log_to_form(std::span<const LogEntry> entries, FlightFormData& form) {
   }
 }
 
-void form_to_log(const FlightFormData& form, std::span<LogEntry> image, std::int16_t& count) {
+void form_to_log(const FlightFormData& form, std::span<LogEntry> image, std::int16_t& count,
+                 std::span<const std::uint32_t> sources) {
   const std::size_t n = std::min<std::size_t>({form.rows, image.size(), kFlightRows});
-  count = std::int16_t(n);
+  const std::vector<LogEntry> before =
+      sources.empty() ? std::vector<LogEntry>{} : std::vector<LogEntry>(image.begin(), image.end());
+  std::size_t out = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    LogEntry& e = image[i];
     const FlightFormRow& r = form.row[i];
+    LogEntry& e = image[out];
+    if (!sources.empty()) {
+      const std::uint32_t from = i < sources.size() ? sources[i] : 0;
+      if (from == 0 && row_is_empty(r)) continue;  // added and left empty: no flight
+      e = from >= 1 && from <= before.size() ? before[from - 1] : LogEntry{};
+    }
+    ++out;
     store_column(e.text1, r.col1);
     store_column(e.text3, r.col2);
     store_column(e.text4, r.col3);
@@ -88,6 +101,7 @@ void form_to_log(const FlightFormData& form, std::span<LogEntry> image, std::int
     store_column(e.text5, r.col5);
     store_column(e.text6, r.col6);
   }
+  count = std::int16_t(out);
 }
 
 void summary_to_form(const CareerSummary& summary, ResultsFormData& form) {

@@ -79,6 +79,12 @@ NodeRecord node_from_row(const NodeListRow& r, const NodeRecord& origin) {
 
 }  // namespace
 
+bool node_row_empty(const NodeListRow& r) {
+  for (char c : r.name)
+    if (c != ' ' && c != '\0') return false;
+  return r.switch_on == 0 && r.frequency == 0 && r.range == 0 && r.north == 0 && r.east == 0;
+}
+
 int node_list_store(std::span<const NodeListRow> rows, NodeTable& table,
                     std::span<const std::uint32_t> origins) {
   if (rows.size() > std::size_t(NodeTable::capacity)) return kNodeStoreTooMany;

@@ -37,6 +37,8 @@ enum NodeListColumn { kNodeColName = 0, kNodeColSwitch, kNodeColFrequency, kNode
 std::vector<NodeListRow> node_list_fill(const NodeTable& table);
 // A row without range shows its range, switch and frequency cells blank.
 inline bool node_row_blank_aid_cells(const NodeListRow& row) { return row.range == 0; }
+// True for a row with nothing typed into it: no name (blanks only) and every value 0.
+bool node_row_empty(const NodeListRow& row);
 
 enum NodeStoreResult {
   kNodeStoreOk = 0,

@@ -253,6 +253,51 @@ TEST_F(PilotScreens, AnAcceptedLogEditChangesTheImageAndAnAbandonedOneDoesNot) {
   EXPECT_STREQ(image[0].text2, "8:15");
 }
 
+// Rows carry their own entries: inserting or deleting rows never moves a long remark, a time or
+// the bytes after a text's terminator from one flight to another.
+TEST_F(PilotScreens, LogRowsKeepTheirOwnEntriesAcrossInsertAndDelete) {
+  fill_log(4);
+  for (int i = 0; i < 4; ++i) {
+    LogEntry& e = image[std::size_t(i)];
+    std::memset(&e, 'a' + i, sizeof e);  // each entry's own bytes after its terminators
+    set_log_text(e.text1, "0" + std::to_string(i) + ".03.94");
+    e.text2[5] = '\0';
+    std::memcpy(e.text2, "12:1", 4);
+    e.text2[4] = char('0' + i);
+    e.text6[30] = '\0';
+    std::memset(e.text6, 'p' + i, 30);  // a remark longer than its column
+  }
+  const std::vector<LogEntry> before = image;
+  struct Case {
+    const char* what;
+    const char* keys;
+    std::vector<int> rows;  // the entry each saved row must be, byte for byte; -1 a new row
+  } cases[] = {
+      {"first row deleted", "F8 F10", {1, 2, 3}},
+      {"middle row deleted", "Down F8 F10", {0, 2, 3}},
+      {"two deleted", "F8 Down F8 F10", {1, 3}},
+      {"row inserted at the top", "Ins \"X\" F10", {-1, 0, 1, 2, 3}},
+      {"inserted, then one deleted", "Down Ins Down Down F8 F10", {0, 1, 3}},  // left empty: dropped
+  };
+  for (const auto& c : cases) {
+    image = before;
+    count = 4;
+    Script(c.keys);
+    edit_flights("anna", image, count);
+    ASSERT_EQ(count, int(c.rows.size())) << c.what;
+    for (std::size_t r = 0; r < c.rows.size(); ++r) {
+      if (c.rows[r] < 0) {
+        LogEntry fresh{};
+        if (std::string_view(c.keys).find('X') != std::string_view::npos) set_log_text(fresh.text1, "X");
+        EXPECT_EQ(std::memcmp(&image[r], &fresh, sizeof fresh), 0) << c.what << ": a new row is its own";
+      } else {
+        EXPECT_EQ(std::memcmp(&image[r], &before[std::size_t(c.rows[r])], sizeof(LogEntry)), 0)
+            << c.what << ": row " << r << " should be entry " << c.rows[r];
+      }
+    }
+  }
+}
+
 TEST_F(PilotScreens, TheLogHoldsAtMost500Flights) {
   fill_log(500);
   Script("Ins End \"X\" F10");

@@ -64,6 +64,7 @@ int run_program(int argc, const char* const* argv, const ProgramOptions& options
   kit_options.folder = options.resources;
   kit_options.procedures = user_procedures();
   if (!kit::KitStart(kit_options)) {
+    if (kit::KitTerminalFailed()) return 1;  // the kit has said why on standard error
     std::fputs("Could not open resource files\n\a", stdout);
     std::fflush(stdout);
     return kStatusNoResources;

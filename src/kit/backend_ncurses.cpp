@@ -130,7 +130,9 @@ class NcursesBackend : public Backend {
     std::setlocale(LC_ALL, "");
     out_ = o.out ? o.out : stdout;
     in_ = o.in ? o.in : stdin;
-    if (!isatty(fileno(in_)) || !isatty(fileno(out_))) {
+    // The program's own standard input and output must be a terminal; streams handed in (a pty,
+    // a file that records what is sent) are taken as they are.
+    if (!o.in && !o.out && (!isatty(fileno(in_)) || !isatty(fileno(out_)))) {
       *why =
           "standard input and output must be a terminal (a key script runs without one: "
           "ZAVUTIL_SCRIPT=FILE)";

@@ -415,7 +415,9 @@ class NcursesBackend : public Backend {
   void Suspend() {
     endwin();
     auto previous = std::signal(SIGTSTP, SIG_DFL);
-    std::raise(SIGTSTP);  // stops here until the shell continues the program
+    // The whole process group stops, as for Ctrl-Z in a cooked terminal, so a script that
+    // started the program stops with it and the shell sees the job stopped.
+    ::kill(0, SIGTSTP);  // stops here until the shell continues the program
     std::signal(SIGTSTP, previous);
     reset_prog_mode();
     Repaint();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "careers/pilot_form_data.hpp"
 #include "screen/procedures.hpp"
@@ -102,21 +103,24 @@ void recompute_results(kit::Form* form) {
   bool marks[2][kAssignmentRows] = {};
   for (int g = 0; g < 2; ++g)
     for (int r = 0; r < rows[g]; ++r) {
-      for (int c = 0; c < kResultColumns; ++c)
-        noted[g][r][c] = *kit::ListFieldCell(tables[g], r, c).attr;
-      marks[g][r] = noted[g][r][0] & kit::kCellMarked;
+      std::uint8_t(&cells)[kResultColumns] = noted[g][r];
+      for (int c = 0; c < kResultColumns; ++c) cells[c] = *kit::ListFieldCell(tables[g], r, c).attr;
+      // The row mark says whether the row counts. F9 marks the cell it is on; on a value cell
+      // it stands for the row, so it turns the row mark over and the value cell is cleared.
+      if ((cells[1] | cells[2] | cells[3]) & kit::kCellMarked) {
+        cells[0] ^= kit::kCellMarked;
+        for (int c = 1; c < kResultColumns; ++c) cells[c] &= std::uint8_t(~kit::kCellMarked);
+      }
+      marks[g][r] = cells[0] & kit::kCellMarked;
     }
   set_result_averages(*data, marks[0], marks[1]);
   for (int i = 0; i < kAssignmentRows; ++i) data->assignment[i].number = std::int16_t(i + 1);
   for (int j = 0; j < kAdditionalRows; ++j) data->additional[j].number = std::int16_t(j + 1);
   kit::FormPut(form, *data);
   for (int g = 0; g < 2; ++g)
-    for (int r = 0; r < rows[g]; ++r) {
-      std::uint8_t(&cells)[kResultColumns] = noted[g][r];
-      if ((cells[1] | cells[2] | cells[3]) & kit::kCellMarked) cells[0] = kit::kCellMarked;
+    for (int r = 0; r < rows[g]; ++r)
       for (int c = 0; c < kResultColumns; ++c)
-        kit::ListFieldCellStyle(kit::ListFieldCell(tables[g], r, c), cells[c]);
-    }
+        kit::ListFieldCellStyle(kit::ListFieldCell(tables[g], r, c), noted[g][r][c]);
   kit::FormRedraw();
 }
 
@@ -154,10 +158,19 @@ int edit_flights(std::string_view pilot_name, std::span<LogEntry> image, std::in
       std::min<std::size_t>(std::size_t(std::max<int>(count, 0)), image.size());
   log_to_form(image.first(in_use), *data);
   kit::FormPut(form, *data);
+  // Each row carries the number of its entry, so inserting and deleting rows never hands one
+  // flight's texts to another.
+  kit::Field* table = kit::FormField(form, 0);
+  for (int r = 0; r < kFlightRows; ++r)
+    if (std::uint32_t* tag = kit::ListFieldRowTag(table, r))
+      *tag = r < int(in_use) ? std::uint32_t(r + 1) : 0;
   const int code = kit::FormRun(form);
   if (code != -2 && code != kit::kCompletionAbandoned) {
     kit::FormGet(form, *data);
-    form_to_log(*data, image, count);
+    std::vector<std::uint32_t> sources(kFlightRows);
+    for (int r = 0; r < kFlightRows; ++r)
+      if (const std::uint32_t* tag = kit::ListFieldRowTag(table, r)) sources[std::size_t(r)] = *tag;
+    form_to_log(*data, image, count, sources);
   }
   kit::FormFree(form);
   return code;
@@ -181,10 +194,8 @@ int edit_results(std::string_view pilot_name, CareerSummary& summary) {
   return code;
 }
 
+// Leaving a result cell recomputes; whether the row counts stays as F9 left it.
 int calc_result(void*, kit::Field* field, void*, int mode) {
-  if (kit::TableState* s = kit::ListFieldState(field); s && s->current < s->rows)
-    kit::ListFieldCellStyle(kit::ListFieldCell(field, s->current, 0),
-                            *kit::ListFieldCell(field, s->current, 0).attr | kit::kCellMarked);
   recompute_results(field ? field->form : kit::FormCurrent());
   return mode;
 }
@@ -195,8 +206,10 @@ int calc1_result(void*, kit::Form* form, int completion, void*) {
   return completion;
 }
 
+// A new row is a row in use like the others and counts until F9 takes it out.
 int ins_result(void*, kit::Field* table, int row) {
-  kit::ListFieldInsertRow(table, row);
+  if (kit::ListFieldInsertRow(table, row) == 0)
+    *kit::ListFieldCell(table, row, 0).attr |= kit::kCellMarked;
   recompute_results(table ? table->form : nullptr);
   return row;
 }

@@ -44,6 +44,7 @@ struct FieldDef {
   std::string help;         // help line while the cursor is in the field
   std::string entry, exit, edit, display, list_proc, compare;  // procedure names
   std::string insert_proc, delete_proc;                        // Table
+  std::string mark_proc;  // Table: a form procedure run after the mark key changed a cell
   std::vector<std::string> entries;                            // Choice / List: fixed entries
   int rows = 1;                                                // List / Table: rows shown
   int max_rows = 1;                                            // Table: rows the buffer holds
@@ -67,6 +68,7 @@ struct FormDef {
   int colours = 1;
   std::string entry, exit;  // form procedures
   std::string help;
+  std::string keys;  // the key line while it runs; empty: the kit's line for its kind
   std::vector<ExitKeyDef> exit_keys;
   std::vector<FieldDef> fields;
   std::string file;
@@ -114,6 +116,8 @@ struct ResourceLibrary {
   std::map<std::string, int> keys;           // physical key name -> logical code
   std::map<std::string, std::string> texts;  // the kit's own texts (yes, no, exit question, ...)
   std::map<std::string, std::string> helps;  // default help lines: "form", "menu", "list", ...
+  // The help window (F1) of each form and menu, by its name.
+  std::map<std::string, std::string> screen_helps;
   ColourSets colours;
 
   const FormDef* Form(std::string_view n) const;

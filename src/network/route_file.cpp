@@ -136,16 +136,20 @@ bool route_file_write(std::span<const std::uint8_t> image, const std::filesystem
   return bool(safe_save(dir, name, image));
 }
 
-bool route_index_mirror(std::span<std::uint8_t> image) {
-  if (image.size() < kRouteIndexBytes) return false;
+int route_index_mirror(std::span<std::uint8_t> image) {
+  if (image.size() < kRouteIndexBytes) return -1;
   std::uint8_t* ix = image.data();
+  int filled = 0;
   for (int r = 0; r < kRouteAirports; ++r)
     for (int i = 0; i < kRouteAirports; ++i) {
       const std::uint16_t ri = get_u16(ix + 2 * route_entry_number(r, i));
       const std::size_t ir = 2 * route_entry_number(i, r);
-      if (ri != kRouteNone && get_u16(ix + ir) == kRouteNone) put_u16(ix + ir, ri);
+      if (ri != kRouteNone && get_u16(ix + ir) == kRouteNone) {
+        put_u16(ix + ir, ri);
+        ++filled;
+      }
     }
-  return true;
+  return filled;
 }
 
 }  // namespace zav

@@ -95,7 +95,8 @@ bool route_file_write(std::span<const std::uint8_t> image, const std::filesystem
                       std::string_view name = "routes.bin");
 
 // Fills every 0xFFFF entry (i, r) from a set entry (r, i), walking r and then i from 0 to 25.
-// False (nothing changed) when the image does not hold a whole index.
-bool route_index_mirror(std::span<std::uint8_t> image);
+// Returns the number of entries filled; -1 (nothing changed) when the image does not hold a
+// whole index.
+int route_index_mirror(std::span<std::uint8_t> image);
 
 }  // namespace zav

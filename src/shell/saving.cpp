@@ -10,10 +10,19 @@ namespace zav {
 namespace {
 
 // The bytes of an existing file from `from` on (kept when the program rewrites only its start).
-std::vector<std::uint8_t> tail_of(const Session& s, std::string_view name, std::size_t from) {
-  auto all = read_whole_file(s.dir, name);
-  if (!all || all->size() <= from) return {};
-  return {all->begin() + long(from), all->end()};
+// Empty when the file is missing or shorter; nullopt when it exists but cannot be read in full,
+// since saving without them would cut the file short.
+std::optional<std::vector<std::uint8_t>> tail_of(const Session& s, std::string_view name,
+                                                 std::size_t from) {
+  const NameLookup found = lookup_nocase(s.dir, name);
+  if (!found.found) {
+    if (!found.scanned) return std::nullopt;
+    return std::vector<std::uint8_t>{};
+  }
+  auto all = read_whole_file(s.dir, found.found->filename().string());
+  if (!all) return std::nullopt;
+  if (all->size() <= from) return std::vector<std::uint8_t>{};
+  return std::vector<std::uint8_t>(all->begin() + long(from), all->end());
 }
 
 void write_record(Session& s, ShellUi& ui) {
@@ -36,25 +45,32 @@ void store_record(Session& s, ShellUi& ui) {
 
 void store_record_as(Session& s, ShellUi& ui, Screens& screens) {
   if (!(s.career_flags & record_edited)) return;
+  const std::uint16_t before = s.current_record;
   const int code = screens.select_assignment(s, s.current_record);
-  if (code == -2 || code == 2) return;
+  // Esc on the number prompt cancels the command: nothing is stored under any number.
+  if (code == -2 || code == 2 || code == kAbandoned) {
+    s.current_record = before;
+    return;
+  }
   s.current_record = std::uint16_t(std::clamp<int>(s.current_record, 1, kRecordCount));
   write_record(s, ui);
 }
 
 void save_career(Session& s, ShellUi& ui) {
   if (!(s.career_flags & career_changed)) return;
-  // The header is never written: it is copied from the file being replaced, as is anything
-  // the file holds past the 96 records. A short working copy is filled with zero bytes.
+  // The header is never written: it is copied from the file being replaced (a file too short
+  // to hold one gets a zero header), as is anything the file holds past the 96 records. A short
+  // working copy is filled with zero bytes. Nothing is saved from a read that failed.
   std::vector<std::uint8_t> image(2 + kCareerBytes, 0);
   auto old = read_whole_file(s.dir, "career.zav", 2);
   if (old) std::copy(old->begin(), old->end(), image.begin());
-  bool ok = old && old->size() == 2 && s.career_bak && s.career_bak->seek(0);
-  if (ok) s.career_bak->read(image.data() + 2, kCareerBytes);
+  bool ok = old && s.career_bak && s.career_bak->seek(0);
+  if (ok) ok = s.career_bak->read(image.data() + 2, kCareerBytes) >= 0;
   if (ok) {
     auto rest = tail_of(s, "career.zav", image.size());
-    image.insert(image.end(), rest.begin(), rest.end());
-    ok = bool(safe_save(s.dir, "career.zav", image));
+    ok = rest.has_value();
+    if (ok) image.insert(image.end(), rest->begin(), rest->end());
+    ok = ok && bool(safe_save(s.dir, "career.zav", image));
   }
   if (!ok) {
     ui.error(6, "CAREER.ZAV");
@@ -71,8 +87,8 @@ void save_pilot(Session& s, ShellUi& ui) {
   const auto* summary_bytes = reinterpret_cast<const std::uint8_t*>(&s.pilot_summary);
   std::vector<std::uint8_t> summary(summary_bytes, summary_bytes + sizeof s.pilot_summary);
   auto rest = tail_of(s, car, summary.size());
-  summary.insert(summary.end(), rest.begin(), rest.end());
-  const bool car_ok = bool(safe_save(s.dir, car, summary));
+  if (rest) summary.insert(summary.end(), rest->begin(), rest->end());
+  const bool car_ok = rest && bool(safe_save(s.dir, car, summary));
   if (!car_ok) ui.error(6, car);
   s.pilot_car = DosFile::open(s.dir, car, OpenMode::readwrite);
 
@@ -104,6 +120,9 @@ void save_network(Session& s, ShellUi& ui, Screens& screens) {
   const std::uint16_t node_route = nodes_changed | routes_changed;
   int r = 0;
   if (s.network_flags & nodes_changed) r = screens.node_file_write(s);
+  if (r == -2) r = 0;  // saved; only the handle kept for the run could not be opened again
+  // Nodes written but routes not: the message names only the file that kept its old contents.
+  const bool nodes_written = r == 0 && (s.network_flags & nodes_changed);
   if (r == 0 && (s.network_flags & routes_changed)) {
     // "routes.bin" is replaced by the working copy in one rename: if anything fails, both
     // files stay as they were and the edits remain in "routes.bak" for another try.
@@ -115,15 +134,17 @@ void save_network(Session& s, ShellUi& ui, Screens& screens) {
       ok = s.routes_bak->read(routes.data(), routes.size()) == long(routes.size());
     }
     ok = ok && bool(safe_save(s.dir, "routes.bin", routes));
-    if (ok) {
-      s.routes_bin = DosFile::open(s.dir, "routes.bin", OpenMode::readwrite);
-      ok = s.routes_bin.has_value();
-    }
+    // Saved even when the new file cannot be opened again: the route list then finds no
+    // stored routes rather than the replaced ones.
+    if (ok) s.routes_bin = DosFile::open(s.dir, "routes.bin", OpenMode::readwrite);
     if (s.routes_bak) s.routes_bak->seek(0);
     r = ok ? 0 : -1;
   }
   if (s.network_flags & node_route) {
-    if (r != 0) {
+    if (r != 0 && nodes_written) {
+      s.network_flags &= ~nodes_changed;
+      ui.error(6, "ROUTES.BIN");
+    } else if (r != 0) {
       ui.error(6, "NODES/ROUTES");
     } else {
       s.network_flags &= ~node_route;

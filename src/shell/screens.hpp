@@ -12,6 +12,9 @@ inline constexpr int kAbandoned = 1;  // the completion the loop reads as "nothi
 
 class Screens {
  public:
+  static constexpr int kDeclined = -1;
+  static constexpr int kFailed = -2;
+
   virtual ~Screens() = default;
   // Career (commands 10-13, 30).
   virtual int select_assignment(Session&, std::uint16_t& /*record*/) { return kAbandoned; }
@@ -23,17 +26,21 @@ class Screens {
   virtual void browse_results(Session&) {}
   virtual int edit_flights(Session&) { return kAbandoned; }
   virtual int edit_results(Session&) { return kAbandoned; }
-  // Flight (commands 31-33).
+  // Flight (commands 31-34).
   virtual int ask_departure_destination(Session&) { return kAbandoned; }
   virtual void route_list(Session&) {}
   virtual void plan_fuel(Session&) {}
+  // The navigation log of the last fuel plan (command 34).
+  virtual void navigation_log(Session&) {}
   // Network and simulator data (commands 51-53, 57-59, 501, 502).
   virtual void node_browse(Session&) {}
   virtual int node_edit(Session&) { return 0; }
   virtual int route_edit(Session&) { return kAbandoned; }
   virtual int edit_primary_airport(Session&) { return -1; }
   virtual int edit_control_centres(Session&) { return 0; }
-  virtual int route_index_mirror(Session&) { return 0; }
+  // 1 reverse routes added; 0 none were needed; kDeclined; kFailed (the working copy could not
+  // be read or written).
+  virtual int route_index_mirror(Session&) { return kDeclined; }
   virtual int import_primary_airports(Session&) { return -1; }
   virtual void export_primary_airports(Session&) {}
   // The simulator's executable and name file, read at start-up: 0 when recognised and read.

@@ -158,13 +158,16 @@ class Walker {
             if (!fits(3) || !jump(i16(1))) return scenery_error_bad_block;
             break;
           }
+          // An instruction the walker does not know leaves it unable to say where the program
+          // goes on, so whatever was set before it is not trusted.
+          unknown_ = true;
           return scenery_error_bad_block;
       }
     }
     return scenery_error_bad_block;
   }
 
-  bool value_found() const { return found_; }
+  bool value_found() const { return found_ && !unknown_; }
   std::int16_t value() const { return std::int16_t(-std::int16_t(part_a_ + part_b_)); }
 
  private:
@@ -226,6 +229,7 @@ class Walker {
   std::size_t chunk_table_ = npos;
   std::int16_t part_a_ = 0, part_b_ = 0;
   bool found_ = false;
+  bool unknown_ = false;
 };
 
 }  // namespace

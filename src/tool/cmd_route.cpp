@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "common/cp437.hpp"
 #include "common/dosfile.hpp"
 #include "network/airport_line.hpp"
 #include "network/node_file.hpp"
@@ -16,6 +17,7 @@
 #include "simdata/airport_table.hpp"
 #include "tool/commands.hpp"
 #include "tool/frequency_text.hpp"
+#include "tool/options.hpp"
 
 namespace zavtool {
 namespace {
@@ -26,29 +28,11 @@ struct RouteOptions {
   bool json = false;
 };
 
-// An airport given by its index or by its code (without regard to case).
-std::optional<int> find_airport(const zav::AirportTable& airports, const std::string& arg) {
-  if (!arg.empty() && arg.find_first_not_of("0123456789") == std::string::npos) {
-    if (arg.size() > 5) return std::nullopt;
-    const int index = std::stoi(arg);
-    if (!zav::airport_text_line(airports, index)) return std::nullopt;
-    return index;
-  }
-  std::string want;
-  for (char c : arg) want += char(std::toupper(static_cast<unsigned char>(c)));
-  for (int i = 0;; ++i) {
-    const auto line = zav::airport_text_line(airports, i);
-    if (!line) return std::nullopt;
-    std::string code = zav::airport_list_code(*line);
-    for (char& c : code) c = char(std::toupper(static_cast<unsigned char>(c)));
-    if (!code.empty() && code == want) return i;
-  }
-}
-
+// A fixed-width name of the files without its trailing blanks, in UTF-8 as the screen shows it.
 std::string trimmed(const char* s, std::size_t n) {
   std::string t(s, strnlen(s, n));
   while (!t.empty() && t.back() == ' ') t.pop_back();
-  return t;
+  return zav::cp437_to_utf8(t);
 }
 
 const char* source_name(zav::RouteSource s) {
@@ -86,8 +70,8 @@ int run_route(const RouteOptions& o) {
               << " airport's line has no position\n";
     return 1;
   }
-  const std::string dep_code = zav::airport_line_prefix(*airports, *dep, 3);
-  const std::string dst_code = zav::airport_line_prefix(*airports, *dst, 3);
+  const std::string dep_code = zav::cp437_to_utf8(zav::airport_line_prefix(*airports, *dep, 3));
+  const std::string dst_code = zav::cp437_to_utf8(zav::airport_line_prefix(*airports, *dst, 3));
   const int rows = res.source == zav::RouteSource::none ? 0 : table->count;
 
   if (o.json) {
@@ -114,7 +98,7 @@ int run_route(const RouteOptions& o) {
     }
     j["distance"] = res.distance;
     j["mean_course"] = res.course;
-    std::cout << j.dump(2) << "\n";
+    std::cout << j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return 0;
   }
 

@@ -11,10 +11,12 @@ int main(int argc, char** argv) {
   app.set_version_flag("-V,--version", "zavtool " ZAV_VERSION);
   zavtool::register_plan(app);
   zavtool::register_route(app);
+  zavtool::register_navlog(app);
   zavtool::register_convert(app);
   zavtool::register_variation(app);
   zavtool::register_tables(app);
   zavtool::register_demo(app);
   zavtool::register_check(app);
+  zavtool::register_restore(app);
   return zavtool::run_zavtool(app, argc, argv);
 }

@@ -76,9 +76,8 @@ TEST(PilotForms, SummaryToFormAndBack) {
 
   CareerSummary back = s;
   form_to_summary(*f, back);
-  EXPECT_EQ(+back.flags, 0x05);  // bits 4-7 are written as 0
-  back.flags = s.flags;
-  EXPECT_EQ(std::memcmp(&back, &s, sizeof s), 0) << "an unchanged form writes the summary back";
+  EXPECT_EQ(std::memcmp(&back, &s, sizeof s), 0)
+      << "an unchanged form writes the summary back, flag bits 4-7 included";
 
   // Edited rows and values; the rows no longer in use keep their triples.
   f->assignment_rows = 2;
@@ -91,7 +90,7 @@ TEST(PilotForms, SummaryToFormAndBack) {
   EXPECT_EQ(+back.results[0].b, 8);
   EXPECT_EQ(+back.results[0].c, -7);
   EXPECT_EQ(+back.results[2].a, 7);
-  EXPECT_EQ(+back.flags, 0x07);
+  EXPECT_EQ(+back.flags, 0x07);  // a changed flag writes bits 4-7 as 0
   EXPECT_EQ(+back.value14, -128);
 }
 
@@ -109,7 +108,11 @@ TEST(PilotForms, EmptyAndOutOfFormatSummaries) {
     EXPECT_EQ(+f->additional_rows, c.additional_rows) << c.additional;
     EXPECT_EQ(+f->all.a, 0);  // no results: 0, not a division by zero
     form_to_summary(*f, s);
-    EXPECT_EQ(+s.current_assignment, c.rows + 1);
+    EXPECT_EQ(+s.current_assignment, c.current) << "counts shown capped stay as stored";
+    EXPECT_EQ(+s.additional_count, c.additional);
+    f->assignment_rows = std::uint16_t(c.rows == 0 ? 1 : c.rows - 1);  // a row inserted or deleted
+    form_to_summary(*f, s);
+    EXPECT_EQ(+s.current_assignment, f->assignment_rows + 1);
   }
 }
 
@@ -250,6 +253,51 @@ TEST_F(PilotScreens, AnAcceptedLogEditChangesTheImageAndAnAbandonedOneDoesNot) {
   EXPECT_STREQ(image[0].text2, "8:15");
 }
 
+// Rows carry their own entries: inserting or deleting rows never moves a long remark, a time or
+// the bytes after a text's terminator from one flight to another.
+TEST_F(PilotScreens, LogRowsKeepTheirOwnEntriesAcrossInsertAndDelete) {
+  fill_log(4);
+  for (int i = 0; i < 4; ++i) {
+    LogEntry& e = image[std::size_t(i)];
+    std::memset(&e, 'a' + i, sizeof e);  // each entry's own bytes after its terminators
+    set_log_text(e.text1, "0" + std::to_string(i) + ".03.94");
+    e.text2[5] = '\0';
+    std::memcpy(e.text2, "12:1", 4);
+    e.text2[4] = char('0' + i);
+    e.text6[30] = '\0';
+    std::memset(e.text6, 'p' + i, 30);  // a remark longer than its column
+  }
+  const std::vector<LogEntry> before = image;
+  struct Case {
+    const char* what;
+    const char* keys;
+    std::vector<int> rows;  // the entry each saved row must be, byte for byte; -1 a new row
+  } cases[] = {
+      {"first row deleted", "F8 F10", {1, 2, 3}},
+      {"middle row deleted", "Down F8 F10", {0, 2, 3}},
+      {"two deleted", "F8 Down F8 F10", {1, 3}},
+      {"row inserted at the top", "Ins \"X\" F10", {-1, 0, 1, 2, 3}},
+      {"inserted, then one deleted", "Down Ins Down Down F8 F10", {0, 1, 3}},  // left empty: dropped
+  };
+  for (const auto& c : cases) {
+    image = before;
+    count = 4;
+    Script(c.keys);
+    edit_flights("anna", image, count);
+    ASSERT_EQ(count, int(c.rows.size())) << c.what;
+    for (std::size_t r = 0; r < c.rows.size(); ++r) {
+      if (c.rows[r] < 0) {
+        LogEntry fresh{};
+        if (std::string_view(c.keys).find('X') != std::string_view::npos) set_log_text(fresh.text1, "X");
+        EXPECT_EQ(std::memcmp(&image[r], &fresh, sizeof fresh), 0) << c.what << ": a new row is its own";
+      } else {
+        EXPECT_EQ(std::memcmp(&image[r], &before[std::size_t(c.rows[r])], sizeof(LogEntry)), 0)
+            << c.what << ": row " << r << " should be entry " << c.rows[r];
+      }
+    }
+  }
+}
+
 TEST_F(PilotScreens, TheLogHoldsAtMost500Flights) {
   fill_log(500);
   Script("Ins End \"X\" F10");
@@ -304,6 +352,24 @@ TEST_F(PilotScreens, ResultsEditorAcceptsAndAbandons) {
   EXPECT_EQ(+s.results[2].a, 7);
 }
 
+// F9 takes a row out of the averages or puts it back, from any of its cells, and the averages
+// follow at once; leaving a result cell afterwards keeps the row as F9 left it.
+TEST_F(PilotScreens, F9TakesARowOutOfTheAveragesAndBack) {
+  CareerSummary s = summary_with(4, {-1, 5, 7});
+  const CareerSummary before = s;
+  // Row 2 (A 5) out with F9 on its number, through its cells, back in with F9 on its A cell.
+  Script("Down F9 Tab Tab F9 Tab F10");
+  screens.clear();
+  EXPECT_EQ(edit_results("anna", s), 0) << "accepted, nothing changed";
+  ASSERT_EQ(screens.size(), 7u);
+  const char* all_in = "All          101     6     3";
+  const char* row2_out = "All          102     7     4";
+  const std::pair<int, const char*> expected[] = {{0, all_in}, {2, row2_out}, {3, row2_out},
+                                                  {4, row2_out}, {5, all_in}, {6, all_in}};
+  for (auto [k, text] : expected) EXPECT_NE(screens[std::size_t(k)].find(text), std::string::npos) << k;
+  EXPECT_EQ(std::memcmp(&s, &before, sizeof s), 0) << "marks are not data";
+}
+
 // The procedures on a loaded form, outside a run: averages over the marked rows, rows
 // renumbered, inserts and deletes within the 96 and 33 rows.
 TEST_F(PilotScreens, ResultProceduresKeepTheAveragesAndNumbers) {
@@ -319,17 +385,18 @@ TEST_F(PilotScreens, ResultProceduresKeepTheAveragesAndNumbers) {
   kit::Field* additional = kit::FormField(form, 1);
   kit::FormSetCurrent(form);
   for (int r = 0; r < 3; ++r) *kit::ListFieldCell(assignments, r, 0).attr = kit::kCellMarked;
-  *kit::ListFieldCell(additional, 0, 2).attr = kit::kCellMarked;  // a value cell marks its row
+  *kit::ListFieldCell(additional, 0, 2).attr = kit::kCellMarked;  // F9 on a value cell: the row
 
   EXPECT_EQ(calc1_result(nullptr, form, 128, nullptr), 128);
   kit::FormGet(form, *d);
   EXPECT_EQ(+d->all.a, 6);
-  EXPECT_EQ(+d->additional_average.a, 0);  // counted from the next recomputation on
+  EXPECT_EQ(+d->additional_average.a, 40) << "counted at once";
+  EXPECT_EQ(+d->recent.a, (5 + 7 + 40) / 3);
   EXPECT_EQ(*kit::ListFieldCell(additional, 0, 0).attr, kit::kCellMarked);
+  EXPECT_EQ(*kit::ListFieldCell(additional, 0, 2).attr, 0);
   calc1_result(nullptr, form, 0, nullptr);
   kit::FormGet(form, *d);
-  EXPECT_EQ(+d->additional_average.a, 40);
-  EXPECT_EQ(+d->recent.a, (5 + 7 + 40) / 3);
+  EXPECT_EQ(+d->additional_average.a, 40) << "a recomputation alone changes no mark";
 
   // Row 1 unmarked no longer counts.
   *kit::ListFieldCell(assignments, 1, 0).attr = 0;
@@ -343,11 +410,12 @@ TEST_F(PilotScreens, ResultProceduresKeepTheAveragesAndNumbers) {
   EXPECT_EQ(+d->assignment[0].a, 0);
   EXPECT_EQ(+d->assignment[3].a, 7);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(+d->assignment[i].number, i + 1);
-  EXPECT_EQ(+d->all.a, 7);  // the new row is not marked yet
+  EXPECT_EQ(+d->all.a, (0 + 7) / 2) << "a new row counts like the others";
+  EXPECT_EQ(*kit::ListFieldCell(assignments, 2, 0).attr, 0) << "the unmarked row moved with its data";
   EXPECT_EQ(del_result(nullptr, assignments, 3), 3);
   kit::FormGet(form, *d);
   EXPECT_EQ(+d->assignment_rows, 3);
-  EXPECT_EQ(+d->all.a, 0);  // nothing marked with a result is left
+  EXPECT_EQ(+d->all.a, 0);  // the new row's 0 is the only marked result left
 
   // The additional group holds 33 rows and no more.
   d->additional_rows = 33;

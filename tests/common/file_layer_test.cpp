@@ -120,6 +120,9 @@ TEST(DosPaths, BackslashesDriveLettersAndCase) {
   EXPECT_EQ(dos_path("SCENERY\\area1\\", d.path()), d / "Scenery/AREA1");
   // A drive path of the DOS machine falls back to its tail inside the simulator's directory.
   EXPECT_EQ(dos_path("C:\\ZAV\\SCENERY\\AREA1", d.path()), d / "Scenery/AREA1");
+  EXPECT_EQ(dos_path("C:\\SCENERY\\", d.path()), d / "Scenery") << "a drive and one folder";
+  EXPECT_EQ(dos_path("D:\\A\\B\\C\\SCENERY\\AREA1", d.path()), d / "Scenery/AREA1");
+  EXPECT_EQ(dos_path("C:\\", d.path()), d.path()) << "the root of a drive";
   // An absolute path that exists here is used as it stands.
   EXPECT_EQ(dos_path((d / "Scenery").string(), "/nonexistent"), d / "Scenery");
 }

@@ -135,10 +135,11 @@ TEST(RouteSave, RecordFromTheOtherAirportKeepsItsStoredDirection) {
   EXPECT_EQ(r.rows[1].node, -1);  // not a node: the stored name is kept
   EXPECT_EQ(int(r.rows[2].course), 40);
 
+  const auto before = img;
   ASSERT_EQ(edit_route_save(img, 0, 1, r, kNodes), kRouteSaveOk);
   EXPECT_EQ(shape_at(img, entry(img, 0, 1)), stored);
   EXPECT_EQ(entry(img, 1, 0), entry(img, 0, 1));
-  EXPECT_GT(entry(img, 0, 1), entry(img, 4, 5));  // placed at the end
+  EXPECT_EQ(img, before);  // stored again as it was: the record stays where it is
 }
 
 TEST(RouteSave, NoGroupNameGivesOneDirectGroup) {
@@ -252,14 +253,15 @@ TEST(RouteIndexMirror, FillsOnlyMissingReverseEntries) {
   route_index_set(img, 2, 3, kRouteCompute);
   route_index_set(img, 4, 5, 3000);
   route_index_set(img, 5, 4, 4000);
-  ASSERT_TRUE(route_index_mirror(img));
+  ASSERT_EQ(route_index_mirror(img), 2);
   EXPECT_EQ(entry(img, 1, 0), 2000);
   EXPECT_EQ(entry(img, 3, 2), kRouteCompute);
   EXPECT_EQ(entry(img, 4, 5), 3000);
   EXPECT_EQ(entry(img, 5, 4), 4000);
   EXPECT_EQ(entry(img, 6, 7), kRouteNone);
   std::vector<std::uint8_t> shortfile(1351, 0);
-  EXPECT_FALSE(route_index_mirror(shortfile));
+  EXPECT_EQ(route_index_mirror(shortfile), -1);
+  EXPECT_EQ(route_index_mirror(img), 0) << "a complete index needs nothing";
   EXPECT_EQ(shortfile, std::vector<std::uint8_t>(1351, 0));
 }
 

@@ -268,6 +268,35 @@ TEST(SceneryLookup, ErrorsAreShownOnceUntilAnotherIsShown) {
   EXPECT_EQ(s.shown, (std::vector<int>{81, 80, 79, 78, 77, 81}));
 }
 
+TEST(SceneryLookup, UnknownInstructionAfterASetterGivesNoValueAndTheNextFileIsTried) {
+  SceneryDir s;
+  SceneryProgram set_then_unknown;
+  set_then_unknown.variation_a(91);
+  set_then_unknown.bytes.push_back(0x06);
+  s.file("A.SCN", set_then_unknown);
+  s.file("B.SCN", setter_program(182));
+  EXPECT_DOUBLE_EQ(s.lookup.lookup_variation(16384, 16384), -1.0);
+  EXPECT_EQ(s.shown, (std::vector<int>{78}));
+
+  int err = 0;
+  EXPECT_EQ(walk(set_then_unknown, 0, 0, {}, &err), scenery_no_value);
+  EXPECT_EQ(err, scenery_error_bad_block);
+}
+
+TEST(SceneryLookup, BasePathWithADriveAndAnyNumberOfFolders) {
+  for (const char* base : {"C:\\TEST", "C:\\SCENERY\\TEST", "C:\\SIM\\SCENERY\\TEST",
+                           "D:\\A\\B\\SCENERY\\TEST"}) {
+    zavtest::TempDir d;
+    std::filesystem::create_directory(d / "SCENERY");
+    const bool root = std::string_view(base) == "C:\\TEST";
+    d.write(std::string(root ? "" : "SCENERY/") + "TEST.SCN", make_scenery_file(setter_program(182).bytes));
+    d.write("scenery.dat", std::string(base) + "\r\n3\r\n");
+    SceneryLookup lookup{d.path()};
+    EXPECT_DOUBLE_EQ(lookup.lookup_variation(16384, 16384), -1.0) << base;
+    EXPECT_EQ(lookup.error(), 0) << base;
+  }
+}
+
 TEST(SceneryLookup, BasePathIsCutAtTheFirstDotOrLineEnd) {
   zavtest::TempDir d;
   d.write("scenery.dat", "C:\\SIM\\SCENERY\\WORLD.SCN\r\n7\r\n");

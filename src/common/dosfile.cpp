@@ -102,6 +102,15 @@ std::optional<DosFile> DosFile::open(const fs::path& dir, std::string_view name,
       break;
     }
   }
+  return open_flags(std::move(p), flags);
+}
+
+std::optional<DosFile> DosFile::open_resolved(const fs::path& path, OpenMode mode) {
+  if (mode == OpenMode::create) return std::nullopt;
+  return open_flags(path, O_CLOEXEC | (mode == OpenMode::read ? O_RDONLY : O_RDWR));
+}
+
+std::optional<DosFile> DosFile::open_flags(fs::path p, int flags) {
   int fd = sysio::open(p.c_str(), flags, 0644);
   if (fd < 0) return std::nullopt;
   struct stat st {};

@@ -65,6 +65,25 @@ std::vector<std::string> DirectoryListing::find_files(std::string_view pattern) 
   return out;
 }
 
+NameLookup DirectoryListings::find(const fs::path& dir, std::string_view name) {
+  NameLookup result;
+  if (name.empty() || name.find('/') != std::string_view::npos) return result;
+  fs::path exact = dir / std::string(name);
+  struct stat st {};
+  if (sysio::stat(exact.c_str(), &st) == 0) {
+    result.found = exact;
+    return result;
+  }
+  auto it = read_.find(dir);
+  if (it == read_.end()) it = read_.emplace(dir, DirectoryListing::read(dir)).first;
+  if (!it->second) {
+    result.scanned = false;
+    return result;
+  }
+  result.found = it->second->find(name);
+  return result;
+}
+
 std::optional<FileStamp> file_stamp(const fs::path& path) {
   struct stat st {};
   if (sysio::stat(path.c_str(), &st) != 0) return std::nullopt;

@@ -4,10 +4,13 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/dosfile.hpp"
 
 namespace zav {
 
@@ -28,6 +31,16 @@ class DirectoryListing {
   std::vector<std::string> names_;  // sorted
   // Lower-case name and index into names_, sorted; equal keys in name order.
   std::vector<std::pair<std::string, std::size_t>> folded_;
+};
+
+// The listings of one operation: a name is looked up as lookup_nocase does (its exact spelling
+// first), and each directory is listed at most once however many names are looked up in it.
+class DirectoryListings {
+ public:
+  NameLookup find(const std::filesystem::path& dir, std::string_view name);
+
+ private:
+  std::map<std::filesystem::path, std::optional<DirectoryListing>> read_;
 };
 
 // One state of a file or directory: writing a file or changing a directory's entries gives it

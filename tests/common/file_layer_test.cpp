@@ -4,6 +4,7 @@
 #include "common/dir_listing.hpp"
 #include "common/dosfile.hpp"
 #include "common/le.hpp"
+#include "common/sysio.hpp"
 #include "support/tempdir.hpp"
 
 using namespace zav;
@@ -134,6 +135,23 @@ TEST(DirectoryListing, AnswersAsTheLookupsThatListEachTime) {
   EXPECT_EQ(f->read_up_to(10), (std::vector<std::uint8_t>{'x'}));
   EXPECT_FALSE(DosFile::open_resolved(d / "DIR.SCN", OpenMode::read)) << "a directory is not a file";
   EXPECT_FALSE(DirectoryListing::read(d / "missing"));
+}
+
+// Resolving names lists each directory at most once per operation, however many names or path
+// tails the operation looks up there.
+TEST(FileLayer, OneListingPerDirectoryPerOperation) {
+  TempDir d;
+  std::filesystem::create_directories(d / "Scenery" / "AREA1");
+  d.write("Routes.BAK", "r");
+  d.write("ROUTES.bin", "old");
+  sysio::arm(std::nullopt);
+  ASSERT_TRUE(rename_file(d.path(), "routes.bak", "routes.bin"));
+  EXPECT_EQ(sysio::count(sysio::Op::scan), 1) << "both names from one listing";
+  EXPECT_EQ(d.read("ROUTES.bin"), "r") << "the existing spelling is replaced";
+  sysio::arm(std::nullopt);
+  EXPECT_EQ(dos_path("D:\\A\\B\\C\\SCENERY\\AREA1", d.path()), d / "Scenery/AREA1");
+  // "/" once for the whole path, the simulator's directory once for all the tails tried in it.
+  EXPECT_LE(sysio::count(sysio::Op::scan), 2);
 }
 
 // A stamp changes with a file's content and is trusted only once the file system clock has

@@ -92,6 +92,9 @@ class MsgArg {
 using MsgArgs = std::initializer_list<MsgArg>;
 std::string FormatText(std::string_view format, std::span<const MsgArg> args);
 std::string FormatText(std::string_view format, MsgArgs args);
+// Why the arguments do not fit the format ("" when they do): a conversion given an argument of
+// another kind, a conversion without an argument, or arguments left over.
+std::string FormatProblem(std::string_view format, std::span<const MsgArg> args);
 
 inline constexpr int kCentre = 255;
 inline constexpr int kMessageSlot = -2;  // the program's formatted text
@@ -208,6 +211,10 @@ TableState* ListFieldState(Field* table);
 int ListFieldInsertRow(Field* table, int row);  // 0, or -1 when full or out of range
 int ListFieldDeleteRow(Field* table, int row);  // 0, or -1 out of range
 TableCell ListFieldCell(Field* table, int row, int col);
+// The program's tag of a row, which moves with the row when rows are inserted or deleted and is 0
+// on a row the user added: a screen tags the rows it fills to know where each row came from.
+// Null outside the table's rows.
+std::uint32_t* ListFieldRowTag(Field* table, int row);
 // Sets a cell's attribute (attr >= 0) and has it drawn again.
 int ListFieldCellStyle(const TableCell& cell, int attr = -1);
 // Moves state.current (a copy the program holds) to the row under a mouse event; returns that

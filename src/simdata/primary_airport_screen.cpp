@@ -206,6 +206,15 @@ int edit_primary_airport(PrimaryAirportScreen& screen) {
   return result;
 }
 
+namespace {
+
+bool runway_row_empty(const RunwayFormRow& r) {
+  return text_of(r.name, 3).find_first_not_of(' ') == std::string_view::npos && r.heading == 0.0f &&
+         r.frequency == 0 && r.length_ft == 0 && r.north == 0 && r.east == 0;
+}
+
+}  // namespace
+
 namespace procs {
 
 int enter_atcrunway(void* ctx, kit::Field* field, void*, int) {
@@ -231,6 +240,10 @@ int enter_atcrunway(void* ctx, kit::Field* field, void*, int) {
     row.length_ft = feet_of_metres(e.length_m);
   }
   kit::FormPut(sub, d);
+  // Stored runways are tagged, so a row the user adds can be told from them.
+  kit::Field* table = kit::FormField(sub, 0);
+  for (int i = 0; i < kRunwayFormRows; ++i)
+    kit::ListFieldSetRowTag(table, i, i < rows ? std::uint32_t(i + 1) : 0);
   return 0;
 }
 
@@ -242,7 +255,11 @@ int exit_atcrunway(void* ctx, kit::Field* field, void*, int mode) {
   PrimaryAirport& rec = *screen->selected;
   RunwayFormData d{};
   kit::FormGet(sub, d);
-  const int rows = std::min<int>(d.rows, kRunwayFormRows);
+  // A row added and left empty is no runway: it is dropped before anything is converted.
+  kit::Field* table = kit::FormField(sub, 0);
+  int rows = 0;
+  for (int i = 0; i < std::min<int>(d.rows, kRunwayFormRows); ++i)
+    if (kit::ListFieldRowTag(table, i) != 0 || !runway_row_empty(d.row[i])) d.row[rows++] = d.row[i];
   const int old_count = std::clamp<int>(rec.runway_entry_count, 0, max_runway_entries);
   const int hidden = std::max(0, old_count - kRunwayFormRows);
   RunwayEntry entries[max_runway_entries] = {};

@@ -1,5 +1,5 @@
 // The kit's timings: one keystroke in a 500-row table field (event to updated screen), and the
-// bytes the ncurses backend writes for a one-line scroll of that table.
+// bytes the ncurses backend writes for the first paint, a one-line scroll and a page of that table.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 
@@ -127,7 +127,9 @@ long Written(std::FILE* f) {
   return ::fstat(::fileno(f), &st) == 0 ? long(st.st_size) : 0;
 }
 
-void BM_NcursesBytesForOneLineScroll(benchmark::State& state) {
+// Bytes the ncurses backend sends for the table form: the first paint of the whole screen, then
+// per iteration one step of `rows` rows (1: a one-line scroll, 20: a page).
+void NcursesBytes(benchmark::State& state, int rows) {
   // Not a terminal: the size comes from the environment.
   ::setenv("LINES", "25", 1);
   ::setenv("COLUMNS", "80", 1);
@@ -144,29 +146,41 @@ void BM_NcursesBytesForOneLineScroll(benchmark::State& state) {
     return;
   }
   ResourceLibrary* lib = Start(backend.get());
+  if (!lib) {
+    state.SkipWithError("resource library not found");
+    return;
+  }
+  const long opened = Written(out);
   Form* f = Fill(lib);
   FormDisplay(f);
   FormSetCurrent(f);
   TableState* t = ListFieldState(FormField(f, 0));
   FormRedraw();
-  long total = 0, scrolls = 0;
+  const long full_paint = Written(out) - opened;
+  long total = 0, steps = 0;
   for (auto _ : state) {
     long before = Written(out);
-    t->top = (t->top + 1) % 400;
+    t->top = (t->top + rows) % 400;
     t->current = t->top;
     FormRedraw();
     total += Written(out) - before;
-    ++scrolls;
+    ++steps;
   }
-  state.counters["bytes_per_scroll"] =
-      benchmark::Counter(double(total) / double(std::max(1L, scrolls)));
+  const double per_step = double(total) / double(std::max(1L, steps));
+  state.counters["bytes_per_step"] = benchmark::Counter(per_step);
+  state.counters["full_paint_bytes"] = benchmark::Counter(double(full_paint));
+  state.counters["percent_of_full_paint"] = benchmark::Counter(100.0 * per_step / double(full_paint));
   FormFree(f);
   KitEnd();
   backend.reset();
   std::fclose(in);
   std::fclose(out);
 }
+
+void BM_NcursesBytesForOneLineScroll(benchmark::State& state) { NcursesBytes(state, 1); }
+void BM_NcursesBytesForPageDown(benchmark::State& state) { NcursesBytes(state, 20); }
 BENCHMARK(BM_NcursesBytesForOneLineScroll);
+BENCHMARK(BM_NcursesBytesForPageDown);
 
 }  // namespace
 

@@ -28,7 +28,8 @@ kit::Form* load_career_form() {
 }
 
 // The record into the form: the plain fields, the airport and runway lists, the selections.
-void put_record(kit::Form* form, const CareerRecord& rec, int number, const AirportTable& airports,
+// Returns the positions selected, which the store compares with what the lists select then.
+CareerSelections put_record(kit::Form* form, const CareerRecord& rec, int number, const AirportTable& airports,
                 int year) {
   CareerFormBuffer buf{};
   kit::FormGet(form, buf);
@@ -47,6 +48,7 @@ void put_record(kit::Form* form, const CareerRecord& rec, int number, const Airp
   slot_select(d.runway, lists.selected.runway);
   slot_select(d.option, lists.selected.option);
   kit::FormPut(form, buf);
+  return lists.selected;
 }
 
 CareerSelections selections(CareerFormData& d) {
@@ -131,12 +133,12 @@ int edit_assignment(CareerScreenContext& ctx, int number, int year) {
   kit::Form* form = load_career_form();
   if (!form) return kit::kCompletionAbandoned;
   ctx.editor = form;
-  put_record(form, *ctx.record, number, *ctx.airports, year);
+  const CareerSelections shown = put_record(form, *ctx.record, number, *ctx.airports, year);
   const int code = kit::FormRun(form);
   if (!abandoned(code)) {
     CareerFormBuffer buf{};
     kit::FormGet(form, buf);
-    store_career_form(buf.data, selections(buf.data), *ctx.record);
+    store_career_form(buf.data, selections(buf.data), *ctx.record, shown);
   }
   ctx.editor = nullptr;
   kit::FormFree(form);

@@ -1,6 +1,8 @@
 // Conversions between an assignment record and the assignment editor's data record.
 #include "careers/career_form.hpp"
 
+#include "screen/kept_value.hpp"
+
 namespace zav {
 
 CareerFormLists fill_career_form(CareerFormData& form, const CareerRecord& rec, int assignment,
@@ -30,21 +32,39 @@ CareerFormLists fill_career_form(CareerFormData& form, const CareerRecord& rec, 
   return lists;
 }
 
+namespace {
+
+// A list's stored index: kept while the list still selects what the fill selected for it.
+template <class Raw>
+Raw kept_position(Raw stored, int selected, int shown, int offset = 0) {
+  if (selected < 0 || selected == shown) return stored;
+  return Raw(selected + offset);
+}
+
+std::uint8_t switches_of(const CareerFormData& form) {
+  return std::uint8_t((form.switch1 & 1) | ((form.switch2 & 1) << 2));
+}
+
+}  // namespace
+
 void store_career_form(const CareerFormData& form, const CareerSelections& selected,
-                       CareerRecord& rec) {
-  rec.payload_kg = lb_to_kg(form.payload_lb);
-  rec.weight_kg = lb_to_kg(form.weight_lb);
+                       CareerRecord& rec, const CareerSelections& shown) {
+  rec.payload_kg = kept_value(rec.payload_kg, form.payload_lb, kg_to_lb, lb_to_kg);
+  rec.weight_kg = kept_value(rec.weight_kg, form.weight_lb, kg_to_lb, lb_to_kg);
   rec.number = form.number;
-  if (selected.departure >= 0) rec.departure = std::uint8_t(selected.departure);
-  if (selected.destination >= 0) rec.destination = std::uint8_t(selected.destination);
-  if (selected.runway >= 0) rec.runway = std::int8_t(selected.runway);
-  if (selected.option >= 0) rec.option = std::int8_t(selected.option);
-  if (selected.aircraft >= 0) rec.aircraft = std::int8_t(selected.aircraft + 1);
+  rec.departure = kept_position(rec.departure, selected.departure, shown.departure);
+  rec.destination = kept_position(rec.destination, selected.destination, shown.destination);
+  rec.runway = kept_position(rec.runway, selected.runway, shown.runway);
+  rec.option = kept_position(rec.option, selected.option, shown.option);
+  rec.aircraft = kept_position(rec.aircraft, selected.aircraft, shown.aircraft, 1);
   rec.month = std::int8_t(std::uint8_t(form.date.month));
   rec.day = std::int8_t(std::uint8_t(form.date.day));
   rec.hour = std::int8_t(std::uint8_t(form.time.hours));
   rec.minute = std::int8_t(std::uint8_t(form.time.minutes));
-  rec.switches = std::uint8_t((form.switch1 & 1) | ((form.switch2 & 1) << 2));
+  // The switches byte shows two of its bits; the others are written as 0 once a switch changes.
+  const auto shown_switches = [](std::uint8_t stored) { return std::uint8_t(stored & 0x05); };
+  rec.switches = kept_value(rec.switches, switches_of(form), shown_switches,
+                            [](std::uint8_t typed) { return typed; });
 }
 
 RunwayRefresh refresh_runways(const AirportTable& airports, int destination_position,

@@ -83,10 +83,13 @@ CareerFormLists fill_career_form(CareerFormData& form, const CareerRecord& rec, 
                                  const AirportTable& airports, const CareerFormListSizes& sizes,
                                  int year, int kept_airports = 0, int kept_runways = 0);
 
-// form -> record: the plain fields and the selected positions. A list without a selection (-1)
-// leaves its record field as it was. The weather blocks are not touched.
+// form -> record: the plain fields and the selected positions. `rec` still holds what the form was
+// filled from and `shown` the positions the fill selected: a field or list that still shows what
+// the fill put there keeps its stored value, so an unchanged edit stores the record as it was. A
+// list without a selection (-1) leaves its record field as it was. The weather blocks are not
+// touched.
 void store_career_form(const CareerFormData& form, const CareerSelections& selected,
-                       CareerRecord& rec);
+                       CareerRecord& rec, const CareerSelections& shown = {});
 
 // The runway refresh when the destination changes while the editor runs: the runways of the
 // airport at `destination_position` and the position of the record's runway among them.

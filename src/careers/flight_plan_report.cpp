@@ -86,9 +86,9 @@ int print_flight_plan(const FlightPlanResult& plan, std::int32_t payload_lb,
   const int answer = ask ? ask() : -2;
   if (answer != 1) return answer > 0 ? 0 : answer;  // only Yes prints
   std::optional<ReportWriter> w = ReportWriter::open(destination);
-  if (!w) return 0;
+  if (!w) return flight_plan_not_written;
   w->text(flight_plan_report_text(plan, payload_lb, message));
-  return w->finish(form_feed) ? 1 : 0;
+  return w->finish(form_feed) ? 1 : flight_plan_not_written;
 }
 
 }  // namespace zav

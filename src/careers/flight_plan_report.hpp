@@ -21,7 +21,9 @@ std::string flight_plan_report_text(const FlightPlanResult& plan, std::int32_t p
 
 // Asks `ask` (question 68, No preselected) and, on Yes, appends the page to `destination`,
 // followed by a form feed when `form_feed` is on. Returns the answer (0 or less) when declined,
-// 0 when the destination could not be opened or written, 1 when the page was delivered.
+// flight_plan_not_written when the destination could not be opened or written (nothing of the
+// page is left in it), 1 when the page was delivered.
+inline constexpr int flight_plan_not_written = 2;
 int print_flight_plan(const FlightPlanResult& plan, std::int32_t payload_lb,
                       std::string_view destination, bool form_feed, const MessageTextFn& message,
                       const std::function<int()>& ask);

@@ -14,6 +14,7 @@ namespace {
 inline constexpr int no_valid_type_message = 200;
 inline constexpr int title_limit_on = 210;
 inline constexpr int title_limit_off = 211;
+inline constexpr int report_not_written_message = 1;
 
 // The window title tells the state of the 300-knot switch, which the plan record cannot show.
 // Without the messages the form's own title stays.
@@ -56,10 +57,14 @@ int plan_fuel(const FlightPlanRequest& req, std::string_view print_destination, 
   kit::FormFree(form);  // closes its window as well
   kit::default_entry_proc(nullptr, "");
 
-  print_flight_plan(
+  const int printed = print_flight_plan(
       st->shown, req.payload_lb, print_destination, form_feed,
       [](int n) { return std::string(kit::MessageText(n)); },
       [] { return kit::MessageAsk(flight_plan_question, kit::kCentre, kit::kCentre, 0, 0, -1); });
+  // Said as the route report says it, naming the destination.
+  if (printed == flight_plan_not_written)
+    kit::MessageError(report_not_written_message, kit::kCentre, kit::kCentre,
+                      {std::string(print_destination)});
   return st->level;
 }
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "screen/kept_value.hpp"
+
 namespace zav {
 namespace {
 
@@ -52,6 +54,14 @@ struct Sums {
   }
 };
 
+// The rows the results form shows for the stored counts.
+int shown_assignment_rows(std::int16_t current_assignment) {
+  return std::clamp(current_assignment - 1, 0, kAssignmentRows);
+}
+int shown_additional_rows(std::int16_t additional_count) {
+  return std::clamp(int(additional_count), 0, kAdditionalRows);
+}
+
 }  // namespace
 
 void log_to_form(std::span<const LogEntry> entries, FlightFormData& form) {
@@ -95,8 +105,8 @@ void form_to_log(const FlightFormData& form, std::span<LogEntry> image, std::int
 }
 
 void summary_to_form(const CareerSummary& summary, ResultsFormData& form) {
-  const int assignments = std::clamp(summary.current_assignment - 1, 0, kAssignmentRows);
-  const int additional = std::clamp(int(summary.additional_count), 0, kAdditionalRows);
+  const int assignments = shown_assignment_rows(summary.current_assignment);
+  const int additional = shown_additional_rows(summary.additional_count);
   form.assignment_rows = std::uint16_t(assignments);
   for (int i = 0; i < kAssignmentRows; ++i) {
     const ResultTriple t = summary.results[i];
@@ -120,12 +130,18 @@ void summary_to_form(const CareerSummary& summary, ResultsFormData& form) {
 void form_to_summary(const ResultsFormData& form, CareerSummary& summary) {
   const int assignments = std::min<int>(form.assignment_rows, kAssignmentRows);
   const int additional = std::min<int>(form.additional_rows, kAdditionalRows);
-  summary.current_assignment = std::int16_t(assignments + 1);
+  // `summary` still holds what the form was filled from: counts the form shows capped, and flag
+  // bits it does not show, stay as stored while what is shown for them is unchanged.
+  summary.current_assignment = kept_value(summary.current_assignment, assignments,
+                                          shown_assignment_rows,
+                                          [](int rows) { return std::int16_t(rows + 1); });
   for (int i = 0; i < assignments; ++i) {
     const ResultRow r = form.assignment[i];
     summary.results[i] = {std::int8_t(r.a), std::int8_t(r.b), std::int8_t(r.c)};
   }
-  summary.additional_count = std::int16_t(additional);
+  summary.additional_count = kept_value(summary.additional_count, additional,
+                                        shown_additional_rows,
+                                        [](int rows) { return std::int16_t(rows); });
   for (int j = 0; j < additional; ++j) {
     const ResultRow r = form.additional[j];
     summary.additional[j] = {std::int8_t(r.a), std::int8_t(r.b), std::int8_t(r.c)};
@@ -135,7 +151,9 @@ void form_to_summary(const ResultsFormData& form, CareerSummary& summary) {
   std::uint8_t flags = 0;
   for (int k = 0; k < 4; ++k)
     if (form.flag[k]) flags |= std::uint8_t(1 << k);
-  summary.flags = flags;
+  summary.flags = kept_value(summary.flags, flags,
+                             [](std::uint8_t stored) { return std::uint8_t(stored & 0x0F); },
+                             [](std::uint8_t shown) { return shown; });
   summary.value14 = std::int8_t(form.value14);
   summary.value12 = form.value12;
 }

@@ -161,13 +161,14 @@ int edit_flights(std::string_view pilot_name, std::span<LogEntry> image, std::in
   // Each row carries the number of its entry, so inserting and deleting rows never hands one
   // flight's texts to another.
   kit::Field* table = kit::FormField(form, 0);
-  for (int r = 0; r < kFlightRows; ++r)
-    kit::ListFieldSetRowTag(table, r, r < int(in_use) ? std::uint32_t(r + 1) : 0);
+  for (int r = 0; std::uint32_t* tag = kit::ListFieldRowTag(table, r); ++r)
+    *tag = r < int(in_use) ? std::uint32_t(r + 1) : 0;
   const int code = kit::FormRun(form);
   if (code != -2 && code != kit::kCompletionAbandoned) {
     kit::FormGet(form, *data);
     std::vector<std::uint32_t> sources(kFlightRows);
-    for (int r = 0; r < kFlightRows; ++r) sources[std::size_t(r)] = kit::ListFieldRowTag(table, r);
+    for (int r = 0; r < kFlightRows; ++r)
+      if (const std::uint32_t* tag = kit::ListFieldRowTag(table, r)) sources[std::size_t(r)] = *tag;
     form_to_log(*data, image, count, sources);
   }
   kit::FormFree(form);

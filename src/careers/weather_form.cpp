@@ -3,12 +3,25 @@
 // extended-precision intermediates and truncation.
 #include "careers/weather_form.hpp"
 
+#include <algorithm>
+
 #include "careers/units.hpp"
+#include "screen/kept_value.hpp"
 
 namespace zav {
 namespace {
 
 constexpr float pressure_factor = 0.00012195121962577105f;
+// The panel shows the pressure with two decimals.
+constexpr SameAtDecimals same_pressure{2};
+
+std::uint16_t kept_metres(std::uint16_t stored, std::int32_t feet) {
+  return kept_value(stored, feet, metres_to_feet, feet_to_metres);
+}
+
+std::uint16_t kept_direction(std::uint16_t stored, std::int16_t degrees) {
+  return kept_value(stored, int(degrees), heading_to_degrees, degrees_to_heading);
+}
 
 }  // namespace
 
@@ -17,8 +30,11 @@ float pressure_to_inhg(std::int16_t stored) {
       static_cast<long double>(stored) * static_cast<long double>(pressure_factor) + 28.0L);
 }
 
+// The panel takes 24.00 to 32.00, what the stored range shows at two decimals; the ends of that
+// range give the stored extremes, which show as typed, rather than a value that wraps round.
 std::int16_t pressure_from_inhg(float inhg) {
-  return static_cast<std::int16_t>(trunc32((static_cast<long double>(inhg) - 28.0L) * 8200.0L));
+  const std::int32_t v = trunc32((static_cast<long double>(inhg) - 28.0L) * 8200.0L);
+  return static_cast<std::int16_t>(std::clamp<std::int32_t>(v, -32768, 32767));
 }
 
 std::int16_t temperature_to_fahrenheit(std::int16_t stored) {
@@ -71,23 +87,26 @@ int weather_form_bad_altitude(const WeatherFormData& form) {
 
 int weather_from_form(const WeatherFormData& form, int condition, WeatherBlock& block) {
   if (int bad = weather_form_bad_altitude(form)) return bad;
-  block.pressure = pressure_from_inhg(form.pressure_inhg);
-  block.temperature = temperature_from_fahrenheit(form.temperature_f);
+  // `block` still holds what the panel was filled from: what the panel shows unchanged is kept.
+  block.pressure = kept_value(block.pressure, form.pressure_inhg, pressure_to_inhg,
+                              pressure_from_inhg, same_pressure);
+  block.temperature = kept_value(block.temperature, form.temperature_f,
+                                 temperature_to_fahrenheit, temperature_from_fahrenheit);
   if (condition >= 0) block.condition = std::int16_t(condition);
-  block.altitude_b = feet_to_metres(form.altitude_b_ft);
-  block.altitude_a = feet_to_metres(form.altitude_a_ft);
-  block.wind[0].upper = feet_to_metres(form.wind1_upper_ft);
-  block.wind[1].lower = feet_to_metres(form.wind2_lower_ft);
-  block.wind[1].upper = feet_to_metres(form.wind2_upper_ft);
-  block.wind[2].lower = feet_to_metres(form.wind3_lower_ft);
-  block.wind[2].upper = feet_to_metres(form.wind3_upper_ft);
-  block.wind[0].direction = degrees_to_heading(form.wind1_direction);
-  block.wind[1].direction = degrees_to_heading(form.wind2_direction);
-  block.wind[2].direction = degrees_to_heading(form.wind3_direction);
+  block.altitude_b = kept_metres(block.altitude_b, form.altitude_b_ft);
+  block.altitude_a = kept_metres(block.altitude_a, form.altitude_a_ft);
+  block.wind[0].upper = kept_metres(block.wind[0].upper, form.wind1_upper_ft);
+  block.wind[1].lower = kept_metres(block.wind[1].lower, form.wind2_lower_ft);
+  block.wind[1].upper = kept_metres(block.wind[1].upper, form.wind2_upper_ft);
+  block.wind[2].lower = kept_metres(block.wind[2].lower, form.wind3_lower_ft);
+  block.wind[2].upper = kept_metres(block.wind[2].upper, form.wind3_upper_ft);
+  block.wind[0].direction = kept_direction(block.wind[0].direction, form.wind1_direction);
+  block.wind[1].direction = kept_direction(block.wind[1].direction, form.wind2_direction);
+  block.wind[2].direction = kept_direction(block.wind[2].direction, form.wind3_direction);
   block.wind[0].speed = form.wind1_speed;
   block.wind[1].speed = form.wind2_speed;
   block.wind[2].speed = form.wind3_speed;
-  block.wind[0].lower = 0;
+  // The lower bound of the first layer is not on the panel: it stays as stored.
   return 0;
 }
 

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "common/sysio.hpp"
+
 namespace zav {
 namespace fs = std::filesystem;
 
@@ -24,24 +26,38 @@ bool equal_nocase(std::string_view a, std::string_view b) {
 }
 }  // namespace
 
-std::optional<fs::path> find_file_nocase(const fs::path& dir, std::string_view name) {
-  if (name.empty() || name.find('/') != std::string_view::npos) return std::nullopt;
-  std::error_code ec;
+NameLookup lookup_nocase(const fs::path& dir, std::string_view name) {
+  NameLookup result;
+  if (name.empty() || name.find('/') != std::string_view::npos) return result;
   fs::path exact = dir / std::string(name);
-  if (fs::exists(exact, ec)) return exact;
-  std::optional<fs::path> found;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string entry = it->path().filename().string();
-    if (equal_nocase(entry, name)) {
-      // Several spellings: take the first in name order so the choice is stable.
-      if (!found || entry < found->filename().string()) found = it->path();
-    }
+  struct stat st {};
+  if (sysio::stat(exact.c_str(), &st) == 0) {
+    result.found = exact;
+    return result;
   }
-  return found;
+  const auto entries = sysio::scan(dir);
+  if (!entries) {
+    result.scanned = false;
+    return result;
+  }
+  const std::string* best = nullptr;
+  for (const std::string& entry : *entries) {
+    // Several spellings: take the first in name order so the choice is stable.
+    if (equal_nocase(entry, name) && (!best || entry < *best)) best = &entry;
+  }
+  if (best) result.found = dir / *best;
+  return result;
 }
 
-fs::path resolve_for_write(const fs::path& dir, std::string_view name) {
-  if (auto p = find_file_nocase(dir, name)) return *p;
+std::optional<fs::path> find_file_nocase(const fs::path& dir, std::string_view name) {
+  return lookup_nocase(dir, name).found;
+}
+
+std::optional<fs::path> resolve_for_write(const fs::path& dir, std::string_view name) {
+  NameLookup l = lookup_nocase(dir, name);
+  if (l.found) return l.found;
+  // Without a complete scan a file of another case may exist: creating ours would add a second.
+  if (!l.scanned) return std::nullopt;
   return dir / std::string(name);
 }
 
@@ -78,16 +94,19 @@ std::optional<DosFile> DosFile::open(const fs::path& dir, std::string_view name,
       flags |= O_RDWR;
       break;
     }
-    case OpenMode::create:
-      p = resolve_for_write(dir, name);
+    case OpenMode::create: {
+      auto target = resolve_for_write(dir, name);
+      if (!target) return std::nullopt;
+      p = *target;
       flags |= O_RDWR | O_CREAT | O_TRUNC;
       break;
+    }
   }
-  int fd = ::open(p.c_str(), flags, 0644);
+  int fd = sysio::open(p.c_str(), flags, 0644);
   if (fd < 0) return std::nullopt;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
+  if (sysio::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    sysio::close(fd);
     return std::nullopt;
   }
   DosFile f;
@@ -101,7 +120,7 @@ long DosFile::read(void* buf, std::size_t n) {
   std::size_t done = 0;
   auto* out = static_cast<char*>(buf);
   while (done < n) {
-    ssize_t r = ::read(fd_, out + done, n - done);
+    ssize_t r = sysio::read(fd_, out + done, n - done);
     if (r < 0) {
       if (errno == EINTR) continue;
       return -1;
@@ -117,7 +136,7 @@ long DosFile::write(const void* buf, std::size_t n) {
   std::size_t done = 0;
   const auto* in = static_cast<const char*>(buf);
   while (done < n) {
-    ssize_t r = ::write(fd_, in + done, n - done);
+    ssize_t r = sysio::write(fd_, in + done, n - done);
     if (r < 0) {
       if (errno == EINTR) continue;
       return done ? long(done) : -1;
@@ -128,34 +147,38 @@ long DosFile::write(const void* buf, std::size_t n) {
   return long(done);
 }
 
-std::vector<std::uint8_t> DosFile::read_up_to(std::size_t n) {
-  std::vector<std::uint8_t> v(n);
-  long r = read(v.data(), n);
-  v.resize(r > 0 ? std::size_t(r) : 0);
+std::optional<std::vector<std::uint8_t>> DosFile::read_up_to(std::size_t n) {
+  // Never more than the file holds from here, so a large limit costs no memory.
+  const long total = size(), here = tell();
+  if (total < 0 || here < 0) return std::nullopt;
+  const std::size_t want = std::min<std::size_t>(n, std::size_t(std::max(0L, total - here)));
+  std::vector<std::uint8_t> v(want);
+  const long r = read(v.data(), want);
+  if (r != long(want)) return std::nullopt;  // an error, or a file that shrank under us
   return v;
 }
 
 bool DosFile::seek(long offset) {
-  return fd_ >= 0 && offset >= 0 && ::lseek(fd_, offset, SEEK_SET) == offset;
+  return fd_ >= 0 && offset >= 0 && sysio::lseek(fd_, offset, SEEK_SET) == offset;
 }
 
-long DosFile::tell() const { return fd_ < 0 ? -1 : long(::lseek(fd_, 0, SEEK_CUR)); }
+long DosFile::tell() const { return fd_ < 0 ? -1 : long(sysio::lseek(fd_, 0, SEEK_CUR)); }
 
 long DosFile::size() const {
   struct stat st {};
-  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return -1;
+  if (fd_ < 0 || sysio::fstat(fd_, &st) != 0) return -1;
   return long(st.st_size);
 }
 
 bool DosFile::truncate(long length) {
-  return fd_ >= 0 && length >= 0 && ::ftruncate(fd_, length) == 0;
+  return fd_ >= 0 && length >= 0 && sysio::ftruncate(fd_, length) == 0;
 }
 
-bool DosFile::sync() { return fd_ >= 0 && ::fsync(fd_) == 0; }
+bool DosFile::sync() { return fd_ >= 0 && sysio::fsync(fd_) == 0; }
 
 bool DosFile::close() {
   if (fd_ < 0) return false;
-  int r = ::close(fd_);
+  int r = sysio::close(fd_);
   fd_ = -1;
   return r == 0;
 }
@@ -164,23 +187,19 @@ std::optional<std::vector<std::uint8_t>> read_whole_file(const fs::path& dir, st
                                                          std::size_t max_bytes) {
   auto f = DosFile::open(dir, name, OpenMode::read);
   if (!f) return std::nullopt;
-  long sz = f->size();
-  if (sz < 0) return std::nullopt;
-  std::size_t want = std::min<std::size_t>(std::size_t(sz), max_bytes);
-  auto v = f->read_up_to(want);
-  return v;
+  return f->read_up_to(max_bytes);
 }
 
 bool delete_file(const fs::path& dir, std::string_view name) {
   auto p = find_file_nocase(dir, name);
-  return p && ::unlink(p->c_str()) == 0;
+  return p && sysio::unlink(p->c_str()) == 0;
 }
 
 bool rename_file(const fs::path& dir, std::string_view from, std::string_view to) {
   auto src = find_file_nocase(dir, from);
   if (!src || to.empty() || to.find('/') != std::string_view::npos) return false;
-  fs::path dst = resolve_for_write(dir, to);
-  return ::rename(src->c_str(), dst.c_str()) == 0;
+  auto dst = resolve_for_write(dir, to);
+  return dst && sysio::rename(src->c_str(), dst->c_str()) == 0;
 }
 
 bool file_exists(const fs::path& dir, std::string_view name) {
@@ -234,12 +253,12 @@ bool dos_wildcard_match(std::string_view pattern, std::string_view name) {
 
 std::vector<std::string> dos_find(const fs::path& dir, std::string_view pattern) {
   std::vector<std::string> names;
-  std::error_code ec;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code ec2;
-    if (!it->is_regular_file(ec2)) continue;
-    std::string entry = it->path().filename().string();
-    if (dos_wildcard_match(pattern, entry)) names.push_back(std::move(entry));
+  const auto entries = sysio::scan(dir);
+  if (!entries) return names;
+  for (const std::string& entry : *entries) {
+    if (!dos_wildcard_match(pattern, entry)) continue;
+    struct stat st {};
+    if (sysio::stat((dir / entry).c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(entry);
   }
   std::sort(names.begin(), names.end());
   return names;

@@ -18,11 +18,20 @@ enum class OpenMode {
   create,     // created when missing, truncated when present; read and write
 };
 
-// Finds the entry of `dir` whose name equals `name` without regard to case (an exact match wins).
+// The entry of `dir` whose name equals `name` without regard to case (an exact match wins), and
+// whether the directory could be scanned when there was no exact match.
+struct NameLookup {
+  std::optional<std::filesystem::path> found;
+  bool scanned = true;
+};
+NameLookup lookup_nocase(const std::filesystem::path& dir, std::string_view name);
+// The entry found by lookup_nocase, nullopt when there is none or the directory cannot be read.
 std::optional<std::filesystem::path> find_file_nocase(const std::filesystem::path& dir,
                                                       std::string_view name);
 // The path a write of `name` in `dir` uses: the existing file whatever its case, else `name`.
-std::filesystem::path resolve_for_write(const std::filesystem::path& dir, std::string_view name);
+// nullopt when the directory cannot be scanned, so no second file of another case is created.
+std::optional<std::filesystem::path> resolve_for_write(const std::filesystem::path& dir,
+                                                       std::string_view name);
 
 class DosFile {
  public:
@@ -49,8 +58,9 @@ class DosFile {
   long write(const void* buf, std::size_t n);
   bool read_exact(void* buf, std::size_t n) { return read(buf, n) == long(n); }
   bool write_all(const void* buf, std::size_t n) { return write(buf, n) == long(n); }
-  // Reads at most `n` bytes at the current position into a vector.
-  std::vector<std::uint8_t> read_up_to(std::size_t n);
+  // Reads at most `n` bytes at the current position: what the file holds up to that limit, in
+  // full. nullopt when the read fails or comes up short of what the file holds.
+  std::optional<std::vector<std::uint8_t>> read_up_to(std::size_t n);
   bool seek(long offset);  // from the start
   long tell() const;
   long size() const;
@@ -63,7 +73,8 @@ class DosFile {
   std::filesystem::path path_;
 };
 
-// Whole-file helpers (by name in `dir`, without regard to case).
+// Whole-file helpers (by name in `dir`, without regard to case). A file is read in full up to
+// `max_bytes`; nullopt when it is missing or cannot be read in full.
 std::optional<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& dir,
                                                          std::string_view name,
                                                          std::size_t max_bytes = SIZE_MAX);
@@ -75,7 +86,8 @@ bool file_exists(const std::filesystem::path& dir, std::string_view name);
 // at most `max_out` bytes.
 std::vector<std::uint8_t> text_mode_translate(std::span<const std::uint8_t> raw,
                                               std::size_t max_out = SIZE_MAX);
-// Reads a file in text mode: at most `max_out` bytes after translation. nullopt when missing.
+// Reads a file in text mode: at most `max_out` bytes after translation. nullopt when missing or
+// not readable in full.
 std::optional<std::vector<std::uint8_t>> read_text_file(const std::filesystem::path& dir,
                                                         std::string_view name,
                                                         std::size_t max_out);

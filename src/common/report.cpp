@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "common/sysio.hpp"
 
 extern char** environ;
 
@@ -42,7 +45,7 @@ std::string find_spooler() {
 bool write_fd(int fd, const std::string& data) {
   std::size_t done = 0;
   while (done < data.size()) {
-    ssize_t r = ::write(fd, data.data() + done, data.size() - done);
+    ssize_t r = sysio::write(fd, data.data() + done, data.size() - done);
     if (r < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -89,9 +92,9 @@ std::optional<ReportWriter> ReportWriter::open(std::string_view destination) {
   }
   // Check now that the destination can be opened for appending, so the caller can say so
   // before it composes the report.
-  int fd = ::open(w.destination_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  int fd = sysio::open(w.destination_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return std::nullopt;
-  ::close(fd);
+  sysio::close(fd);
   return w;
 }
 
@@ -120,10 +123,14 @@ bool ReportWriter::finish(bool form_feed) {
     std::string spooler = find_spooler();
     return !spooler.empty() && spool(spooler, data);
   }
-  int fd = ::open(destination_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  int fd = sysio::open(destination_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return false;
+  // A report that cannot be written whole is taken back, so the file never ends in half a page.
+  struct stat st {};
+  const bool sized = sysio::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   bool ok = write_fd(fd, data);
-  return ::close(fd) == 0 && ok;
+  if (!ok && sized) sysio::ftruncate(fd, st.st_size);
+  return sysio::close(fd) == 0 && ok;
 }
 
 }  // namespace zav

@@ -3,10 +3,14 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <stdlib.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cstring>
+#include <random>
+
+#include "common/sysio.hpp"
 
 namespace zav {
 namespace fs = std::filesystem;
@@ -14,45 +18,93 @@ namespace fs = std::filesystem;
 namespace {
 // Makes the rename itself durable; failure here does not undo the save.
 void sync_directory(const fs::path& dir) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = sysio::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
+    sysio::fsync(fd);
+    sysio::close(fd);
   }
 }
+
+// Creates a new temporary file "<prefix>XXXXXX" beside `target`, as mkstemp does, through the
+// file layer's open. Returns its path, empty on failure (errno set).
+fs::path create_temporary(const fs::path& target, std::string_view prefix) {
+  static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static std::minstd_rand rng{std::random_device{}()};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string leaf(prefix);
+    for (int i = 0; i < 6; ++i) leaf += letters[rng() % (sizeof letters - 1)];
+    const fs::path temp = target.parent_path() / leaf;
+    int fd = sysio::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      sysio::close(fd);
+      return temp;
+    }
+    if (errno != EEXIST) break;
+  }
+  return {};
+}
 }  // namespace
+
+bool is_save_temp_name(std::string_view name) {
+  if (name.size() != save_temp_prefix.size() + 6 || !name.starts_with(save_temp_prefix))
+    return false;
+  for (char c : name.substr(save_temp_prefix.size()))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+std::optional<PreparedSave> prepare_save(const fs::path& dir, std::string_view name,
+                                         const std::function<bool(DosFile&)>& write_body,
+                                         std::string& error) {
+  const auto resolved = resolve_for_write(dir, name);
+  if (!resolved) {
+    error = "cannot read the directory: " + std::string(std::strerror(errno));
+    return std::nullopt;
+  }
+  const fs::path target = *resolved;
+  const fs::path temp = create_temporary(target, save_temp_prefix);
+  if (temp.empty()) {
+    error = "cannot create a temporary file: " + std::string(std::strerror(errno));
+    return std::nullopt;
+  }
+  PreparedSave p{temp, target, std::string(name)};
+  auto fail = [&](std::string why) -> std::optional<PreparedSave> {
+    sysio::unlink(p.temp.c_str());
+    error = std::move(why);
+    return std::nullopt;
+  };
+  auto file = DosFile::open(temp.parent_path(), temp.filename().string(), OpenMode::readwrite);
+  if (!file) return fail("cannot open the temporary file");
+  if (!write_body(*file)) return fail("cannot write " + p.name);
+  if (!file->sync()) return fail("cannot flush " + p.name);
+  // Keep the permissions of the file being replaced.
+  struct stat st {};
+  if (sysio::stat(target.c_str(), &st) == 0) sysio::chmod(temp.c_str(), st.st_mode & 07777);
+  else sysio::chmod(temp.c_str(), 0644);
+  if (!file->close()) return fail("cannot close " + p.name);
+  return p;
+}
+
+SaveResult commit_save(const PreparedSave& p) {
+  SaveResult result;
+  if (sysio::rename(p.temp.c_str(), p.target.c_str()) != 0) {
+    result.error = "cannot replace " + p.name + ": " + std::strerror(errno);
+    sysio::unlink(p.temp.c_str());
+    return result;
+  }
+  sync_directory(p.target.parent_path());
+  result.ok = true;
+  return result;
+}
+
+void discard_save(const PreparedSave& p) { sysio::unlink(p.temp.c_str()); }
 
 SaveResult safe_save(const fs::path& dir, std::string_view name,
                      const std::function<bool(DosFile&)>& write_body) {
   SaveResult result;
-  const fs::path target = resolve_for_write(dir, name);
-  std::string templ = (target.parent_path() / (".zav-save-XXXXXX")).string();
-  int fd = ::mkstemp(templ.data());
-  if (fd < 0) {
-    result.error = "cannot create a temporary file: " + std::string(std::strerror(errno));
-    return result;
-  }
-  ::close(fd);
-  const fs::path temp = templ;
-  auto fail = [&](std::string why) {
-    ::unlink(temp.c_str());
-    result.error = std::move(why);
-    return result;
-  };
-  auto file = DosFile::open(temp.parent_path(), temp.filename().string(), OpenMode::readwrite);
-  if (!file) return fail("cannot open the temporary file");
-  if (!write_body(*file)) return fail("cannot write " + std::string(name));
-  if (!file->sync()) return fail("cannot flush " + std::string(name));
-  // Keep the permissions of the file being replaced.
-  struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) ::chmod(temp.c_str(), st.st_mode & 07777);
-  else ::chmod(temp.c_str(), 0644);
-  if (!file->close()) return fail("cannot close " + std::string(name));
-  if (::rename(temp.c_str(), target.c_str()) != 0)
-    return fail("cannot replace " + std::string(name) + ": " + std::strerror(errno));
-  sync_directory(target.parent_path());
-  result.ok = true;
-  return result;
+  auto prepared = prepare_save(dir, name, write_body, result.error);
+  if (!prepared) return result;
+  return commit_save(*prepared);
 }
 
 SaveResult safe_save(const fs::path& dir, std::string_view name,

@@ -15,6 +15,10 @@ namespace zav::kit {
 inline constexpr std::uint16_t kFieldReadOnly = 0x01;  // shown, never entered
 inline constexpr std::uint16_t kFieldHidden = 0x02;    // neither shown nor entered
 inline constexpr std::uint16_t kFieldNoBar = 0x10;     // a table or list shown without its row bar
+inline constexpr std::uint16_t kFieldTypedRange = 0x40;  // min and max limit what is typed; a
+                                                         // value the program put in is kept
+inline constexpr std::uint16_t kFieldAnyYear = 0x20;   // a date whose year is not kept: 29 February
+                                                       // is a day of every year
 
 // Cell attributes of table cells (TableCell::attr).
 inline constexpr std::uint8_t kCellMarked = 0x01;  // the row mark when it is the row's first cell
@@ -90,8 +94,8 @@ struct Field {
   std::vector<Field> columns;
   int row_size = 0;
   std::vector<std::uint8_t> attrs;  // max_rows * columns
-  std::vector<std::uint32_t> row_tags;  // max_rows: the program's tag of each row
   std::vector<Form*> cell_forms;    // sub-forms of sub-form columns, max_rows * columns
+  std::vector<std::uint32_t> row_tags;  // the program's tag of each row (0 on a new row)
   // SubForm.
   Form* sub = nullptr;
 };

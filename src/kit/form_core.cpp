@@ -94,8 +94,8 @@ Form* Load(const ResourceLibrary& lib, const FormDef& def, Form* parent, int dep
       fl.table.visible = fl.def.rows;
       fl.size = 2 + fl.def.max_rows * co;
       fl.attrs.assign(std::size_t(fl.def.max_rows) * fl.columns.size(), 0);
-      fl.row_tags.assign(std::size_t(fl.def.max_rows), 0);
       fl.cell_forms.assign(std::size_t(fl.def.max_rows) * fl.columns.size(), nullptr);
+      fl.row_tags.assign(std::size_t(fl.def.max_rows), 0);
     } else {
       fl.size = TypeWidth(fl.type, fl.def.width);
       if (fl.type == FieldType::Choice || fl.type == FieldType::List)
@@ -345,7 +345,8 @@ int ListFieldDeleteRow(Field* t, int row) {
   std::move(t->attrs.begin() + (row + 1) * nc, t->attrs.begin() + s.rows * nc,
             t->attrs.begin() + row * nc);
   std::fill_n(t->attrs.begin() + (s.rows - 1) * nc, nc, 0);
-  std::move(t->row_tags.begin() + row + 1, t->row_tags.begin() + s.rows, t->row_tags.begin() + row);
+  std::move(t->row_tags.begin() + row + 1, t->row_tags.begin() + s.rows,
+            t->row_tags.begin() + row);
   t->row_tags[std::size_t(s.rows - 1)] = 0;
   std::rotate(t->cell_forms.begin() + row * nc, t->cell_forms.begin() + (row + 1) * nc,
               t->cell_forms.begin() + s.rows * nc);
@@ -364,6 +365,12 @@ int ListFieldDeleteRow(Field* t, int row) {
   return 0;
 }
 
+std::uint32_t* ListFieldRowTag(Field* t, int row) {
+  if (!t || t->type != FieldType::Table || row < 0 || row >= int(t->row_tags.size()))
+    return nullptr;
+  return &t->row_tags[std::size_t(row)];
+}
+
 TableCell ListFieldCell(Field* t, int row, int col) {
   TableCell c;
   if (!t || t->type != FieldType::Table || row < 0 || row >= t->table.max_rows || col < 0 ||
@@ -378,17 +385,6 @@ TableCell ListFieldCell(Field* t, int row, int col) {
   c.value = t->form->data.data() + t->offset + 2 + row * t->row_size + cf.offset;
   c.attr = &t->attrs[std::size_t(row) * t->columns.size() + std::size_t(col)];
   return c;
-}
-
-std::uint32_t ListFieldRowTag(const Field* t, int row) {
-  if (!t || t->type != FieldType::Table || row < 0 || std::size_t(row) >= t->row_tags.size()) return 0;
-  return t->row_tags[std::size_t(row)];
-}
-
-int ListFieldSetRowTag(Field* t, int row, std::uint32_t tag) {
-  if (!t || t->type != FieldType::Table || row < 0 || std::size_t(row) >= t->row_tags.size()) return -1;
-  t->row_tags[std::size_t(row)] = tag;
-  return 0;
 }
 
 int ListFieldCellStyle(const TableCell& cell, int attr) {

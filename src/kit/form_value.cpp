@@ -105,6 +105,14 @@ std::string RangeWhy(double lo, double hi) {
   return FormatText(t, {MsgArg(Num(lo)), MsgArg(Num(hi))});
 }
 
+// A decimal value as the field shows it: limits are compared at the shown precision, so a value
+// that shows as a limit (59.999 held as a float a hair above it) counts as that limit.
+double Shown(const FieldDef& def, double v) {
+  if (!std::isfinite(v) || def.decimals < 0) return v;
+  const double scale = std::pow(10.0, def.decimals);
+  return std::round(v * scale) / scale;
+}
+
 bool DaysOk(int y, int m, int d) {
   static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (m < 1 || m > 12 || d < 1) return false;
@@ -183,13 +191,15 @@ int CheckValue(const FieldDef& def, FieldType type, const std::uint8_t* p, int, 
   if (IsInt(type))
     v = double(GetInt(type, p));
   else if (type == FieldType::F32)
-    v = double(get_f32(p));
+    v = Shown(def, double(get_f32(p)));
   else
     return 0;
   double lo, hi;
   TypeRange(type, lo, hi);
-  if (def.min) lo = std::max(lo, *def.min);
-  if (def.max) hi = std::min(hi, *def.max);
+  if (!(def.flags & kFieldTypedRange)) {
+    if (def.min) lo = std::max(lo, *def.min);
+    if (def.max) hi = std::min(hi, *def.max);
+  }
   if (v < lo || v > hi || std::isnan(v)) {
     if (why) *why = RangeWhy(lo, hi);
     return 2;
@@ -231,7 +241,7 @@ int ParseValue(const FieldDef& def, FieldType type, const std::string& text, std
       if (why) *why = bad;
       return 1;
     }
-    if (v < lo || v > hi) {
+    if (Shown(def, v) < lo || Shown(def, v) > hi) {
       if (why) *why = RangeWhy(lo, hi);
       return 2;
     }
@@ -247,7 +257,7 @@ int ParseValue(const FieldDef& def, FieldType type, const std::string& text, std
     case FieldType::Date: {
       int y, m, d;
       char a, b2;
-      if (std::sscanf(t.c_str(), "%d%c%d%c%d", &y, &a, &m, &b2, &d) != 5 || !DaysOk(y, m, d) ||
+      if (std::sscanf(t.c_str(), "%d%c%d%c%d", &y, &a, &m, &b2, &d) != 5 || !DaysOk((def.flags & kFieldAnyYear) ? 2000 : y, m, d) ||
           y < 0 || y > 9999) {
         if (why) *why = bad;
         return 1;

@@ -208,11 +208,10 @@ TableState* ListFieldState(Field* table);
 int ListFieldInsertRow(Field* table, int row);  // 0, or -1 when full or out of range
 int ListFieldDeleteRow(Field* table, int row);  // 0, or -1 out of range
 TableCell ListFieldCell(Field* table, int row, int col);
-// A number the program keeps with each row of a table (which record the row came from, say): it
-// moves with its row when rows are inserted or deleted, and a new row has 0. Rows the table
-// cannot hold give 0 and -1.
-std::uint32_t ListFieldRowTag(const Field* table, int row);
-int ListFieldSetRowTag(Field* table, int row, std::uint32_t tag);
+// The program's tag of a row, which moves with the row when rows are inserted or deleted and is 0
+// on a row the user added: a screen tags the rows it fills to know where each row came from.
+// Null outside the table's rows.
+std::uint32_t* ListFieldRowTag(Field* table, int row);
 // Sets a cell's attribute (attr >= 0) and has it drawn again.
 int ListFieldCellStyle(const TableCell& cell, int attr = -1);
 // Moves state.current (a copy the program holds) to the row under a mouse event; returns that

@@ -528,6 +528,10 @@ std::optional<std::string> FindLibraryFolder(std::string_view name) {
   }
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
+    // Installed: PREFIX/bin/program finds PREFIX/share/zavutil/resources/NAME, whatever the
+    // prefix the install was given.
+    fs::path installed = exe.parent_path().parent_path() / "share" / "zavutil" / "resources" / std::string(name);
+    if (fs::is_directory(installed, ec)) return installed.string();
     fs::path dir = exe.parent_path();
     for (int up = 0; up < 4 && !dir.empty(); ++up) {
       fs::path cand = dir / "resources" / std::string(name);

@@ -129,8 +129,10 @@ std::optional<ResourceLibrary> LoadLibraryFolder(const std::string& folder, std:
 // Loads one file's text into a library (used by the loader and by tests).
 bool LoadLibraryText(ResourceLibrary& lib, std::string_view text, const std::string& file,
                      std::string* error);
-// Where KitStart looks for the library NAME: $NAME_RESOURCES (upper case), the folder
-// resources/NAME beside the executable or up to three levels above it, the installed folder.
+// Where KitStart looks for the library NAME: $NAME_RESOURCES (upper case), the installed
+// folder ../share/zavutil/resources/NAME relative to the executable's folder, the folder
+// resources/NAME beside the executable or up to three levels above it (a build tree), the
+// folder of the configured install prefix.
 std::optional<std::string> FindLibraryFolder(std::string_view name);
 
 }  // namespace zav::kit

@@ -22,6 +22,7 @@ constexpr int kMsgWriteFailed = 123;
 constexpr int kMsgSamePair = 124;
 constexpr int kMsgUnknownPoints = 125;
 constexpr int kMsgIncomplete = 126;
+constexpr int kWorkingCopyUnreadable = 300;
 
 bool abandoned_code(int code) {
   return code == -2 || (code & kit::kCompletionAbandoned);
@@ -268,9 +269,16 @@ int route_edit(RouteEditState& state, DosFile* routes_bak, const NodeTable& node
     kit::FormFree(form);
     return kit::kCompletionAbandoned;
   }
-  std::vector<std::uint8_t> image;
-  if (routes_bak && routes_bak->seek(0)) image = routes_bak->read_up_to(kRouteFileMax);
+  // The editor rewrites the working copy from what it read: never start from a failed read.
+  std::optional<std::vector<std::uint8_t>> read;
+  if (routes_bak && routes_bak->seek(0)) read = routes_bak->read_up_to(kRouteFileMax);
   if (routes_bak) routes_bak->seek(0);
+  if (!read) {
+    kit::FormFree(form);
+    kit::MessageError(kWorkingCopyUnreadable, kit::kCentre, kit::kCentre, {"ROUTES.BAK"});
+    return kit::kCompletionAbandoned;
+  }
+  std::vector<std::uint8_t>& image = *read;
 
   node_choice_list_build(state.node_list, nodes);
   const EditRoute loaded =

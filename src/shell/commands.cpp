@@ -10,11 +10,17 @@
 namespace zav {
 namespace {
 
-// Reads record n (1-96) of "career.bak"; what the working copy lacks reads as zero.
-void read_career_record(Session& s, int n, CareerRecord& out) {
-  out = CareerRecord{};
-  if (s.career_bak && s.career_bak->seek(long(n - 1) * kRecordSize))
-    s.career_bak->read(&out, sizeof out);
+// Reads record n (1-96) of "career.bak"; what the working copy lacks reads as zero. A record
+// that cannot be read is said so and `out` is left as it was.
+bool read_career_record(Session& s, ShellUi& ui, int n, CareerRecord& out) {
+  CareerRecord rec{};
+  if (!s.career_bak || !s.career_bak->seek(long(n - 1) * kRecordSize) ||
+      s.career_bak->read(&rec, sizeof rec) < 0) {
+    ui.error(kMsgWorkingCopyUnreadable, "CAREER.BAK");
+    return false;
+  }
+  out = rec;
+  return true;
 }
 
 // Question 4 before the record buffer is replaced: false when the user keeps the edits.
@@ -29,8 +35,14 @@ void browse_assignments(Session& s, ShellUi& ui, Screens& screens) {
   if (!may_replace_record(s, ui)) return;
   if (abandoned(screens.select_assignment(s, s.current_record))) return;
   int n = std::clamp<int>(s.current_record, 1, kRecordCount);
+  bool shown = false;
   for (;;) {
-    read_career_record(s, n, s.record_buffer);
+    if (!read_career_record(s, ui, n, s.record_buffer)) {
+      if (!shown) return;
+      n = s.shown_record;  // stay on the last record shown
+      break;
+    }
+    shown = true;
     s.shown_record = std::uint16_t(n);
     const int code = screens.view_assignment(s, n);
     if (code == 0) break;
@@ -46,12 +58,13 @@ void edit_an_assignment(Session& s, ShellUi& ui, Screens& screens) {
   if (!may_replace_record(s, ui)) return;
   if (abandoned(screens.select_assignment(s, s.current_record))) return;
   s.current_record = std::uint16_t(std::clamp<int>(s.current_record, 1, kRecordCount));
+  // The buffer is only replaced by a record read in full: an edit never starts from zeros.
+  CareerRecord rec{};
+  if (!read_career_record(s, ui, s.current_record, rec)) return;
   s.shown_record = s.current_record;
-  read_career_record(s, s.current_record, s.record_buffer);
-  if (abandoned(screens.edit_assignment(s)))
-    read_career_record(s, s.current_record, s.record_buffer);  // also undoes weather edits
-  else
-    s.career_flags |= record_edited;
+  s.record_buffer = rec;
+  if (!abandoned(screens.edit_assignment(s))) s.career_flags |= record_edited;
+  else s.record_buffer = rec;  // also undoes weather edits
 }
 
 void close_pilot(Session& s) {
@@ -79,25 +92,35 @@ void load_pilot(Session& s, ShellUi& ui, Screens& screens) {
     ui.error(1, log_name);
     return;
   }
-  std::fill(s.pilot_log_image.begin(), s.pilot_log_image.end(), LogEntry{});
-  long got = s.pilot_log->read(s.pilot_log_image.data(), s.pilot_log_image.size() * sizeof(LogEntry));
-  s.pilot_log_count = std::int16_t(std::max(0L, got) / long(sizeof(LogEntry)));
+  // A pilot is loaded only from files read in full: a later save would write what was missed
+  // over the real log and results.
+  const auto log = s.pilot_log->read_up_to(s.pilot_log_image.size() * sizeof(LogEntry));
+  if (!log) {
+    close_pilot(s);
+    ui.error(1, log_name);
+    return;
+  }
   const std::string car_name = s.pilot_name + ".car";
   s.pilot_car = DosFile::open(s.dir, car_name, OpenMode::readwrite);
-  if (!s.pilot_car) {
+  const auto car = s.pilot_car ? s.pilot_car->read_up_to(sizeof(CareerSummary)) : std::nullopt;
+  if (!car) {
+    close_pilot(s);
     ui.error(1, car_name);
     return;
   }
+  std::fill(s.pilot_log_image.begin(), s.pilot_log_image.end(), LogEntry{});
+  std::memcpy(s.pilot_log_image.data(), log->data(), log->size());
+  s.pilot_log_count = std::int16_t(log->size() / sizeof(LogEntry));
   s.pilot_summary = CareerSummary{};
-  s.pilot_car->read(&s.pilot_summary, sizeof s.pilot_summary);
+  std::memcpy(&s.pilot_summary, car->data(), car->size());
   s.pilot_flags |= pilot_loaded;
 }
 
-void plan_assignment(Session& s, Screens& screens) {
+void plan_assignment(Session& s, ShellUi& ui, Screens& screens) {
   std::uint16_t n = std::uint16_t(s.pilot_current_assignment());
   if (abandoned(screens.select_assignment(s, n))) return;
   n = std::uint16_t(std::clamp<int>(n, 1, kRecordCount));
-  read_career_record(s, n, s.plan_record);
+  if (!read_career_record(s, ui, n, s.plan_record)) return;
   const CareerRecord& rec = s.plan_record;
   FlightPlanRequest& req = s.plan_request;
   s.plan_departure = req.departure = rec.departure;
@@ -153,7 +176,7 @@ int run_command(Session& s, ShellUi& ui, Screens& screens, int command) {
       if (!abandoned(screens.edit_results(s))) s.pilot_flags |= pilot_changed;
       break;
     case 25: save_pilot(s, ui); break;
-    case 30: plan_assignment(s, screens); break;
+    case 30: plan_assignment(s, ui, screens); break;
     case 31: take_departure_destination(s, screens); break;
     case 32:
       if (two_airports) screens.route_list(s);

@@ -8,8 +8,17 @@
 
 #include "kit/backend.hpp"
 #include "shell/program.hpp"
+#include "shell/settings.hpp"
 
 int main(int argc, char** argv) {
+  // Options answer before anything else: no screen, no file touched.
+  const zav::CommandLineCheck check = zav::check_command_line(argc, argv);
+  switch (check.request) {
+    case zav::CommandLineRequest::help: std::fputs(zav::help_text().c_str(), stdout); return 0;
+    case zav::CommandLineRequest::version: std::fputs(zav::version_text().c_str(), stdout); return 0;
+    case zav::CommandLineRequest::refused: std::fprintf(stderr, "%s\n", check.message.c_str()); return 2;
+    case zav::CommandLineRequest::run: break;
+  }
   zav::ProgramOptions options;
   zav::kit::HeadlessBackend headless;
   std::ofstream dump_file;

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "common/dir_lock.hpp"
+#include "common/save_set.hpp"
 #include "kit/kit.hpp"
 #include "screen/procedures.hpp"
 #include "shell/availability.hpp"
@@ -54,6 +56,14 @@ int enter_menu(void*, kit::Menu* menu, std::span<const std::int32_t> state) {
 int run_program(int argc, const char* const* argv, const ProgramOptions& options) {
   Session s(options.dir);
   s.settings = parse_command_line(argc, argv);
+  // The directory is ours before anything in it is read or written, and a second program is
+  // sent away before it touches the terminal or a file.
+  const DirectoryLock::Attempt lock = DirectoryLock::acquire(s.dir, "zavutil");
+  if (!lock.lock) {
+    std::fprintf(stderr, "zavutil: %s\n", DirectoryLock::refusal(s.dir, lock).c_str());
+    return kStatusDirectoryInUse;
+  }
+  s.completed_saves = recover_interrupted_saves(s.dir).completed;
   ProgramScreens program_screens;
   Screens& screens = options.screens ? *options.screens : program_screens;
 

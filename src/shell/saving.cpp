@@ -10,10 +10,19 @@ namespace zav {
 namespace {
 
 // The bytes of an existing file from `from` on (kept when the program rewrites only its start).
-std::vector<std::uint8_t> tail_of(const Session& s, std::string_view name, std::size_t from) {
-  auto all = read_whole_file(s.dir, name);
-  if (!all || all->size() <= from) return {};
-  return {all->begin() + long(from), all->end()};
+// Empty when the file is missing or shorter; nullopt when it exists but cannot be read in full,
+// since saving without them would cut the file short.
+std::optional<std::vector<std::uint8_t>> tail_of(const Session& s, std::string_view name,
+                                                 std::size_t from) {
+  const NameLookup found = lookup_nocase(s.dir, name);
+  if (!found.found) {
+    if (!found.scanned) return std::nullopt;
+    return std::vector<std::uint8_t>{};
+  }
+  auto all = read_whole_file(s.dir, found.found->filename().string());
+  if (!all) return std::nullopt;
+  if (all->size() <= from) return std::vector<std::uint8_t>{};
+  return std::vector<std::uint8_t>(all->begin() + long(from), all->end());
 }
 
 void write_record(Session& s, ShellUi& ui) {
@@ -49,17 +58,19 @@ void store_record_as(Session& s, ShellUi& ui, Screens& screens) {
 
 void save_career(Session& s, ShellUi& ui) {
   if (!(s.career_flags & career_changed)) return;
-  // The header is never written: it is copied from the file being replaced, as is anything
-  // the file holds past the 96 records. A short working copy is filled with zero bytes.
+  // The header is never written: it is copied from the file being replaced (a file too short
+  // to hold one gets a zero header), as is anything the file holds past the 96 records. A short
+  // working copy is filled with zero bytes. Nothing is saved from a read that failed.
   std::vector<std::uint8_t> image(2 + kCareerBytes, 0);
   auto old = read_whole_file(s.dir, "career.zav", 2);
   if (old) std::copy(old->begin(), old->end(), image.begin());
-  bool ok = old && old->size() == 2 && s.career_bak && s.career_bak->seek(0);
-  if (ok) s.career_bak->read(image.data() + 2, kCareerBytes);
+  bool ok = old && s.career_bak && s.career_bak->seek(0);
+  if (ok) ok = s.career_bak->read(image.data() + 2, kCareerBytes) >= 0;
   if (ok) {
     auto rest = tail_of(s, "career.zav", image.size());
-    image.insert(image.end(), rest.begin(), rest.end());
-    ok = bool(safe_save(s.dir, "career.zav", image));
+    ok = rest.has_value();
+    if (ok) image.insert(image.end(), rest->begin(), rest->end());
+    ok = ok && bool(safe_save(s.dir, "career.zav", image));
   }
   if (!ok) {
     ui.error(6, "CAREER.ZAV");
@@ -76,8 +87,8 @@ void save_pilot(Session& s, ShellUi& ui) {
   const auto* summary_bytes = reinterpret_cast<const std::uint8_t*>(&s.pilot_summary);
   std::vector<std::uint8_t> summary(summary_bytes, summary_bytes + sizeof s.pilot_summary);
   auto rest = tail_of(s, car, summary.size());
-  summary.insert(summary.end(), rest.begin(), rest.end());
-  const bool car_ok = bool(safe_save(s.dir, car, summary));
+  if (rest) summary.insert(summary.end(), rest->begin(), rest->end());
+  const bool car_ok = rest && bool(safe_save(s.dir, car, summary));
   if (!car_ok) ui.error(6, car);
   s.pilot_car = DosFile::open(s.dir, car, OpenMode::readwrite);
 

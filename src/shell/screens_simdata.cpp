@@ -33,6 +33,12 @@ TransferScreen transfer_screen() {
   t.ask_file_name = ask_file_name;
   t.show_error = [](int n) { kit::MessageError(n, kit::kCentre, kit::kCentre); };
   t.show_notice = [](int n) { kit::MessageBox(-1, 1, kit::kCentre, kit::kCentre, 0, n); };
+  t.show_error_about = [](int n, const std::string& name) {
+    kit::MessageError(n, kit::kCentre, kit::kCentre, {name});
+  };
+  t.ask_about = [](int n, const std::string& name) {
+    return kit::MessageAsk(n, kit::kCentre, kit::kCentre, 0, 4, -1, {name});
+  };
   return t;
 }
 

@@ -69,6 +69,8 @@ struct Session {
   std::uint16_t plan_departure = 0, plan_destination = 0;
   std::uint16_t career_flags = 0, pilot_flags = 0, network_flags = 0;
   int last_command = 0;  // the MenuCommand the menu holds
+  // Files that an interrupted save had left half-replaced and this start put in place.
+  std::vector<std::string> completed_saves;
 
   // What the assignment editor's procedures reach while its form runs.
   CareerScreenContext career_screen{&record_buffer, &airports};

@@ -22,15 +22,18 @@ class SimulatorTables {
 
   // Opens "ZAV.EXE" and "FOREIGN.ZAV" (kept open), recognises the build and reads the tables.
   // 0 done; -1 a file cannot be opened; -2 unknown build (nothing read); -3 a centre could not
-  // be read in full.
+  // be read in full; -4 a file could not be read in full. Any failure leaves the tables
+  // unavailable.
   int open_simulator_tables();
-  // Reads primary airport k (0-25) from the open files into `rec`; always 0.
+  // Reads primary airport k (0-25) from the open files into `rec`; 0, or -4 when a file could
+  // not be read in full.
   int read_primary_airport(int k, PrimaryAirport& rec);
-  // Rewrites "FOREIGN.ZAV" with the 26 foreign names through a temporary file; 0 or -1.
-  int write_foreign_names();
-  // Writes both tables back. 0 done; -1 "FOREIGN.ZAV" not rewritten; -2 "ZAV.EXE" not written
-  // in full or not reopened; -128 names too long; -129 runway data too long. -128, -129 and
-  // the checks that "ZAV.EXE" can take every table leave both files untouched.
+  // Writes both tables back: "ZAV.EXE" and "FOREIGN.ZAV" are built whole, written and synced
+  // to temporary files and then renamed into place together (see save_together). Before the
+  // first change of "ZAV.EXE" in a directory its bytes are kept as "ZAVEXE.ORG". 0 done; -1
+  // "FOREIGN.ZAV" is not a string file that can be rewritten; -2 a file could not be read,
+  // written or replaced; -128 names too long; -129 runway data too long. Every failure but a
+  // rename cut off half-way leaves both files as they were.
   int save_simulator_tables();
 
   int build() const { return build_; }
@@ -47,7 +50,7 @@ class SimulatorTables {
   SceneryLookup scenery;
 
  private:
-  std::vector<std::uint8_t> read_all(DosFile& f, std::size_t max);
+  std::optional<std::vector<std::uint8_t>> read_all(DosFile& f, std::size_t max);
   bool reopen(std::optional<DosFile>& f, std::string_view name);
 
   std::filesystem::path dir_;
@@ -58,5 +61,7 @@ class SimulatorTables {
 
 inline constexpr const char* executable_file_name = "zav.exe";
 inline constexpr const char* foreign_file_name = "foreign.zav";
+// The untouched executable, kept once before the first save changes "ZAV.EXE"; never replaced.
+inline constexpr const char* executable_copy_name = "zavexe.org";
 
 }  // namespace zav

@@ -2,6 +2,7 @@
 // simulator directory.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,23 @@ namespace zavtool {
 namespace {
 
 struct ConvertArgs {
-  std::vector<double> grid;
-  std::vector<std::string> geo;
+  std::vector<double> grid;  // NORTH EAST
+  std::vector<std::string> geo;  // LAT LON
+  std::optional<double> north, east;
+  std::optional<std::string> lat, lon;
   std::string dir = ".";
 };
+
+// --north/--east stand for --grid, --lat/--lon for --geo; both halves or neither.
+void take_named(ConvertArgs& a) {
+  if (a.north.has_value() != a.east.has_value()) usage_error("convert", "--north and --east go together");
+  if (a.lat.has_value() != a.lon.has_value()) usage_error("convert", "--lat and --lon go together");
+  const bool named_grid = a.north.has_value(), named_geo = a.lat.has_value();
+  if (int(!a.grid.empty()) + int(!a.geo.empty()) + int(named_grid) + int(named_geo) != 1)
+    usage_error("convert", "give one position: --grid NORTH EAST, --north N --east E, --geo LAT LON or --lat LAT --lon LON");
+  if (named_grid) a.grid = {*a.north, *a.east};
+  if (named_geo) a.geo = {*a.lat, *a.lon};
+}
 
 zav::GeoAngle positive(zav::GeoAngle a) {
   return {std::int16_t(std::abs(a.degrees)), std::int16_t(std::abs(a.minutes)),
@@ -30,10 +44,8 @@ int run_convert(const ConvertArgs& a) {
   if (!a.grid.empty()) {
     // Shown values (grid + 16384), as the forms show them.
     const double north = a.grid[0], east = a.grid[1];
-    if (!(north >= 0 && north < 32768 && east >= 0 && east < 32768)) {
-      std::fprintf(stderr, "zavtool convert: NORTH and EAST are shown values from 0 to 32767\n");
-      return 2;
-    }
+    if (!(north >= 0 && north < 32768 && east >= 0 && east < 32768))
+      usage_error("convert", "NORTH and EAST are shown values from 0 to 32767");
     const zav::GridPoint g{std::int32_t(north * 65536), std::int32_t(east * 65536)};
     zav::GeoAngle lat, lon;
     const char h = zav::grid_to_geographic(p, lat, lon, g);
@@ -44,12 +56,10 @@ int run_convert(const ConvertArgs& a) {
   }
   const auto lat = zav::parse_geo_text(a.geo[0], false);
   const auto lon = zav::parse_geo_text(a.geo[1], true);
-  if (!lat || !lon) {
-    std::fprintf(stderr,
-                 "zavtool convert: give LAT and LON as degrees, minutes and seconds with N/S and "
-                 "E/W, for example 40:14:20.5N 87:49:3E\n");
-    return 2;
-  }
+  if (!lat || !lon)
+    usage_error("convert",
+                "give LAT and LON as degrees, minutes and seconds with N/S and E/W, for example "
+                "40:14:20.5N 87:49:3E");
   zav::GeoAngle la = lat->angle;
   if (lat->hemisphere == 'S') la = {std::int16_t(-la.degrees), std::int16_t(-la.minutes), std::int16_t(-la.sub_minute)};
   const zav::GridPoint g = zav::geographic_to_grid(p, lon->hemisphere, la, lon->angle);
@@ -62,13 +72,15 @@ int run_convert(const ConvertArgs& a) {
 void register_convert(CLI::App& app) {
   auto args = std::make_shared<ConvertArgs>();
   auto* cmd = app.add_subcommand("convert", "Convert a grid position to latitude/longitude or back");
-  auto* grid = cmd->add_option("--grid", args->grid, "NORTH EAST as shown (grid + 16384)")->expected(2);
-  auto* geo = cmd->add_option("--geo", args->geo, "LAT LON, e.g. 40:14:20.5N 87:49:3E")->expected(2);
-  grid->excludes(geo);
+  cmd->add_option("--grid", args->grid, "NORTH EAST as shown (grid + 16384)")->expected(2);
+  cmd->add_option("--north", args->north, "north as shown (grid + 16384), with --east");
+  cmd->add_option("--east", args->east, "east as shown (grid + 16384), with --north");
+  cmd->add_option("--geo", args->geo, "LAT LON, e.g. 40:14:20.5N 87:49:3E")->expected(2);
+  cmd->add_option("--lat", args->lat, "latitude, e.g. 40:14:20.5N, with --lon");
+  cmd->add_option("--lon", args->lon, "longitude, e.g. 87:49:3E, with --lat");
   cmd->add_option("--dir", args->dir, "simulator directory (scenery.dat, latlon.bin)");
-  cmd->callback([cmd, grid, geo, args] {
-    if (grid->count() == 0 && geo->count() == 0) throw CLI::RequiredError("--grid or --geo");
-    (void)cmd;
+  cmd->callback([args] {
+    take_named(*args);
     const int rc = run_convert(*args);
     if (rc != 0) throw CLI::RuntimeError(rc);
   });

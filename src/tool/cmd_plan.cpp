@@ -11,6 +11,8 @@
 #include "careers/fuel_planner.hpp"
 #include "careers/units.hpp"
 #include "tool/commands.hpp"
+#include "tool/options.hpp"
+#include "careers/plan_comparison.hpp"
 
 namespace zavtool {
 namespace {
@@ -24,36 +26,29 @@ struct PlanOptions {
   bool limit300 = false;
   std::vector<std::string> winds;
   bool json = false;
+  bool compare = false;
 };
 
 constexpr const char* phase_names[zav::flight_phases] = {"take-off", "departure", "climb", "cruise",
                                                          "descent",  "approach",  "final"};
 constexpr long max_payload = 1000000;
 
-[[noreturn]] void fail(const std::string& what) {
-  std::cerr << "zavtool plan: " << what << "\n";
-  throw CLI::RuntimeError(2);
-}
+[[noreturn]] void fail(const std::string& what) { usage_error("plan", what); }
 
-// "DIR/SPEED/LOW-HIGH": degrees the wind blows from, knots, a band of altitudes in feet.
 zav::WindLayer parse_wind(const std::string& text) {
-  int dir = 0, speed = 0, n = 0;
-  long low = 0, high = 0;
-  if (std::sscanf(text.c_str(), "%d/%d/%ld-%ld%n", &dir, &speed, &low, &high, &n) != 4 ||
-      std::size_t(n) != text.size())
-    fail("--wind " + text + ": expected DIR/SPEED/LOW-HIGH, e.g. 270/50/20000-40000");
-  if (dir < 0 || dir > 359) fail("--wind " + text + ": direction must be 0-359 degrees");
-  if (speed < 0 || speed > 999) fail("--wind " + text + ": speed must be 0-999 knots");
-  if (low < 0 || high > zav::max_altitude_feet || low > high)
-    fail("--wind " + text + ": altitudes must satisfy 0 <= LOW <= HIGH <= 214955 feet");
-  return {zav::degrees_to_heading(dir), std::int16_t(speed), zav::feet_to_metres(int(low)),
-          zav::feet_to_metres(int(high))};
+  std::string error;
+  const auto layer = zavtool::parse_wind(text, error);
+  if (!layer) fail(error);
+  return *layer;
 }
 
 zav::FlightPlanRequest make_request(const PlanOptions& o) {
   zav::FlightPlanRequest req;
   std::memset(&req, 0, sizeof req);
-  const int type = zav::aircraft_type_by_name(o.type.c_str());
+  if (o.compare && (o.level != 0 || o.limit300))
+    fail("--compare plans every type and level with the limit off: no --level or --limit300");
+  if (o.type.empty() && !o.compare) fail("--type is required (B737, B767, B747, A320, S360)");
+  const int type = o.type.empty() ? 0 : zav::aircraft_type_by_name(o.type.c_str());
   if (type < 0) fail("unknown aircraft type '" + o.type + "' (B737, B767, B747, A320, S360)");
   req.aircraft_type = std::int16_t(type);
   if (o.distance < 0 || o.distance > 65535) fail("--distance must be 0-65535 nautical miles");
@@ -108,8 +103,71 @@ void print_plan(const zav::FlightPlanResult& p) {
   std::printf("%-10s %9s %9d %7s\n", "total", "", p.total_fuel, hm(p.total_time).c_str());
 }
 
+std::string minutes_text(int m) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%d:%02d", m / 60, m % 60);
+  return buf;
+}
+
+// Every type against every level: total fuel and block time, the best level of each marked.
+void run_compare(const PlanOptions& o, const zav::FlightPlanRequest& req) {
+  const zav::PlanComparison c = zav::compare_plans(req);
+  if (o.json) {
+    nlohmann::json types = nlohmann::json::array();
+    for (int t = 0; t < zav::aircraft_type_count; ++t) {
+      nlohmann::json levels = nlohmann::json::array();
+      for (int k = 0; k < zav::level_places; ++k) {
+        const zav::ComparisonCell& cell = c.cells[std::size_t(t)][std::size_t(k)];
+        if (!cell.flyable) continue;
+        levels.push_back({{"level", zav::PlanComparison::level_of(k)},
+                          {"total_fuel", cell.total_fuel},
+                          {"block_time", minutes_text(cell.minutes)},
+                          {"block_minutes", cell.minutes}});
+      }
+      types.push_back({{"type", zav::aircraft_performance(t)->name},
+                       {"best_level", c.best_level[std::size_t(t)]},
+                       {"levels", levels}});
+    }
+    const nlohmann::json j = {{"distance", +req.distance},
+                              {"course", +req.course},
+                              {"payload", +req.payload_lb},
+                              {"types", types}};
+    std::cout << j.dump(2) << "\n";
+    return;
+  }
+  std::printf("%d nm  course %d  payload %d lb: total fuel (lb) and block time, * best level\n\n",
+              req.distance, req.course, req.payload_lb);
+  std::printf("%-5s", "level");
+  for (int t = 0; t < zav::aircraft_type_count; ++t)
+    std::printf(" %13s", zav::aircraft_performance(t)->name);
+  std::printf("\n");
+  for (int k = 0; k < zav::level_places; ++k) {
+    const int level = zav::PlanComparison::level_of(k);
+    std::string line;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "FL%-3d", level);
+    line = buf;
+    for (int t = 0; t < zav::aircraft_type_count; ++t) {
+      const zav::ComparisonCell& cell = c.cells[std::size_t(t)][std::size_t(k)];
+      if (!cell.flyable) {
+        line += std::string(14, ' ');
+        continue;
+      }
+      std::snprintf(buf, sizeof buf, " %7d %4s%c", cell.total_fuel, minutes_text(cell.minutes).c_str(),
+                    c.best_level[std::size_t(t)] == level ? '*' : ' ');
+      line += buf;
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    std::printf("%s\n", line.c_str());
+  }
+}
+
 void run(const PlanOptions& o) {
   const zav::FlightPlanRequest req = make_request(o);
+  if (o.compare) {
+    run_compare(o, req);
+    return;
+  }
   zav::FlightPlanResult shown;
   std::vector<zav::FlightPlanResult> all;
   int best_level = 0;
@@ -138,10 +196,11 @@ void run(const PlanOptions& o) {
                           {"true_airspeed", +p.true_airspeed},
                           {"ground_speed", +p.ground_speed},
                           {"total_fuel", +p.total_fuel},
-                          {"total_time", hm(p.total_time)}});
+                          {"total_time", hm(p.total_time)},
+                          {"total_minutes", minutes(p.total_time)}});
       j["levels"] = levels;
     }
-    std::cout << j.dump(2) << "\n";
+    std::cout << j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return;
   }
 
@@ -165,8 +224,7 @@ void register_plan(CLI::App& app) {
   auto opts = std::make_shared<PlanOptions>();
   CLI::App* cmd = app.add_subcommand(
       "plan", "Fuel and time of a flight: one cruise level, or every level and the best one");
-  cmd->add_option("--type", opts->type, "Aircraft type: B737, B767, B747, A320 or S360")
-      ->required();
+  cmd->add_option("--type", opts->type, "Aircraft type: B737, B767, B747, A320 or S360");
   cmd->add_option("--distance", opts->distance, "Route distance, nautical miles")->required();
   cmd->add_option("--payload", opts->payload, "Payload, lb")->required();
   cmd->add_option("--course", opts->course, "Mean true course of the route, degrees (default 0)");
@@ -177,6 +235,9 @@ void register_plan(CLI::App& app) {
   cmd->add_option("--wind", opts->winds,
                   "En-route wind layer DIR/SPEED/LOW-HIGH: from DIR degrees, SPEED knots, between "
                   "LOW and HIGH feet; up to three, a later matching layer wins");
+  cmd->add_flag("--compare", opts->compare,
+                "Every aircraft type against every level: total fuel and block time, the best "
+                "level of each type marked (no --type needed)");
   cmd->add_flag("--json", opts->json, "Print JSON instead of text");
   cmd->callback([opts] { run(*opts); });
 }

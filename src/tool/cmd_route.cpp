@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "common/cp437.hpp"
 #include "common/dosfile.hpp"
 #include "network/airport_line.hpp"
 #include "network/node_file.hpp"
@@ -15,6 +16,8 @@
 #include "network/route_list.hpp"
 #include "simdata/airport_table.hpp"
 #include "tool/commands.hpp"
+#include "tool/frequency_text.hpp"
+#include "tool/options.hpp"
 
 namespace zavtool {
 namespace {
@@ -25,29 +28,11 @@ struct RouteOptions {
   bool json = false;
 };
 
-// An airport given by its index or by its code (without regard to case).
-std::optional<int> find_airport(const zav::AirportTable& airports, const std::string& arg) {
-  if (!arg.empty() && arg.find_first_not_of("0123456789") == std::string::npos) {
-    if (arg.size() > 5) return std::nullopt;
-    const int index = std::stoi(arg);
-    if (!zav::airport_text_line(airports, index)) return std::nullopt;
-    return index;
-  }
-  std::string want;
-  for (char c : arg) want += char(std::toupper(static_cast<unsigned char>(c)));
-  for (int i = 0;; ++i) {
-    const auto line = zav::airport_text_line(airports, i);
-    if (!line) return std::nullopt;
-    std::string code = zav::airport_list_code(*line);
-    for (char& c : code) c = char(std::toupper(static_cast<unsigned char>(c)));
-    if (!code.empty() && code == want) return i;
-  }
-}
-
+// A fixed-width name of the files without its trailing blanks, in UTF-8 as the screen shows it.
 std::string trimmed(const char* s, std::size_t n) {
   std::string t(s, strnlen(s, n));
   while (!t.empty() && t.back() == ' ') t.pop_back();
-  return t;
+  return zav::cp437_to_utf8(t);
 }
 
 const char* source_name(zav::RouteSource s) {
@@ -85,8 +70,8 @@ int run_route(const RouteOptions& o) {
               << " airport's line has no position\n";
     return 1;
   }
-  const std::string dep_code = zav::airport_line_prefix(*airports, *dep, 3);
-  const std::string dst_code = zav::airport_line_prefix(*airports, *dst, 3);
+  const std::string dep_code = zav::cp437_to_utf8(zav::airport_line_prefix(*airports, *dep, 3));
+  const std::string dst_code = zav::cp437_to_utf8(zav::airport_line_prefix(*airports, *dst, 3));
   const int rows = res.source == zav::RouteSource::none ? 0 : table->count;
 
   if (o.json) {
@@ -102,7 +87,8 @@ int run_route(const RouteOptions& o) {
       nlohmann::json row;
       row["group"] = trimmed(r.group, sizeof r.group);
       row["point"] = trimmed(r.point, sizeof r.point);
-      row["frequency"] = r.frequency ? nlohmann::json(r.frequency) : nlohmann::json(nullptr);
+      row["frequency"] = r.frequency ? frequency_mhz(r.frequency) : nlohmann::json(nullptr);
+      row["frequency_shown"] = r.frequency ? frequency_shown(r.frequency) : nlohmann::json(nullptr);
       row["course"] = r.length ? nlohmann::json(r.course) : nlohmann::json(nullptr);
       row["length"] = r.length ? nlohmann::json(r.length) : nlohmann::json(nullptr);
       row["range"] = r.range ? nlohmann::json(r.range) : nlohmann::json(nullptr);
@@ -112,7 +98,7 @@ int run_route(const RouteOptions& o) {
     }
     j["distance"] = res.distance;
     j["mean_course"] = res.course;
-    std::cout << j.dump(2) << "\n";
+    std::cout << j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return 0;
   }
 
@@ -128,7 +114,7 @@ int run_route(const RouteOptions& o) {
   for (int i = 0; i < rows; ++i) {
     const zav::RouteLeg& r = table->rows[i];
     char freq[16] = "", course[16] = "", length[16] = "", range[16] = "";
-    if (r.frequency) std::snprintf(freq, sizeof freq, "%d.%02d", r.frequency / 100, r.frequency % 100);
+    if (r.frequency) std::snprintf(freq, sizeof freq, "%s", frequency_text(r.frequency).c_str());
     if (r.length) {
       std::snprintf(course, sizeof course, "%d", r.course);
       std::snprintf(length, sizeof length, "%d", r.length);

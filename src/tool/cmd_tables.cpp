@@ -4,9 +4,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "common/cp437.hpp"
 #include "simdata/frequency.hpp"
 #include "simdata/simulator_tables.hpp"
 #include "tool/commands.hpp"
+#include "tool/frequency_text.hpp"
 
 namespace zavtool {
 namespace {
@@ -16,16 +18,16 @@ struct TablesArgs {
   std::string dir = ".";
 };
 
-std::string mhz(std::uint16_t word) {
-  const int f = zav::decode_frequency(word);
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%d.%02d", f / 100, f % 100);
-  return buf;
-}
+std::string mhz(std::uint16_t word) { return frequency_text(zav::decode_frequency(word)); }
+nlohmann::json mhz_json(std::uint16_t word) { return frequency_mhz(zav::decode_frequency(word)); }
+nlohmann::json shown_json(std::uint16_t word) { return frequency_shown(zav::decode_frequency(word)); }
 
 double shown_fixed(std::int32_t v) { return v / 65536.0 + 16384; }
 // Headings are signed 1/182 degree; shown from 0 up to 360.
 double degrees(std::int16_t h) { return h < 0 ? h / 182.0 + 360 : h / 182.0; }
+
+// Names as the screen shows them, in UTF-8.
+std::string text(const char* s) { return zav::cp437_to_utf8(s); }
 
 nlohmann::json position_json(const zav::Position& p) {
   return {{"north", shown_fixed(p.north)}, {"east", shown_fixed(p.east)}, {"heading", degrees(p.heading)}};
@@ -38,14 +40,17 @@ nlohmann::json tables_json(const zav::SimulatorTables& t) {
     nlohmann::json runways = nlohmann::json::array(), names = nlohmann::json::array();
     for (int i = 0; i < std::max<int>(0, a.runway_entry_count); ++i) {
       const zav::RunwayEntry& e = a.runway_entries[i];
-      runways.push_back({{"name", e.name}, {"heading", degrees(e.heading)}, {"frequency", mhz(e.frequency)},
-                         {"length_m", e.length_m}, {"north", e.north + 16384}, {"east", e.east + 16384}});
+      runways.push_back({{"name", text(e.name)}, {"heading", degrees(e.heading)}, {"frequency", mhz_json(e.frequency)},
+                         {"frequency_shown", shown_json(e.frequency)}, {"length_m", e.length_m}, {"north", e.north + 16384}, {"east", e.east + 16384}});
     }
-    for (int i = 0; i < std::max<int>(0, a.runway_name_count); ++i) names.push_back(a.runway_names[i]);
-    airports.push_back({{"index", k}, {"code", a.code}, {"name", a.name}, {"foreign_name", a.foreign_name},
+    for (int i = 0; i < std::max<int>(0, a.runway_name_count); ++i) names.push_back(text(a.runway_names[i]));
+    airports.push_back({{"index", k}, {"code", text(a.code)}, {"name", text(a.name)}, {"foreign_name", text(a.foreign_name)},
                         {"height_m", a.height},
-                        {"frequencies", {mhz(a.frequency_1), mhz(a.frequency_2), mhz(a.frequency_3),
-                                         mhz(a.frequency_4), mhz(a.frequency_5)}},
+                        {"frequencies", {mhz_json(a.frequency_1), mhz_json(a.frequency_2), mhz_json(a.frequency_3),
+                                         mhz_json(a.frequency_4), mhz_json(a.frequency_5)}},
+                        {"frequencies_shown", {shown_json(a.frequency_1), shown_json(a.frequency_2),
+                                               shown_json(a.frequency_3), shown_json(a.frequency_4),
+                                               shown_json(a.frequency_5)}},
                         {"first_position", position_json(a.first_position)},
                         {"second_position", position_json(a.second_position)},
                         {"runways", runways}, {"runway_names", names}});
@@ -57,7 +62,7 @@ nlohmann::json tables_json(const zav::SimulatorTables& t) {
     for (const zav::Sector& s : c.sectors)
       sectors.push_back({{"min_east", s.min_east + 16384}, {"max_east", s.max_east + 16384},
                          {"min_north", s.min_north + 16384}, {"max_north", s.max_north + 16384},
-                         {"frequency", mhz(s.frequency)}});
+                         {"frequency", mhz_json(s.frequency)}, {"frequency_shown", shown_json(s.frequency)}});
     centres.push_back({{"index", j}, {"airport_index", c.airport_index},
                        {"min_east", c.min_east + 16384}, {"max_east", c.max_east + 16384},
                        {"min_north", c.min_north + 16384}, {"max_north", c.max_north + 16384},
@@ -70,7 +75,8 @@ void print_text(const zav::SimulatorTables& t) {
   std::printf("ZAV.EXE build %d\n\n", t.build());
   for (int k = 0; k < zav::primary_airport_count; ++k) {
     const zav::PrimaryAirport& a = t.airports[k];
-    std::printf("%2d %-3s %-19s %-19s height %d m\n", k, a.code, a.name, a.foreign_name, a.height);
+    std::printf("%2d %-3s %-19s %-19s height %d m\n", k, text(a.code).c_str(), text(a.name).c_str(),
+                text(a.foreign_name).c_str(), a.height);
     std::printf("   frequencies %s %s %s %s %s\n", mhz(a.frequency_1).c_str(), mhz(a.frequency_2).c_str(),
                 mhz(a.frequency_3).c_str(), mhz(a.frequency_4).c_str(), mhz(a.frequency_5).c_str());
     for (const zav::Position* p : {&a.first_position, &a.second_position})
@@ -78,19 +84,19 @@ void print_text(const zav::SimulatorTables& t) {
                   shown_fixed(p->east), degrees(p->heading));
     for (int i = 0; i < a.runway_entry_count; ++i) {
       const zav::RunwayEntry& e = a.runway_entries[i];
-      std::printf("   runway %-3s heading %6.1f frequency %s length %d m north %d east %d\n", e.name,
+      std::printf("   runway %-3s heading %6.1f frequency %s length %d m north %d east %d\n", text(e.name).c_str(),
                   degrees(e.heading), mhz(e.frequency).c_str(), e.length_m, e.north + 16384, e.east + 16384);
     }
     std::printf("   runway names");
-    for (int i = 0; i < a.runway_name_count; ++i) std::printf(" %s", a.runway_names[i]);
+    for (int i = 0; i < a.runway_name_count; ++i) std::printf(" %s", text(a.runway_names[i]).c_str());
     std::printf("\n");
   }
   std::printf("\n");
   for (int j = 0; j < zav::centre_count; ++j) {
     const zav::Centre& c = t.centres[j];
     const int k = c.airport_index;
-    const char* name = k >= 0 && k < zav::primary_airport_count ? t.airports[k].name : "?";
-    std::printf("centre %d %s: east %d-%d north %d-%d\n", j, name, c.min_east + 16384, c.max_east + 16384,
+    const std::string name = k >= 0 && k < zav::primary_airport_count ? text(t.airports[k].name) : "?";
+    std::printf("centre %d %s: east %d-%d north %d-%d\n", j, name.c_str(), c.min_east + 16384, c.max_east + 16384,
                 c.min_north + 16384, c.max_north + 16384);
     for (int s = 0; s < 4; ++s) {
       const zav::Sector& x = c.sectors[s];

@@ -1,5 +1,6 @@
 // zavtool variation: the magnetic variation the scenery files give at a position.
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "simdata/scenery.hpp"
@@ -9,8 +10,8 @@ namespace zavtool {
 namespace {
 
 struct VariationArgs {
-  int east = 0;
-  int north = 0;
+  std::optional<int> east_arg, north_arg;  // EAST NORTH, the positional form
+  std::optional<int> east, north;
   std::string station;
   std::string dir = ".";
 };
@@ -31,17 +32,26 @@ const char* scenery_message(int n) {
 void register_variation(CLI::App& app) {
   auto args = std::make_shared<VariationArgs>();
   auto* cmd = app.add_subcommand("variation", "Magnetic variation from the scenery files");
-  cmd->add_option("EAST", args->east, "east as shown (grid + 16384)")->required()->check(CLI::Range(0, 32767));
-  cmd->add_option("NORTH", args->north, "north as shown (grid + 16384)")->required()->check(CLI::Range(0, 32767));
+  cmd->add_option("EAST", args->east_arg, "east as shown (grid + 16384)")->check(CLI::Range(0, 32767));
+  cmd->add_option("NORTH", args->north_arg, "north as shown (grid + 16384)")->check(CLI::Range(0, 32767));
+  cmd->add_option("--east", args->east, "east as shown (grid + 16384)")->check(CLI::Range(0, 32767));
+  cmd->add_option("--north", args->north, "north as shown (grid + 16384)")->check(CLI::Range(0, 32767));
   cmd->add_option("--station", args->station, "radio station name (up to 5 characters)")
       ->check([](const std::string& s) { return s.size() <= 5 ? std::string() : "at most 5 characters"; });
   cmd->add_option("--dir", args->dir, "simulator directory (scenery.dat)");
   cmd->callback([args] {
+    const bool named = args->east || args->north, positional = args->east_arg || args->north_arg;
+    if (named == positional)
+      usage_error("variation", "give the position once: EAST NORTH or --east E --north N");
+    if (named && !(args->east && args->north)) usage_error("variation", "--east and --north go together");
+    if (positional && !(args->east_arg && args->north_arg)) usage_error("variation", "NORTH is missing after EAST");
+    const int east = named ? *args->east : *args->east_arg;
+    const int north = named ? *args->north : *args->north_arg;
     zav::SceneryLookup lookup(args->dir);
     lookup.show_error = [](int n) { std::fprintf(stderr, "zavtool variation: %s (%d)\n", scenery_message(n), n); };
     const double v = args->station.empty()
-                         ? lookup.lookup_variation(args->east, args->north)
-                         : lookup.lookup_station_variation(args->east, args->north, args->station);
+                         ? lookup.lookup_variation(east, north)
+                         : lookup.lookup_station_variation(east, north, args->station);
     std::printf("%.4f\n", v);
   });
 }

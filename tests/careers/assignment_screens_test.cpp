@@ -111,8 +111,7 @@ TEST_F(AssignmentScreens, AcceptedEditStoresTheFieldsAndTheWeatherPanel) {
   want.aircraft = 2;
   want.payload_kg = 2270;  // 5,000 x 454 / 1000
   want.runway = 0;         // the record's runway 2 is past CCC's list: its last runway
-  want.switches = 0x05;
-  want.weight_kg = 999;  // 1,000 kg shows as 2,202 lb, which stores 999 kg
+  // Untouched: the switches byte 0xFF and the 1,000 kg shown as 2,202 lb stay as stored.
   want.departure_weather.pressure = 16400;
   want.departure_weather.temperature = 10 * 256;
   EXPECT_TRUE(same(rec, want));

@@ -102,15 +102,24 @@ TEST(CareerForm, LowIndexesShowTheFirstElement) {
   }
 }
 
-TEST(CareerForm, StoreTruncatesPoundsAndKeepsOnlyTheSwitchBits) {
+TEST(CareerForm, StoreKeepsWhatIsUnchangedAndConvertsWhatWasTyped) {
   CareerRecord r = sample_record();
+  r.aircraft = 0;  // shown as the first type
+  r.option = 9;    // past the option list: shown as its last entry
+  r.payload_kg = 2001;  // shown as 4,407 lb
+  const CareerRecord before = r;
   CareerFormData form{};
   auto t = make_airports(numbered_airports(26));
   auto lists = fill_career_form(form, r, 1, *t, {5, 3}, 2024);
-  store_career_form(form, lists.selected, r);
-  EXPECT_EQ(+r.payload_kg, 1999);  // 4,405 x 454 / 1000: the value does not survive an edit
-  EXPECT_EQ(+r.weight_kg, 1999);
-  EXPECT_EQ(+r.switches, 0x05);
+  store_career_form(form, lists.selected, r, lists.selected);
+  EXPECT_EQ(std::memcmp(&r, &before, sizeof r), 0) << "an unchanged edit stores the record as read";
+
+  form.payload_lb = 4405;  // typed: 4,405 x 454 / 1000 truncated
+  form.weight_lb = 4410;
+  store_career_form(form, lists.selected, r, lists.selected);
+  EXPECT_EQ(+r.payload_kg, 1999);
+  EXPECT_EQ(+r.weight_kg, 2002);
+  EXPECT_EQ(+r.switches, 0xFF) << "the switches still show what they showed";
 
   form.switch1 = 0;
   form.switch2 = 3;  // only bit 0 of the switch counts

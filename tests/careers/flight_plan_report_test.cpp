@@ -162,7 +162,7 @@ TEST_F(PrintFlightPlan, SecondReportIsAppended) {
 
 TEST_F(PrintFlightPlan, UnopenableDestinationPrintsNothing) {
   out_ = (dir_ / "missing" / "plan.txt").string();
-  EXPECT_EQ(print(true, 1), 0);
+  EXPECT_EQ(print(true, 1), flight_plan_not_written);
   EXPECT_FALSE(std::filesystem::exists(out_));
 }
 

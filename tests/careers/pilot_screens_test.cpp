@@ -76,9 +76,8 @@ TEST(PilotForms, SummaryToFormAndBack) {
 
   CareerSummary back = s;
   form_to_summary(*f, back);
-  EXPECT_EQ(+back.flags, 0x05);  // bits 4-7 are written as 0
-  back.flags = s.flags;
-  EXPECT_EQ(std::memcmp(&back, &s, sizeof s), 0) << "an unchanged form writes the summary back";
+  EXPECT_EQ(std::memcmp(&back, &s, sizeof s), 0)
+      << "an unchanged form writes the summary back, flag bits 4-7 included";
 
   // Edited rows and values; the rows no longer in use keep their triples.
   f->assignment_rows = 2;
@@ -91,7 +90,7 @@ TEST(PilotForms, SummaryToFormAndBack) {
   EXPECT_EQ(+back.results[0].b, 8);
   EXPECT_EQ(+back.results[0].c, -7);
   EXPECT_EQ(+back.results[2].a, 7);
-  EXPECT_EQ(+back.flags, 0x07);
+  EXPECT_EQ(+back.flags, 0x07);  // a changed flag writes bits 4-7 as 0
   EXPECT_EQ(+back.value14, -128);
 }
 
@@ -109,7 +108,11 @@ TEST(PilotForms, EmptyAndOutOfFormatSummaries) {
     EXPECT_EQ(+f->additional_rows, c.additional_rows) << c.additional;
     EXPECT_EQ(+f->all.a, 0);  // no results: 0, not a division by zero
     form_to_summary(*f, s);
-    EXPECT_EQ(+s.current_assignment, c.rows + 1);
+    EXPECT_EQ(+s.current_assignment, c.current) << "counts shown capped stay as stored";
+    EXPECT_EQ(+s.additional_count, c.additional);
+    f->assignment_rows = std::uint16_t(c.rows == 0 ? 1 : c.rows - 1);  // a row inserted or deleted
+    form_to_summary(*f, s);
+    EXPECT_EQ(+s.current_assignment, f->assignment_rows + 1);
   }
 }
 

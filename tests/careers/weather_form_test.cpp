@@ -69,23 +69,64 @@ TEST(WeatherForm, BlockToPanelAndBack) {
   EXPECT_EQ(+f.wind3_lower_ft, 19679);
   EXPECT_EQ(+f.wind3_upper_ft, 39359);
 
+  // Accepted unchanged, the panel stores the block as it was read: 1,000 m stays 1,000 m
+  // although 3,279 ft would store 999 m, and the first layer's lower bound (not on the panel)
+  // stays too.
   WeatherBlock back = b;
-  EXPECT_EQ(weather_from_form(f, 4, back), 0);
-  EXPECT_EQ(+back.pressure, 15744);
-  EXPECT_EQ(+back.temperature, 15 * 256);
-  EXPECT_EQ(+back.condition, 4);
-  EXPECT_EQ(+back.altitude_a, 999);
-  EXPECT_EQ(+back.wind[0].direction, 180 * 182);
-  EXPECT_EQ(+back.wind[0].lower, 0);  // always written as 0
-  EXPECT_EQ(+back.wind[1].direction, 65338);
-  EXPECT_EQ(+back.wind[1].speed, -5);
-  EXPECT_EQ(+back.wind[1].lower, 2999);
-  EXPECT_EQ(+back.wind[2].upper, 11999);
-  // The bytes the panel does not show are carried unchanged.
-  EXPECT_EQ(std::memcmp(back.kept0, b.kept0, sizeof b.kept0), 0);
-  EXPECT_EQ(std::memcmp(back.kept36, b.kept36, sizeof b.kept36), 0);
+  EXPECT_EQ(weather_from_form(f, 3, back), 0);
+  EXPECT_EQ(std::memcmp(&back, &b, sizeof b), 0);
 
-  // Without a selection the stored condition stays.
+  // Typed values are converted: each case changes one shown value of the filled panel.
+  struct Case {
+    const char* what;
+    void (*type)(WeatherFormData&);
+    int (*stored)(const WeatherBlock&);
+    int want;
+  };
+  const Case cases[] = {
+      {"29.92 inHg", [](WeatherFormData& w) { w.pressure_inhg = 29.92f; },
+       [](const WeatherBlock& x) { return int(x.pressure); }, 15744},
+      {"59 F", [](WeatherFormData& w) { w.temperature_f = 59; },
+       [](const WeatherBlock& x) { return int(x.temperature); }, 15 * 256},
+      {"33 F", [](WeatherFormData& w) { w.temperature_f = 33; },
+       [](const WeatherBlock& x) { return int(x.temperature); }, 0},
+      {"3,279 ft", [](WeatherFormData& w) { w.altitude_b_ft = 3279; },
+       [](const WeatherBlock& x) { return int(x.altitude_b); }, 999},
+      {"359 degrees", [](WeatherFormData& w) { w.wind3_direction = 359; },
+       [](const WeatherBlock& x) { return int(x.wind[2].direction); }, 65338},
+      {"layer 2 lower 9,000 ft", [](WeatherFormData& w) { w.wind2_lower_ft = 9000; },
+       [](const WeatherBlock& x) { return int(x.wind[1].lower); }, 2743},
+  };
+  WeatherBlock other = patterned_block();  // pressure, temperature, ... differ from the typed
+  other.temperature = 0x0A7F;
+  for (const Case& c : cases) {
+    WeatherFormData w{};
+    weather_to_form(other, w);
+    c.type(w);
+    WeatherBlock got = other;
+    EXPECT_EQ(weather_from_form(w, -1, got), 0) << c.what;
+    EXPECT_EQ(c.stored(got), c.want) << c.what;
+    // Only the typed field's two bytes changed.
+    int differing = 0;
+    for (std::size_t i = 0; i < sizeof got; ++i)
+      differing += reinterpret_cast<const std::uint8_t*>(&got)[i] !=
+                   reinterpret_cast<const std::uint8_t*>(&other)[i];
+    EXPECT_LE(differing, 2) << c.what;
+  }
+
+  // A pressure typed at an end of the panel's range stores the extreme that shows as typed.
+  for (float typed : {24.00f, 32.00f}) {
+    WeatherFormData w{};
+    weather_to_form(other, w);
+    w.pressure_inhg = typed;
+    WeatherBlock got = other;
+    EXPECT_EQ(weather_from_form(w, -1, got), 0);
+    EXPECT_EQ(+got.pressure, typed < 28 ? -32768 : 32767) << typed;
+  }
+
+  // A new selection is stored; without one the stored condition stays.
+  EXPECT_EQ(weather_from_form(f, 4, back), 0);
+  EXPECT_EQ(+back.condition, 4);
   EXPECT_EQ(weather_from_form(f, -1, back), 0);
   EXPECT_EQ(+back.condition, 4);
 }

@@ -1,10 +1,15 @@
 // The route search on small hand-made networks.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "fixtures.hpp"
+#include "network/airport_line.hpp"
 #include "network/route_search.hpp"
+#include "network/units.hpp"
+#include "support/generated_network.hpp"
 
 namespace zav {
 namespace {
@@ -29,6 +34,123 @@ std::string table_points(const RouteLegTable& t) {
   std::string s;
   for (int i = 0; i < t.count; ++i) s += std::string(t.rows[i].point) + "|";
   return s;
+}
+
+// The search exactly as it is described, without anything kept between levels: every level
+// scans every node and measures with square roots. Slow, but the oracle for the real search.
+struct PlainSearch {
+  const NodeTable& nodes;
+  PathTable& path;
+
+  long double dist(GridPoint a, GridPoint b) const {
+    const long double dn = (long double)a.north - b.north, de = (long double)a.east - b.east;
+    return std::sqrt(dn * dn + de * de);
+  }
+  GridPoint at(int j) const {
+    const NodeRecord& n = nodes.nodes[std::size_t(j)];
+    return {n.north + B, n.east + B};
+  }
+
+  int step(GridPoint S, GridPoint D, GridPoint U, int r, int t) {
+    std::int16_t* row = path.entries[t];
+    const long double Dsd = dist(S, D), Dsc = dist(U, S), Dcd = dist(U, D);
+    if (t >= kSearchMaxDepth) {
+      row[t] = -1;
+      return int(Dcd);
+    }
+    int L = int(Dcd * 1.1L), B_ = 32767, best = -1;
+    long double best_hop = 0;
+    int cost[10], node[10];
+    for (int& c : cost) c = 32767;
+    long double Q = (long double)(Dsd * Dsd) + 2500;
+    bool any = false;
+    for (int pass = 0; pass < 2 && !any; ++pass) {
+      if (pass == 1) Q *= 1.1L;
+      for (int j = 0; j < nodes.count; ++j) {
+        const NodeRecord& n = nodes.nodes[std::size_t(j)];
+        if (n.radio == 0 || n.range == 0 || n.range <= 490) continue;
+        const GridPoint J = at(j);
+        const long double sj = dist(S, J), jd = dist(J, D), uj = dist(U, J);
+        if (!((long double)n.range + r > uj && Dsc < sj && (pass == 0 ? Dsd : Dsc + Dcd) >= sj &&
+              Dcd > jd && sj * sj + jd * jd < Q))
+          continue;
+        const int c = int(uj + jd);
+        int p = 0;
+        while (p < 10 && cost[p] < c) ++p;
+        if (p >= 9) continue;
+        for (int q = 9; q > p; --q) cost[q] = cost[q - 1], node[q] = node[q - 1];
+        cost[p] = c;
+        node[p] = j;
+        any = true;
+      }
+    }
+    for (int k = 0; k < 10 && cost[k] != 32767 && L < B_; ++k) {
+      const int j = node[k];
+      const long double hop = dist(U, at(j));
+      const int v = step(S, D, at(j), nodes.nodes[std::size_t(j)].range, t + 1);
+      if (v >= B_) continue;
+      B_ = v;
+      best = j;
+      best_hop = hop;
+      std::memcpy(row, path.entries[t + 1], sizeof path.entries[t + 1]);
+      const int m = row[t + 1];
+      const GridPoint M = m >= 0 ? at(m) : D;
+      if (1.1L * dist(U, M) < hop + dist(at(j), M)) L = B_ - 1;
+      for (int p = t + 1; p < kPathRows && row[p] >= 0; ++p)
+        for (int q = 0; q < 10; ++q)
+          if (cost[q] != 32767 && node[q] == row[p]) L = B_ - 1;
+    }
+    if (best >= 0 && row[t + 1] >= 0) {
+      const int m = row[t + 1];
+      int choice = best;
+      int K = int(dist(at(best), at(m)) + dist(U, at(best)));
+      for (int q = 0; q < 10 && cost[q] != 32767; ++q) {
+        const int j = node[q];
+        const int cj = int(dist(at(j), at(m)) + dist(U, at(j)));
+        if (cj < K && r < dist(U, at(j)) &&
+            (long double)nodes.nodes[std::size_t(j)].range + nodes.nodes[std::size_t(m)].range >= dist(at(j), at(m))) {
+          choice = j;
+          K = cj;
+        }
+      }
+      if (choice == m) {
+        std::memmove(row + t, row + t + 1, std::size_t(kPathRows - 1 - t) * sizeof row[0]);
+        row[kPathRows - 1] = -1;
+      }
+      best = choice;
+    }
+    row[t] = std::int16_t(best);
+    return best >= 0 ? int(B_ + best_hop) : int(Dcd);
+  }
+};
+
+// Every ordered pair of the 26 airports of a generated network small enough for the plain
+// recursion: the search finds the same path and the same remaining distance.
+TEST(RouteSearchStep, EveryRouteOfAGeneratedNetworkMatchesThePlainRecursion) {
+  const test::GeneratedNetwork net = test::generate_network(400, 5000);
+  auto path = std::make_unique<PathTable>(), plain_path = std::make_unique<PathTable>();
+  PlainSearch plain{net.nodes, *plain_path};
+  int hops = 0;
+  for (int a = 0; a < 26; ++a)
+    for (int b = 0; b < 26; ++b) {
+      if (a == b) continue;
+      SCOPED_TRACE(std::to_string(a) + " to " + std::to_string(b));
+      const auto dep = airport_line_position(net.airports, a), dst = airport_line_position(net.airports, b);
+      ASSERT_TRUE(dep && dst);
+      int r0 = 0;
+      if (const int i = node_find(net.nodes, dep->name); i >= 0) r0 = net.nodes.nodes[std::size_t(i)].range;
+      const GridPoint S{dep->north, dep->east}, D{dst->north, dst->east};
+      RouteSearch search(net.nodes, *path);
+      const int got = route_search_step(search, S, D, S, r0, 0);
+      const int want = plain.step(S, D, S, r0, 0);
+      EXPECT_EQ(got, want);
+      for (int k = 0; k < kPathRows; ++k) {
+        ASSERT_EQ(path->entries[0][k], plain_path->entries[0][k]) << "position " << k;
+        if (path->entries[0][k] < 0) break;
+        ++hops;
+      }
+    }
+  EXPECT_GT(hops, 26 * 25) << hops;  // most routes use aids, so the comparison covers real searches
 }
 
 TEST(RouteCompute, SmallNetworks) {

@@ -71,8 +71,7 @@ TEST_F(PrimaryScreen, AcceptStoresTheEditsAndKeepsTheRest) {
   PrimaryAirport expected = original[3];
   zavtest::set_text(expected.name, sizeof expected.name, "Harbour");
   expected.frequency_1 = encode_frequency(11850);
-  // The form shows positions as floats: the 7/65536 below their precision are lost.
-  expected.second_position.north = (-2100 - 3) * 65536;
+  // The positions, shown as floats without the 7/65536 below their precision, stay as stored.
   EXPECT_TRUE(same(tables.airports[3], expected))
       << tables.airports[3].name << " " << tables.airports[3].second_position.heading;
   for (int k = 0; k < primary_airport_count; ++k) {

@@ -67,6 +67,9 @@ TEST_F(RouteTool, StoredRouteFromTheOtherEndAsJson) {
   ASSERT_EQ(j["rows"].size(), 2u);
   EXPECT_EQ(j["rows"][0]["point"], "V1");
   EXPECT_EQ(j["rows"][0]["group"], "J9");
+  EXPECT_EQ(j["rows"][0]["frequency"], 117.3);
+  EXPECT_EQ(j["rows"][0]["frequency_shown"], "11730");
+  EXPECT_EQ(j["rows"][1]["frequency"], nullptr);
   EXPECT_EQ(j["rows"][0]["course"], 90);
   EXPECT_EQ(j["rows"][0]["length"], 280);
   EXPECT_EQ(j["rows"][1]["course"], nullptr);

@@ -10,6 +10,7 @@
 
 #include "simdata/sample_tables.hpp"
 #include "simdata/scenery_writer.hpp"
+#include "simdata/simulator_tables.hpp"
 
 namespace {
 
@@ -33,11 +34,13 @@ TEST(ZavtoolTables, PrintsTheBuildAirportsAndCentres) {
   EXPECT_EQ(j["airports"][2]["code"], "CQX");
   EXPECT_EQ(j["airports"][2]["name"], "Field 2");
   EXPECT_EQ(j["airports"][2]["foreign_name"], "Feld 2");
-  EXPECT_EQ(j["airports"][2]["frequencies"][0], "118.02");
+  EXPECT_EQ(j["airports"][2]["frequencies"][0], 118.02);
+  EXPECT_EQ(j["airports"][2]["frequencies_shown"][0], "11802");
   EXPECT_EQ(j["airports"][2]["runways"][1]["name"], "27R");
   EXPECT_EQ(j["airports"][2]["runways"][1]["heading"], 260.0);
   EXPECT_EQ(j["centres"][4]["airport_index"], 9);
-  EXPECT_EQ(j["centres"][4]["sectors"][3]["frequency"], "130.43");
+  EXPECT_EQ(j["centres"][4]["sectors"][3]["frequency"], 130.43);
+  EXPECT_EQ(j["centres"][4]["sectors"][3]["frequency_shown"], "13043");
 
   const ToolRun text = zavtool("tables --dir " + sim.dir.path().string());
   EXPECT_EQ(text.status, 0);
@@ -71,6 +74,10 @@ TEST(ZavtoolConvert, GridToGeographicAndBack) {
   EXPECT_NEAR(north, 16484, 0.01);
   EXPECT_NEAR(east, 16584, 0.01);
 
+  // The named forms give the same answers.
+  EXPECT_EQ(zavtool("convert --east 16584 --north 16484 --dir " + d.path().string()).out, geo.out);
+  EXPECT_EQ(zavtool("convert --lat '" + lat + "' --lon '" + lon + "' --dir " + d.path().string()).out, back.out);
+
   for (const char* bad : {"--geo 40N 87N", "--geo 95N 10E", "--geo 40:61N 10E", "--grid 40000 1"})
     EXPECT_NE(zavtool(std::string("convert ") + bad).status, 0) << bad;
 }
@@ -88,6 +95,7 @@ TEST(ZavtoolVariation, DegreesOnStandardOutputErrorsOnStandardError) {
   const std::string dir = " --dir " + d.path().string();
   EXPECT_EQ(zavtool("variation 16384 16384" + dir).out, "-1.0000\n");
   EXPECT_EQ(zavtool("variation 16384 16384 --station VOR" + dir).out, "-2.0000\n");
+  EXPECT_EQ(zavtool("variation --north 16384 --east 16384 --station VOR" + dir).out, "-2.0000\n");
 
   std::filesystem::remove(d / "scenery.dat");
   const std::string err = (d / "err.txt").string();
@@ -95,4 +103,25 @@ TEST(ZavtoolVariation, DegreesOnStandardOutputErrorsOnStandardError) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "0.0000\n");
   EXPECT_NE(d.read("err.txt").find("(81)"), std::string::npos);
+}
+
+TEST(ZavtoolRestoreExecutable, PutsBackTheKeptCopyAndKeepsIt) {
+  zavtest::SimulatorDir sim;
+  const std::string dir = sim.dir.path().string();
+  ToolRun r = zavtool("restore-executable --dir " + dir, "&1");
+  EXPECT_EQ(r.status, 1) << "nothing kept yet";
+  EXPECT_NE(r.out.find("ZAVEXE.ORG"), std::string::npos) << r.out;
+
+  {
+    zav::SimulatorTables t(sim.dir.path());
+    ASSERT_EQ(t.open_simulator_tables(), 0);
+    t.airports[4].height = 1234;
+    ASSERT_EQ(t.save_simulator_tables(), 0);
+  }
+  ASSERT_NE(sim.file("ZAV.EXE"), sim.exe);
+  r = zavtool("restore-executable --dir " + dir, "&1");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(sim.file("ZAV.EXE"), sim.exe);
+  EXPECT_EQ(sim.file("zavexe.org"), sim.exe);
+  EXPECT_EQ(sim.dir.names(), (std::vector<std::string>{"FOREIGN.ZAV", "ZAV.EXE", "zavexe.org"}));
 }

@@ -1,0 +1,54 @@
+// The system calls of the file layer, the safe save and the report writer, in one thin layer.
+// Tests use its seam to make the N-th call of one kind fail with a chosen errno, so every
+// failure path of the program's file handling can be tried in turn.
+#pragma once
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zav::sysio {
+
+// The kinds of call that can be made to fail.
+enum class Op { open, read, write, fsync, rename, truncate, unlink, scan };
+inline constexpr int kOpKinds = 8;
+const char* op_name(Op op);
+
+int open(const char* path, int flags, mode_t mode = 0644);
+ssize_t read(int fd, void* buf, std::size_t n);
+ssize_t write(int fd, const void* buf, std::size_t n);
+int fsync(int fd);
+int rename(const char* from, const char* to);
+int ftruncate(int fd, off_t length);
+int unlink(const char* path);
+// The names of the entries of `dir` ("." and ".." left out), or nullopt with errno set when the
+// directory cannot be read to its end.
+std::optional<std::vector<std::string>> scan(const std::filesystem::path& dir);
+
+// Calls that are never made to fail, here so the layer holds every system call it relies on.
+int close(int fd);
+off_t lseek(int fd, off_t offset, int whence);
+int fstat(int fd, struct stat* st);
+int stat(const char* path, struct stat* st);
+int chmod(const char* path, mode_t mode);
+
+// The test seam. When armed, the `nth` call (counted from 1 since arming) of kind `op` fails
+// with `error` and does nothing; every other call goes through. Arming resets the counts.
+struct Fault {
+  Op op = Op::open;
+  long nth = 0;
+  int error = 0;
+};
+void arm(const std::optional<Fault>& fault);
+// Calls of each kind since the last arm (or since the start).
+std::array<long, kOpKinds> counts();
+inline long count(Op op) { return counts()[std::size_t(op)]; }
+// True once the armed fault has been delivered.
+bool fault_delivered();
+
+}  // namespace zav::sysio

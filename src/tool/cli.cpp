@@ -1,0 +1,73 @@
+// The command line of zavtool: one place for help, version and every usage error, so that a
+// command added later gets the same behaviour by registering itself.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tool/commands.hpp"
+
+namespace zavtool {
+namespace {
+
+constexpr int kUsageStatus = 2;
+
+std::string first_line(const std::string& s) { return s.substr(0, s.find('\n')); }
+
+// The innermost subcommand the parser got to, or the application itself.
+const CLI::App* chosen(const CLI::App& app) {
+  const CLI::App* at = &app;
+  for (;;) {
+    const auto subs = at->get_subcommands();
+    if (subs.empty()) return at;
+    at = subs.front();
+  }
+}
+
+std::string command_names(const CLI::App& app) {
+  std::string names;
+  for (const CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; }))
+    names += (names.empty() ? "" : ", ") + sub->get_name();
+  return names;
+}
+
+int usage(const std::string& prefix, const std::string& what) {
+  std::fprintf(stderr, "%s: %s\n", prefix.c_str(), what.c_str());
+  return kUsageStatus;
+}
+
+// What the parser refused, named as a user reads it. Arguments nobody took come first: with
+// them the parser's own complaint (a required option, say) is only a consequence.
+int report_parse_error(const CLI::App& app, const CLI::ParseError& e) {
+  const CLI::App* at = chosen(app);
+  const bool in_command = at != &app;
+  const std::string prefix = in_command ? "zavtool " + at->get_name() : "zavtool";
+  const std::vector<std::string> left = app.remaining(true);
+  if (!left.empty()) {
+    const std::string& a = left.front();
+    if (a.size() > 1 && a[0] == '-') return usage(prefix, "unknown option '" + a + "'");
+    if (!in_command) return usage(prefix, "unknown command '" + a + "' (commands: " + command_names(app) + ")");
+    return usage(prefix, "unexpected argument '" + a + "'");
+  }
+  if (!in_command && app.get_subcommands().empty())
+    return usage(prefix, "a command is required (commands: " + command_names(app) + "; zavtool --help)");
+  return usage(prefix, first_line(e.what()));
+}
+
+}  // namespace
+
+int run_zavtool(CLI::App& app, int argc, const char* const* argv) {
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::Success& e) {  // --help, --version
+    return app.exit(e);
+  } catch (const CLI::RuntimeError& e) {  // a command's own status after its own message
+    return e.get_exit_code();
+  } catch (const CLI::ParseError& e) {
+    return report_parse_error(app, e);
+  } catch (const UsageError& e) {
+    return usage("zavtool " + e.command, e.what);
+  }
+  return 0;
+}
+
+}  // namespace zavtool

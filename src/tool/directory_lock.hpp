@@ -1,0 +1,17 @@
+// The lock that zavtool's writing commands take on a simulator directory, like zavutil does.
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "common/dir_lock.hpp"
+
+namespace zavtool {
+
+// Exit status of a writing command on a directory another program holds.
+inline constexpr int exit_directory_in_use = 3;
+
+// Takes the lock of `dir` and finishes or removes what an interrupted save left there. When the
+// directory is held or cannot be locked: the reason on standard error, exit status 3.
+zav::DirectoryLock lock_directory(const std::filesystem::path& dir, const std::string& command);
+
+}  // namespace zavtool

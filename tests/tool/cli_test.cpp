@@ -1,0 +1,66 @@
+// zavtool's command line as a user meets it: --help and --version, and every kind of usage
+// error giving status 2 and one line that names the problem, with nothing on standard output.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/zavtool_run.hpp"
+
+namespace {
+
+using zavtest::ToolRun;
+using zavtest::zavtool;
+
+TEST(ZavtoolCommandLine, HelpAndVersionGoToStandardOutput) {
+  ToolRun r = zavtool("--version", "/dev/null");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "zavtool 0.1\n");
+  EXPECT_EQ(zavtool("-V", "/dev/null").out, r.out);
+
+  r = zavtool("--help", "/dev/null");
+  EXPECT_EQ(r.status, 0);
+  for (const char* command : {"plan", "route", "convert", "variation", "tables", "demo", "check"})
+    EXPECT_NE(r.out.find(command), std::string::npos) << command;
+  r = zavtool("variation --help", "/dev/null");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("--north"), std::string::npos) << r.out;
+}
+
+TEST(ZavtoolCommandLine, EveryUsageErrorIsOneLineAndStatusTwo) {
+  const std::string commands =
+      "(commands: plan, route, navlog, convert, variation, tables, demo, check, restore-executable";
+  struct Case {
+    const char* args;
+    std::string line;
+  } cases[] = {
+      {"", "zavtool: a command is required " + commands + "; zavtool --help)"},
+      {"bogus", "zavtool: unknown command 'bogus' " + commands + ")"},
+      {"--bogus", "zavtool: unknown option '--bogus'"},
+      // An unknown option is named even where a required one is also missing.
+      {"plan --bogus", "zavtool plan: unknown option '--bogus'"},
+      {"plan --type B737 --payload 1", "zavtool plan: --distance is required"},
+      {"plan --type B737 --distance abc --payload 1", "zavtool plan: Could not convert: --distance = abc"},
+      {"plan --type B777 --distance 1 --payload 1",
+       "zavtool plan: unknown aircraft type 'B777' (B737, B767, B747, A320, S360)"},
+      {"plan --type B737 --distance 1 --payload 1 --wind", "zavtool plan: --wind: 1 required TEXT missing"},
+      {"route AAA", "zavtool route: DEST is required"},
+      {"route A B C", "zavtool route: unexpected argument 'C'"},
+      {"convert --north 1", "zavtool convert: --north and --east go together"},
+      {"convert --grid 1 2 --lat 1N --lon 2E",
+       "zavtool convert: give one position: --grid NORTH EAST, --north N --east E, --geo LAT LON or "
+       "--lat LAT --lon LON"},
+      {"convert --north 40000 --east 1", "zavtool convert: NORTH and EAST are shown values from 0 to 32767"},
+      {"variation 16384", "zavtool variation: NORTH is missing after EAST"},
+      {"variation 1 2 --east 3 --north 4", "zavtool variation: give the position once: EAST NORTH or --east E --north N"},
+      {"variation --east 40000 --north 1", "zavtool variation: --east: Value 40000 not in range 0 to 32767"},
+      {"demo", "zavtool demo: DIR is required"},
+      {"check a b", "zavtool check: unexpected argument 'b'"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun r = zavtool(c.args);  // standard error joined to the (empty) output
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_EQ(r.out, c.line + "\n") << c.args;
+  }
+}
+
+}  // namespace

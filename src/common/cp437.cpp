@@ -59,8 +59,10 @@ std::string cp437_to_utf8(std::string_view text) {
   for (char c : text) {
     const auto b = static_cast<unsigned char>(c);
     // Printable ASCII stays as it is; every other byte is the character the screen draws for it.
-    if (b >= 32 && b < 127) out += c;
-    else append_utf8(out, cp437_to_unicode(b));
+    if (b >= 32 && b < 127)
+      out += c;
+    else
+      append_utf8(out, cp437_to_unicode(b));
   }
   return out;
 }

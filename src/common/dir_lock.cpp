@@ -29,7 +29,9 @@ DirectoryLock& DirectoryLock::operator=(DirectoryLock&& o) noexcept {
   return *this;
 }
 
-DirectoryLock::~DirectoryLock() { release(); }
+DirectoryLock::~DirectoryLock() {
+  release();
+}
 
 void DirectoryLock::release() {
   if (fd_ < 0) return;
@@ -71,7 +73,8 @@ DirectoryLock::Attempt DirectoryLock::acquire(const fs::path& dir, std::string_v
       a.error = "cannot lock " + path.string() + ": " + std::strerror(err);
       return a;
     }
-    struct stat held {}, named {};
+    struct stat held {
+    }, named{};
     if (::fstat(fd, &held) != 0 || ::stat(path.c_str(), &named) != 0 ||
         held.st_ino != named.st_ino || held.st_dev != named.st_dev) {
       ::close(fd);
@@ -92,7 +95,8 @@ std::string DirectoryLock::refusal(const fs::path& dir, const Attempt& a) {
   fs::path shown = fs::absolute(dir, ec);
   if (ec) shown = dir;
   shown = shown.lexically_normal();
-  if (!a.busy) return "cannot take the lock of the simulator directory " + shown.string() + ": " + a.error;
+  if (!a.busy)
+    return "cannot take the lock of the simulator directory " + shown.string() + ": " + a.error;
   std::string by = "another process";
   if (a.holder > 0) {
     by = "process " + std::to_string(a.holder);

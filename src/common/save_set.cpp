@@ -44,7 +44,8 @@ SaveResult save_together(const fs::path& dir, std::span<const SaveFile> files) {
   };
   for (const SaveFile& f : files) {
     auto p = prepare_save(
-        dir, f.name, [&](DosFile& out) { return out.write_all(f.contents.data(), f.contents.size()); },
+        dir, f.name,
+        [&](DosFile& out) { return out.write_all(f.contents.data(), f.contents.size()); },
         result.error);
     if (!p) {
       discard_all();
@@ -55,10 +56,10 @@ SaveResult save_together(const fs::path& dir, std::span<const SaveFile> files) {
   std::string journal;
   for (const auto& p : prepared)
     journal += p.temp.filename().string() + "\t" + p.target.filename().string() + "\n";
-  const SaveResult noted = safe_save(
-      dir, save_journal_name,
-      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(journal.data()),
-                                    journal.size()));
+  const SaveResult noted =
+      safe_save(dir, save_journal_name,
+                std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(journal.data()),
+                                              journal.size()));
   if (!noted) {
     discard_all();
     result.error = noted.error;
@@ -93,7 +94,8 @@ Recovery recover_interrupted_saves(const fs::path& dir) {
       if (tab == std::string::npos) continue;
       const std::string temp = line.substr(0, tab), target = line.substr(tab + 1);
       if (!is_save_temp_name(temp) || !plain_name(target) || is_save_temp_name(target)) continue;
-      if (is_regular(dir / temp) && sysio::rename((dir / temp).c_str(), (dir / target).c_str()) == 0)
+      if (is_regular(dir / temp) &&
+          sysio::rename((dir / temp).c_str(), (dir / target).c_str()) == 0)
         r.completed.push_back(target);
     }
     sync_directory(dir);

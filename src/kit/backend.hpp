@@ -36,12 +36,11 @@ class Backend {
   virtual bool TakeRedraw() { return false; }
 };
 
-// Scripted input and a text dump of the screen. When the script runs out every read gives the
-// logical key "leave", so a run never waits forever; after kStarveLimit such reads the
-// backend ends input altogether (kind End), which the kit treats as leave as well.
+// Scripted input and a text dump of the screen. When the script runs out input ends (kind End):
+// the kit reads every further key as "leave" and answers its exit question with Yes, so a run
+// ends at once and never waits forever.
 class HeadlessBackend : public Backend {
  public:
-  static constexpr int kStarveLimit = 1000;
 
   HeadlessBackend() = default;
   // Script syntax (see docs/resources.md): whitespace-separated steps, each a key name of the

@@ -165,6 +165,10 @@ int FormDisplay(Form* form, int values) {
   if (!form || !detail::K().running) return 0;
   if (!detail::OpenFormWindow(form)) return 0;
   detail::DrawForm(form, values != 0, -1, nullptr);
+  // A form shown for browsing is left with Esc; its own keys, when it names them, say more.
+  if (!form->parent)
+    detail::K().screen.HelpKeys(form->def.keys.empty() ? detail::HelpText("view_keys")
+                                                       : form->def.keys);
   return form->window;
 }
 

@@ -151,6 +151,7 @@ int FormRun(Form* form, void* args) {
     opened = true;
   }
   Form* previous = FormSetCurrent(form);
+  detail::KeysScope keys(form->def.keys.empty() ? detail::HelpText("form_keys") : form->def.keys);
   std::vector<std::uint8_t> snapshot = form->data;
   run::Run r;
   r.f = form;

@@ -8,7 +8,25 @@
 
 namespace zav::kit {
 
-std::string FormatText(std::string_view format, std::span<const MsgArg> args) {
+namespace {
+
+const char* Kind(const MsgArg& a) {
+  switch (a.value().index()) {
+    case 0:
+      return "a whole number";
+    case 1:
+      return "a number";
+    default:
+      return "a text";
+  }
+}
+
+// Formats and, when problem is given, tells the first conversion without a fitting argument or
+// an argument left over.
+std::string Format(std::string_view format, std::span<const MsgArg> args, std::string* problem) {
+  auto note = [&](std::string why) {
+    if (problem && problem->empty()) *problem = std::move(why);
+  };
   std::string out;
   std::size_t next = 0;
   for (std::size_t i = 0; i < format.size(); ++i) {
@@ -45,6 +63,7 @@ std::string FormatText(std::string_view format, std::span<const MsgArg> args) {
       ++j;
     if (j >= format.size()) {
       out += '?';
+      note("a conversion is not finished at the end of the text");
       break;
     }
     char conv = format[j];
@@ -116,9 +135,26 @@ std::string FormatText(std::string_view format, std::span<const MsgArg> args) {
           ok = false;
       }
     }
+    if (!ok) {
+      std::string d = directive + conv;
+      note(a ? "\"" + d + "\" is given " + Kind(*a) : "\"" + d + "\" has no argument");
+    }
     out += ok ? buf : "?";
   }
+  if (next < args.size()) note(std::to_string(args.size() - next) + " argument(s) left over");
   return out;
+}
+
+}  // namespace
+
+std::string FormatText(std::string_view format, std::span<const MsgArg> args) {
+  return Format(format, args, nullptr);
+}
+
+std::string FormatProblem(std::string_view format, std::span<const MsgArg> args) {
+  std::string problem;
+  Format(format, args, &problem);
+  return problem;
 }
 
 std::string FormatText(std::string_view format, MsgArgs args) {

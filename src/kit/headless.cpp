@@ -102,12 +102,8 @@ RawInput HeadlessBackend::Read() {
     return in;
   }
   RawInput in;
-  if (++starved_ > kStarveLimit) {
-    in.kind = RawInput::End;
-    return in;
-  }
-  in.kind = RawInput::Logical;
-  in.value = 0;
+  ++starved_;
+  in.kind = RawInput::End;
   return in;
 }
 

@@ -50,6 +50,8 @@ struct KitState {
   std::vector<std::uint32_t> list_stack;
   int busy_window = 0, title_window = 0;
   std::string default_help;
+  std::string menu_topic;  // the menu run last, for the help window
+  bool in_help = false;    // the help window is open
 };
 
 KitState& K();
@@ -78,5 +80,27 @@ void ForgetList(std::uint32_t id);
 bool ValidHeader(const ListHeader& h);
 ListHeader HeaderOf(std::uint32_t id);
 void SetHelp(std::string_view text);
+// A help text of the kit ([help] of the resources), "" when there is none.
+std::string HelpText(const std::string& name);
+
+// The key line of a screen for as long as the scope lasts (and, with clear_help, no description);
+// both come back as they were.
+class KeysScope {
+ public:
+  explicit KeysScope(std::string_view keys, bool clear_help = false);
+  ~KeysScope();
+  KeysScope(const KeysScope&) = delete;
+  KeysScope& operator=(const KeysScope&) = delete;
+
+ private:
+  std::string keys_, help_;
+};
+
+// Breaks a text into lines of at most width characters at blanks and at "\n".
+std::vector<std::string> WrapText(const std::string& text, int width);
+// The form or menu whose help F1 shows: that of the topmost window belonging to one.
+std::string HelpTopic();
+// The help window of the current screen; Esc (or F1, Enter) closes it.
+void ShowScreenHelp();
 
 }  // namespace zav::kit::detail

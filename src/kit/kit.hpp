@@ -92,6 +92,9 @@ class MsgArg {
 using MsgArgs = std::initializer_list<MsgArg>;
 std::string FormatText(std::string_view format, std::span<const MsgArg> args);
 std::string FormatText(std::string_view format, MsgArgs args);
+// Why the arguments do not fit the format ("" when they do): a conversion given an argument of
+// another kind, a conversion without an argument, or arguments left over.
+std::string FormatProblem(std::string_view format, std::span<const MsgArg> args);
 
 inline constexpr int kCentre = 255;
 inline constexpr int kMessageSlot = -2;  // the program's formatted text

@@ -33,6 +33,23 @@ void SetHelp(std::string_view text) {
   K().screen.HelpLine(text);
 }
 
+std::string HelpText(const std::string& name) {
+  auto& h = K().lib.helps;
+  auto it = h.find(name);
+  return it == h.end() ? std::string() : it->second;
+}
+
+KeysScope::KeysScope(std::string_view keys, bool clear_help)
+    : keys_(K().screen.HelpKeys()), help_(K().screen.HelpText()) {
+  K().screen.HelpKeys(keys);
+  if (clear_help) K().screen.HelpLine("");
+}
+
+KeysScope::~KeysScope() {
+  K().screen.HelpKeys(keys_);
+  K().screen.HelpLine(help_);
+}
+
 }  // namespace detail
 
 using detail::K;
@@ -116,6 +133,8 @@ ResourceLibrary* KitStart(const KitOptions& o) {
   k.current_form = nullptr;
   k.busy_window = k.title_window = 0;
   k.default_help.clear();
+  k.menu_topic.clear();
+  k.in_help = false;
   k.running = true;
   backend->SetColours(k.lib.colours);
   k.screen.Invalidate();
@@ -268,6 +287,7 @@ int EventGet(Event& ev) {
     k.backend->Step(k.screen);
     k.stepped = true;
     RawInput in = k.backend->Read();
+    if (in.kind != RawInput::End && in.kind != RawInput::None) k.input_ended = false;
     ev = Event{};
     switch (in.kind) {
       case RawInput::Key: {
@@ -298,6 +318,10 @@ int EventGet(Event& ev) {
         return ev.kind;
       default:
         continue;
+    }
+    if (ev.kind == kEventKey && ev.code == key::Help && !k.in_help) {
+      detail::ShowScreenHelp();
+      continue;
     }
     if (ev.kind == kEventKey && ev.code == key::Exit && k.exit_enabled && !k.in_exit) {
       k.in_exit = true;

@@ -273,6 +273,8 @@ int MenuRun(Menu* menu, std::span<const std::int32_t> state) {
                          ? (K().lib.helps.count("menu") ? K().lib.helps.at("menu") : "")
                          : menu->def.help;
   K().default_help = help;
+  K().menu_topic = menu->def.name;
+  K().screen.HelpKeys(detail::HelpText("menu_keys"));
   int r = menu->def.bar ? RunBar(menu, state)
                         : RunList(menu, menu->def.row, menu->def.col, state, false);
   return r == kChosen ? 0 : 2;

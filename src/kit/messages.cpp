@@ -9,11 +9,10 @@
 namespace zav::kit {
 using detail::K;
 
-namespace {
+namespace detail {
 
-constexpr int kMaxText = 70;
-
-std::vector<std::string> Wrap(const std::string& text) {
+std::vector<std::string> WrapText(const std::string& text, int width) {
+  const std::size_t limit = std::size_t(std::max(1, width));
   std::vector<std::string> out;
   std::string line;
   auto flush = [&] {
@@ -30,12 +29,12 @@ std::vector<std::string> Wrap(const std::string& text) {
     std::size_t j = i;
     while (j < text.size() && text[j] != ' ' && text[j] != '\n') ++j;
     std::string word = text.substr(i, j - i);
-    while (word.size() > std::size_t(kMaxText)) {
+    while (word.size() > limit) {
       if (!line.empty()) flush();
-      out.push_back(word.substr(0, kMaxText));
-      word.erase(0, kMaxText);
+      out.push_back(word.substr(0, limit));
+      word.erase(0, limit);
     }
-    if (!line.empty() && line.size() + 1 + word.size() > std::size_t(kMaxText)) flush();
+    if (!line.empty() && line.size() + 1 + word.size() > limit) flush();
     if (!line.empty()) line += ' ';
     line += word;
     i = j;
@@ -43,6 +42,16 @@ std::vector<std::string> Wrap(const std::string& text) {
   }
   if (!line.empty() || out.empty()) flush();
   return out;
+}
+
+}  // namespace detail
+
+namespace {
+
+constexpr int kMaxText = 70;
+
+std::vector<std::string> Wrap(const std::string& text) {
+  return detail::WrapText(text, kMaxText);
 }
 
 const char* Raw(int n) {
@@ -106,6 +115,7 @@ int MessageBox(int title, int wait, int row, int col, int set, int n, MsgArgs ar
     ScreenUpdate();
     return b.window;
   }
+  detail::KeysScope keys(detail::HelpText("notice_keys"), true);
   for (;;) {
     Event ev;
     int kind = EventGet(ev);
@@ -130,16 +140,21 @@ int MessageAsk(int n, int row, int col, int default_yes, int set, int owner, Msg
   Box b = OpenBox("", Wrap(text), 2, row, col, set);
   if (!b.window) return -2;
   int choice = default_yes ? 1 : 0;
-  std::string by = " " + yes + " ", bn = " " + no + " ";
-  int total = int(by.size() + bn.size()) + 4;
-  int yc = std::max(1, (b.cols - total) / 2), nc = yc + int(by.size()) + 4;
+  // The selected button is bracketed as well as coloured, so it shows without colours too.
+  auto button = [](const std::string& text, bool selected) {
+    return (selected ? "[ " : "  ") + text + (selected ? " ]" : "  ");
+  };
+  int total = int(yes.size() + no.size()) + 10;
+  int yc = std::max(1, (b.cols - total) / 2), nc = yc + int(yes.size()) + 6;
   int brow = b.rows - 2;
-  std::string old_help = k.lib.helps.count("ask") ? k.lib.helps["ask"] : "";
+  detail::KeysScope keys(detail::HelpText("ask_keys"), true);
   int answer = -2;
   for (;;) {
-    k.screen.Put(b.window, brow, yc, by, choice == 1 ? Role::ActiveButton : Role::Button);
-    k.screen.Put(b.window, brow, nc, bn, choice == 0 ? Role::ActiveButton : Role::Button);
-    k.screen.Cursor(b.row + brow, b.col + (choice ? yc : nc) + 1, false);
+    k.screen.Put(b.window, brow, yc, button(yes, choice == 1),
+                 choice == 1 ? Role::ActiveButton : Role::Button);
+    k.screen.Put(b.window, brow, nc, button(no, choice == 0),
+                 choice == 0 ? Role::ActiveButton : Role::Button);
+    k.screen.Cursor(b.row + brow, b.col + (choice ? yc : nc) + 2, false);
     Event ev;
     int kind = EventGet(ev);
     if (kind == kEventKey) {
@@ -172,11 +187,11 @@ int MessageAsk(int n, int row, int col, int default_yes, int set, int owner, Msg
       }
       if (ev.button == 1 && ev.row == b.row + brow) {
         int c = ev.col - b.col;
-        if (c >= yc && c < yc + int(by.size())) {
+        if (c >= yc && c < yc + int(yes.size()) + 4) {
           answer = 1;
           break;
         }
-        if (c >= nc && c < nc + int(bn.size())) {
+        if (c >= nc && c < nc + int(no.size()) + 4) {
           answer = 0;
           break;
         }

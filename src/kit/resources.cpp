@@ -2,8 +2,6 @@
 // line of every fault.
 #include "kit/resources.hpp"
 
-#include "kit/screen.hpp"
-
 #include <toml++/toml.h>
 #include <unistd.h>
 
@@ -13,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "kit/screen.hpp"
 
 namespace zav::kit {
 
@@ -199,6 +199,7 @@ bool ParseForm(const std::string& name, const toml::table& t, ResourceLibrary& l
   f.entry = Str(t, "entry", cx);
   f.exit = Str(t, "exit", cx);
   f.help = Str(t, "help", cx);
+  f.keys = Str(t, "keys", cx);
   if (auto ek = t.get("exit_keys")) {
     auto arr = ek->as_array();
     if (!arr) {
@@ -422,6 +423,20 @@ bool LoadLibraryText(ResourceLibrary& lib, std::string_view text, const std::str
           return false;
         }
         dst[std::string(tk.str())] = Utf8ToCp437(*s);
+      }
+    } else if (key == "screen_help") {
+      for (auto& [hk, hv] : *t) {
+        auto s = hv.value<std::string>();
+        std::string name(hk.str());
+        if (!s) {
+          cx.Fail(&hv, "the help of \"" + name + "\" must be a text");
+          return false;
+        }
+        if (lib.screen_helps.count(name)) {
+          cx.Fail(&hv, "the help of \"" + name + "\" defined twice");
+          return false;
+        }
+        lib.screen_helps[name] = Utf8ToCp437(*s);
       }
     } else if (key == "keys") {
       for (auto& [kk, kv] : *t) {

@@ -68,6 +68,7 @@ struct FormDef {
   int colours = 1;
   std::string entry, exit;  // form procedures
   std::string help;
+  std::string keys;  // the key line while it runs; empty: the kit's line for its kind
   std::vector<ExitKeyDef> exit_keys;
   std::vector<FieldDef> fields;
   std::string file;
@@ -115,6 +116,8 @@ struct ResourceLibrary {
   std::map<std::string, int> keys;           // physical key name -> logical code
   std::map<std::string, std::string> texts;  // the kit's own texts (yes, no, exit question, ...)
   std::map<std::string, std::string> helps;  // default help lines: "form", "menu", "list", ...
+  // The help window (F1) of each form and menu, by its name.
+  std::map<std::string, std::string> screen_helps;
   ColourSets colours;
 
   const FormDef* Form(std::string_view n) const;

@@ -106,17 +106,40 @@ void Screen::HelpLine(std::string_view text) {
   help_ = std::string(text.substr(0, kCols));
 }
 
+std::vector<int> Screen::Stack() const {
+  std::vector<int> ids;
+  for (const auto& w : windows_) ids.push_back(w.id);
+  return ids;
+}
+
+void Screen::HelpKeys(std::string_view keys) {
+  keys_ = std::string(keys.substr(0, kCols));
+}
+
 void Screen::Compose() {
   for (const auto& w : windows_)
     for (int r = 0; r < w.rows; ++r)
       std::copy_n(&w.cells[std::size_t(r) * w.cols], w.cols,
                   &composed_[(w.row + r) * kCols + w.col]);
-  if (!help_.empty()) {
-    Cell* line = &composed_[(kRows - 1) * kCols];
-    std::uint8_t set = windows_.front().set;
-    for (int c = 0; c < kCols; ++c)
-      line[c] =
-          Cell{c < int(help_.size()) ? std::uint8_t(help_[c]) : std::uint8_t(' '), Role::Help, set};
+  if (help_.empty() && keys_.empty()) return;
+  std::uint8_t set = windows_.front().set;
+  // A line of the help colour with `left` from its start and `right` against its end.
+  auto line = [&](int row, std::string_view left, std::string_view right) {
+    Cell* cells = &composed_[row * kCols];
+    for (int c = 0; c < kCols; ++c) cells[c] = Cell{' ', Role::Help, set};
+    for (std::size_t c = 0; c < left.size() && c < std::size_t(kCols); ++c)
+      cells[c].ch = std::uint8_t(left[c]);
+    for (std::size_t c = 0; c < right.size(); ++c)
+      cells[kCols - right.size() + c].ch = std::uint8_t(right[c]);
+  };
+  if (keys_.empty())
+    line(kRows - 1, help_, "");
+  else if (help_.size() + 2 + keys_.size() <= std::size_t(kCols))
+    line(kRows - 1, help_, keys_);
+  else {
+    // The description does not share the line with the keys: it takes the line above.
+    line(kRows - 2, help_, "");
+    line(kRows - 1, "", keys_);
   }
 }
 

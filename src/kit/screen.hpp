@@ -64,9 +64,21 @@ class Screen {
   void Fill(int id, int row, int col, int rows, int cols, std::uint8_t ch, Role role);
   void FrameBox(int id, std::string_view title);  // frame along the window's edge
   void Cursor(int row, int col, bool visible);    // absolute position
+  struct CursorState {
+    int row, col;
+    bool visible;
+  };
+  CursorState CursorAt() const { return {cur_row_, cur_col_, cur_visible_}; }
+  // Window ids from the desktop up to the topmost.
+  std::vector<int> Stack() const;
 
   // The help line (row 24) lies above every window.
   void HelpLine(std::string_view text);
+  // The keys of the current screen, shown at the end of the help line. A description too long
+  // to share the line with them moves to the line above.
+  void HelpKeys(std::string_view keys);
+  const std::string& HelpKeys() const { return keys_; }
+  const std::string& HelpText() const { return help_; }
 
   // Composes the layers and sends the cells that differ from the last flush.
   // Returns the number of cells sent.
@@ -82,7 +94,7 @@ class Screen {
   void Compose();
   std::vector<Window> windows_;
   int next_id_ = 1;
-  std::string help_;
+  std::string help_, keys_;
   Cell composed_[kRows * kCols];
   Cell shown_[kRows * kCols];
   bool valid_ = false;

@@ -20,7 +20,7 @@ void node_form_fill(kit::Form* form, NodeListBuffer& buffer, const NodeTable& no
   kit::FormPut(form, buffer);
   kit::Field* table = kit::FormField(form, 0);
   // Each row is tagged with the 1-based index of its node, which the store keeps unchanged
-  // values from whatever rows are inserted or deleted around it; a row the user adds has 0.
+  // values from whatever rows are inserted or deleted around it; a row the user adds has tag 0.
   for (int i = 0; std::uint32_t* tag = kit::ListFieldRowTag(table, i); ++i)
     *tag = std::size_t(i) < rows.size() ? std::uint32_t(i + 1) : 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {

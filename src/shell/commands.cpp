@@ -184,6 +184,9 @@ int run_command(Session& s, ShellUi& ui, Screens& screens, int command) {
     case 33:
       if (two_airports) screens.plan_fuel(s);
       break;
+    case 34:
+      if (s.navlog_available()) screens.navigation_log(s);
+      break;
     case 51: screens.node_browse(s); break;
     case 52:
       if (screens.node_edit(s) == 128) s.network_flags |= nodes_changed;

@@ -46,6 +46,7 @@ int enter_menu(void*, kit::Menu* menu, std::span<const std::int32_t> state) {
   st.two_airports = arg(2);
   st.distance = arg(3);
   st.network_flags = arg(4);
+  st.plan_made = arg(5);
   std::vector<std::uint8_t> flags;
   for (const auto& item : menu->items) flags.push_back(item.flags);
   apply_menu_availability(menu->items[0].command, flags, st);
@@ -99,7 +100,8 @@ int run_program(int argc, const char* const* argv, const ProgramOptions& options
     const int run = kit::MenuRun(menu, {std::int32_t(s.career_flags), std::int32_t(s.pilot_flags),
                                         std::int32_t(s.plan_departure != s.plan_destination),
                                         std::int32_t(s.plan_request.distance),
-                                        std::int32_t(s.network_flags)});
+                                        std::int32_t(s.network_flags),
+                                        std::int32_t(s.navlog_available())});
     int command = run == 2 ? 512 : kit::MenuCommand(menu);
     command = run_command(s, ui, screens, command);
     if (command == 512 && exit_sequence(s, ui)) break;

@@ -42,13 +42,17 @@ int SimulatorTables::open_simulator_tables() {
   if (got == long(sizeof header)) build_ = recognise_build(header);
   if (build_ < 0) return -2;
 
-  // Tables half read would later be written back over the real ones: unusable instead.
-  int result = 0;
-  for (int k = 0; k < primary_airport_count && result == 0; ++k)
-    result = read_primary_airport(k, airports[k]);
-  const auto exe = result == 0 ? read_all(*exe_, executable_read_max) : std::nullopt;
-  if (exe) result = read_centres_image(executable_layout(build_), *exe, airports, centres);
-  else result = -4;
+  // Tables half read would later be written back over the real ones: unusable instead. Both
+  // files are read once, whole, and every table is taken from those images.
+  const auto exe = read_all(*exe_, executable_read_max);
+  const auto foreign = exe ? read_all(*foreign_, foreign_file_max) : std::nullopt;
+  int result = -4;
+  if (exe && foreign) {
+    const ExecutableLayout& layout = executable_layout(build_);
+    for (int k = 0; k < primary_airport_count; ++k)
+      read_primary_airport_image(layout, *exe, *foreign, k, airports[k]);
+    result = read_centres_image(layout, *exe, airports, centres);
+  }
   if (result != 0) build_ = -1;
   return result;
 }

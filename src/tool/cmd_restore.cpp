@@ -12,8 +12,8 @@ namespace zavtool {
 
 void register_restore(CLI::App& app) {
   auto dir = std::make_shared<std::string>(".");
-  CLI::App* cmd = app.add_subcommand(
-      "restore-executable", "put back ZAV.EXE as it was before zavutil first changed it");
+  CLI::App* cmd = app.add_subcommand("restore-executable",
+                                     "put back ZAV.EXE as it was before zavutil first changed it");
   cmd->add_option("--dir", *dir, "simulator directory (default: the current one)");
   cmd->callback([dir] {
     const auto lock = lock_directory(*dir, "restore-executable");

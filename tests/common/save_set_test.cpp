@@ -1,17 +1,20 @@
 // Replacing files together, finishing an interrupted set and removing leftovers, and the
 // directory lock.
+#include "common/save_set.hpp"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "common/dir_lock.hpp"
-#include "common/save_set.hpp"
 #include "support/tempdir.hpp"
 
 using namespace zav;
 using zavtest::TempDir;
 
 namespace {
-std::vector<std::uint8_t> bytes(std::string_view s) { return {s.begin(), s.end()}; }
+std::vector<std::uint8_t> bytes(std::string_view s) {
+  return {s.begin(), s.end()};
+}
 }  // namespace
 
 TEST(SaveTogether, ReplacesEveryFileAndLeavesNoJournal) {
@@ -46,16 +49,17 @@ TEST(Recovery, FinishesTheJournalsRenamesAndRemovesOnlyTheSavesOwnTemporaryFiles
           ".zav-save-Q1w2E3\tZAV.EXE\n.zav-save-Ab12Cd\tFOREIGN.ZAV\n"
           ".zav-save-Zz99zz\t../outside\n.zav-save-Zz99zz\tsub/dir\n");
   // Names that only look like the pattern belong to someone else.
-  for (const char* other : {".zav-save-abc", ".zav-save-ABCDEFG", "zav-save-ABCDEF", ".zav-save-AB.DEF"})
+  for (const char* other :
+       {".zav-save-abc", ".zav-save-ABCDEFG", "zav-save-ABCDEF", ".zav-save-AB.DEF"})
     d.write(other, "keep");
   const Recovery r = recover_interrupted_saves(d.path());
   EXPECT_EQ(r.completed, std::vector<std::string>{"FOREIGN.ZAV"});
   EXPECT_EQ(r.removed, 1);
   EXPECT_EQ(d.read("FOREIGN.ZAV"), "new names");
   EXPECT_EQ(d.read("ZAV.EXE"), "new exe");
-  EXPECT_EQ(d.names(), (std::vector<std::string>{".zav-save-AB.DEF", ".zav-save-ABCDEFG",
-                                                 ".zav-save-abc", "FOREIGN.ZAV", "ZAV.EXE",
-                                                 "zav-save-ABCDEF"}));
+  EXPECT_EQ(d.names(),
+            (std::vector<std::string>{".zav-save-AB.DEF", ".zav-save-ABCDEFG", ".zav-save-abc",
+                                      "FOREIGN.ZAV", "ZAV.EXE", "zav-save-ABCDEF"}));
 }
 
 TEST(DirectoryLock, ASecondHolderIsToldWhoHasItAndTheDirectoryIsLeftAsItWas) {
@@ -76,7 +80,8 @@ TEST(DirectoryLock, ASecondHolderIsToldWhoHasItAndTheDirectoryIsLeftAsItWas) {
     EXPECT_NE(why.find("process " + std::to_string(::getpid()) + " (zavutil)"), std::string::npos)
         << why;
   }
-  EXPECT_EQ(d.names(), std::vector<std::string>{"career.zav"}) << "the lock file goes with the lock";
+  EXPECT_EQ(d.names(), std::vector<std::string>{"career.zav"})
+      << "the lock file goes with the lock";
   auto again = DirectoryLock::acquire(d.path(), "zavutil");
   EXPECT_TRUE(again.lock) << again.error;
 }

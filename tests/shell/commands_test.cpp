@@ -101,10 +101,12 @@ TEST(MenuAvailability, EachRuleFollowsItsFlag) {
       {20, {}, {1, 2, 3, 4, 6}},
       {20, {0, pilot_loaded}, {6}},
       {20, {0, pilot_loaded | pilot_changed}, {}},
-      {30, {}, {2, 3}},
-      {30, {0, 0, 1, 0}, {3}},
-      {30, {0, 0, 1, 250}, {}},
-      {30, {0, 0, 0, 250}, {2, 3}},
+      {30, {}, {2, 3, 4}},
+      {30, {0, 0, 1, 0}, {3, 4}},
+      {30, {0, 0, 1, 250}, {4}},
+      {30, {0, 0, 0, 250}, {2, 3, 4}},
+      {30, {0, 0, 1, 250, 0, 1}, {}},
+      {30, {0, 0, 0, 250, 0, 1}, {2, 3, 4}},
       {51, {}, {9}},
       {51, {0, 0, 0, 0, simulator_unusable}, {6, 7, 9, 10, 11}},
       {51, {0, 0, 0, 0, simulator_unusable | primary_changed}, {6, 7, 10, 11}},
@@ -363,4 +365,30 @@ TEST_F(ShellFixture, AFailedCareerSaveKeepsTheOldFileAndTheFlag) {
   std::filesystem::remove(dir / "CAREER.ZAV");
   std::filesystem::rename(dir / "kept", dir / "CAREER.ZAV");
   EXPECT_EQ(dir.read("CAREER.ZAV"), career);
+}
+
+// The navigation log runs only for a fuel plan made for the request as it stands.
+TEST_F(ShellFixture, NavigationLogFollowsTheLastFuelPlan) {
+  struct LogScreens : ScriptedScreens {
+    int logs = 0;
+    void plan_fuel(Session& s) override {
+      s.navlog_level = 330;
+      s.navlog_request = s.plan_request;
+    }
+    void navigation_log(Session&) override { ++logs; }
+  } log_screens;
+  ASSERT_EQ(start(), 0);
+  s.plan_departure = s.plan_request.departure = 1;
+  s.plan_destination = s.plan_request.destination = 2;
+  s.plan_request.distance = 500;
+  run_command(s, ui, log_screens, 34);
+  EXPECT_EQ(log_screens.logs, 0);  // no plan yet
+  run_command(s, ui, log_screens, 33);
+  EXPECT_TRUE(s.navlog_available());
+  run_command(s, ui, log_screens, 34);
+  EXPECT_EQ(log_screens.logs, 1);
+  s.plan_request.payload_lb += 1000;  // another request (command 30 or 31): plan again first
+  EXPECT_FALSE(s.navlog_available());
+  run_command(s, ui, log_screens, 34);
+  EXPECT_EQ(log_screens.logs, 1);
 }

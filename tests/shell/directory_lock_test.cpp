@@ -22,8 +22,8 @@ std::map<std::string, std::string> snapshot(const std::filesystem::path& dir) {
   for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
     if (!e.is_regular_file()) continue;
     std::ifstream in(e.path(), std::ios::binary);
-    files[std::filesystem::relative(e.path(), dir).string()] = {
-        std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    files[std::filesystem::relative(e.path(), dir).string()] = {std::istreambuf_iterator<char>(in),
+                                                                std::istreambuf_iterator<char>()};
   }
   return files;
 }
@@ -104,13 +104,14 @@ TEST(DirectoryLock, ASecondProgramOnTheDirectoryLeavesItUntouchedAndTheNextStart
         << err;
     EXPECT_EQ(snapshot(sim), before) << "the second program touched no file";
 
-    for (const std::string& cmd : {"restore-executable --dir " + sim.string(),
-                                  "demo " + sim.string() + " --force"}) {
+    for (const std::string& cmd :
+         {"restore-executable --dir " + sim.string(), "demo " + sim.string() + " --force"}) {
       const auto r = zavtest::zavtool(cmd);
       EXPECT_EQ(r.status, 3) << cmd << ": " << r.out;
       EXPECT_NE(r.out.find("in use by process"), std::string::npos) << r.out;
     }
-    EXPECT_EQ(zavtest::zavtool("tables --dir " + sim.string()).status, 0) << "reading needs no lock";
+    EXPECT_EQ(zavtest::zavtool("tables --dir " + sim.string()).status, 0)
+        << "reading needs no lock";
     EXPECT_EQ(snapshot(sim), before);
     EXPECT_EQ(first.release(), 0);
   }

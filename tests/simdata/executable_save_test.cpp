@@ -12,8 +12,8 @@
 #include <set>
 
 #include "common/save_set.hpp"
-#include "simdata/simulator_tables.hpp"
 #include "simdata/sample_tables.hpp"
+#include "simdata/simulator_tables.hpp"
 
 using namespace zav;
 using zavtest::SimulatorDir;
@@ -87,10 +87,10 @@ namespace {
 
 // The system calls that change a file or a directory entry.
 bool is_write_call(long nr) {
-  static const std::set<long> calls = {SYS_write,     SYS_pwrite64, SYS_writev,    SYS_pwritev,
-                                       SYS_fsync,     SYS_fdatasync, SYS_ftruncate, SYS_rename,
-                                       SYS_renameat,  SYS_renameat2, SYS_unlink,    SYS_unlinkat,
-                                       SYS_chmod,     SYS_fchmod,    SYS_fchmodat};
+  static const std::set<long> calls = {SYS_write,    SYS_pwrite64,  SYS_writev,    SYS_pwritev,
+                                       SYS_fsync,    SYS_fdatasync, SYS_ftruncate, SYS_rename,
+                                       SYS_renameat, SYS_renameat2, SYS_unlink,    SYS_unlinkat,
+                                       SYS_chmod,    SYS_fchmod,    SYS_fchmodat};
   return calls.count(nr) != 0;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/le.hpp"
+#include "common/sysio.hpp"
 #include "sample_tables.hpp"
 #include "simdata/frequency.hpp"
 #include "simdata/simulator_tables.hpp"
@@ -57,6 +58,16 @@ TEST(SimulatorTables, OpenReadsEveryAirportAndCentreOfEachBuild) {
       EXPECT_TRUE(same_bytes(&t.centres[j], &sim.centres[j], sizeof(Centre)))
           << "build " << build << " centre " << j;
   }
+}
+
+// Start-up reads each file once, whole: the header, then one image of each file that every
+// table is taken from.
+TEST(SimulatorTables, OpenReadsEachFileOnce) {
+  SimulatorDir sim(2);
+  SimulatorTables t(sim.dir.path());
+  sysio::arm(std::nullopt);
+  ASSERT_EQ(t.open_simulator_tables(), 0);
+  EXPECT_EQ(sysio::count(sysio::Op::read), 3);
 }
 
 TEST(SimulatorTables, OpenFailures) {

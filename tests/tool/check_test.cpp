@@ -175,8 +175,12 @@ TEST(ZavtoolJson, CodesOutsideAsciiAreShownAsCodePage437InUtf8) {
   EXPECT_NE(report.dump().find("code \u00c7\u2554\u00a0 is also the code of"), std::string::npos)
       << out;
 
-  ASSERT_EQ(zavtool("route 0 1 --json --dir " + dir, out), 0) << out;
-  EXPECT_EQ(nlohmann::json::parse(out)["destination"]["code"], "\u00c7\u2554\u00a0");
+  const std::string commands[] = {"route 0 1 --json",
+                                  "navlog 0 1 --type B737 --payload 30000 --json"};
+  for (const std::string& cmd : commands) {
+    ASSERT_EQ(zavtool(cmd + " --dir " + dir, out), 0) << cmd << ": " << out;
+    EXPECT_EQ(nlohmann::json::parse(out)["destination"]["code"], "\u00c7\u2554\u00a0") << cmd;
+  }
 
   {
     zav::SimulatorTables t(base / "d");

@@ -1,0 +1,79 @@
+// The program's resource library read as a user meets it: every form and menu has a help window,
+// and no description or key line is longer than the bottom line, nor hides a window's frame.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "kit/resources.hpp"
+#include "kit/screen.hpp"
+#include "kit_fixture.hpp"
+
+namespace zav::kit::test {
+namespace {
+
+class Library : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    auto l = LoadLibraryFolder(ResourceDir(), &error);
+    ASSERT_TRUE(l) << error;
+    lib = std::move(*l);
+  }
+  std::string Help(const char* name) {
+    auto it = lib.helps.find(name);
+    return it == lib.helps.end() ? "" : it->second;
+  }
+  ResourceLibrary lib;
+};
+
+TEST_F(Library, EveryFormAndMenuHasAHelpWindow) {
+  std::set<std::string> submenus;
+  for (auto& [name, m] : lib.menus)
+    for (auto& e : m.entries)
+      if (!e.submenu.empty()) submenus.insert(e.submenu);
+  for (auto& [name, f] : lib.forms)
+    EXPECT_TRUE(lib.screen_helps.count(name)) << "form " << name << " (" << f.file << ")";
+  for (auto& [name, m] : lib.menus)
+    if (!submenus.count(name)) {
+      EXPECT_TRUE(lib.screen_helps.count(name)) << "menu " << name << " (" << m.file << ")";
+    }
+  for (auto& [name, text] : lib.screen_helps)
+    EXPECT_TRUE(lib.forms.count(name) || lib.menus.count(name)) << "help of no screen: " << name;
+}
+
+TEST_F(Library, DescriptionsFitTheBottomLineBesideOrAboveTheKeys) {
+  for (const char* k : {"form_keys", "view_keys", "menu_keys", "ask_keys", "notice_keys"})
+    EXPECT_FALSE(Help(k).empty()) << k;
+  // The longer of the two key lines a form may show: run, or shown for browsing.
+  std::string form_keys = Help("form_keys");
+  if (Help("view_keys").size() > form_keys.size()) form_keys = Help("view_keys");
+  auto check = [](const std::string& text, const std::string& where) {
+    EXPECT_LE(text.size(), std::size_t(kCols)) << where << ": \"" << text << "\"";
+  };
+  for (auto& [name, m] : lib.menus) {
+    check(m.help, "menu " + name);
+    for (auto& e : m.entries) check(e.description, "menu " + name + " " + e.text);
+  }
+  for (auto& [name, f] : lib.forms) {
+    // Where the window reaches the line above the bottom line, a description must share the
+    // bottom line with the keys: the line above belongs to the window.
+    int top = f.row == kCentre ? (kRows - f.rows) / 2 : f.row;
+    bool low = top + f.rows > kRows - 2;
+    std::string keys = f.keys.empty() ? form_keys : f.keys;
+    auto fits = [&](const std::string& text, const std::string& where) {
+      check(text, where);
+      if (low) {
+        EXPECT_LE(text.size() + 2 + keys.size(), std::size_t(kCols))
+            << where << " (the window reaches row " << top + f.rows - 1 << "): \"" << text << "\"";
+      }
+    };
+    fits(f.help, "form " + name);
+    for (auto& fl : f.fields) {
+      fits(fl.help, "form " + name + " field " + fl.name);
+      for (auto& c : fl.columns) fits(c.help, "form " + name + " column " + c.name);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zav::kit::test

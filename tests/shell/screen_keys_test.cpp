@@ -1,0 +1,145 @@
+// Every screen of the program on the demo directory, reached through the menus as a user would:
+// the bottom line tells how to accept and how to leave, F1 opens the screen's help window and
+// Esc closes it again with the screen as before. And the notices that name what they did.
+#include <gtest/gtest.h>
+
+#include "kit/backend.hpp"
+#include "shell/program.hpp"
+#include "support/tempdir.hpp"
+#include "support/zavtool_run.hpp"
+
+using namespace zav;
+using zavtest::TempDir;
+
+namespace {
+
+class DemoRun : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new TempDir;
+    ASSERT_EQ(zavtest::zavtool("demo " + (*dir_ / "sim").string()).status, 0);
+  }
+  static void TearDownTestSuite() {
+    delete dir_;
+    dir_ = nullptr;
+  }
+
+  // The screens before each step of the script (and the last one).
+  std::vector<std::string> run(std::string_view script) {
+    kit::HeadlessBackend backend;
+    std::string error;
+    EXPECT_TRUE(backend.LoadScript(script, &error)) << error;
+    std::vector<std::string> screens;
+    backend.OnStep([&](const std::string& s) { screens.push_back(s); });
+    ProgramOptions o;
+    o.dir = (*dir_ / "sim").string();
+    o.backend = &backend;
+    o.resources = std::string(ZAV_SOURCE_DIR) + "/resources/zavutil";
+    const char* argv[] = {"zavutil", "report.txt", nullptr};
+    EXPECT_EQ(run_program(2, argv, o), 0) << script;
+    return screens;
+  }
+
+  static TempDir* dir_;
+};
+TempDir* DemoRun::dir_ = nullptr;
+
+std::string bottom(const std::string& screen) {
+  // The last two lines: the description may sit above the keys.
+  std::size_t end = screen.find_last_not_of('\n');
+  std::size_t last = screen.rfind('\n', end);
+  std::size_t above = screen.rfind('\n', last - 1);
+  return screen.substr(above + 1, end - above);
+}
+
+int steps(std::string_view script) {
+  int n = 0;
+  for (std::size_t i = 0; i < script.size();) {
+    if (std::isspace((unsigned char)script[i])) {
+      ++i;
+    } else if (script[i] == '"') {
+      std::size_t j = script.find('"', i + 1);
+      n += int(j - i - 1);
+      i = j + 1;
+    } else {
+      ++n;
+      while (i < script.size() && !std::isspace((unsigned char)script[i])) ++i;
+    }
+  }
+  return n;
+}
+
+struct ScreenCase {
+  const char* name;   // the form or menu
+  const char* keys;   // from the start to the screen
+  const char* shows;  // a text of the screen
+  const char *accept, *leave;
+};
+
+// Pilot commands need the demo pilot loaded first.
+#define PILOT "Right Enter Enter \"DEMO\" Enter "
+// The route of assignment 5 (then the frequencies along it, the print question, the menu).
+#define PRIMARY "Left Enter Down Down Down Down Down Down Enter "
+#define CENTRES "Left Enter Down Down Down Down Down Down Down Enter "
+#define ROUTE "Right Right Enter Enter \"5\" Enter Enter Down Down Enter "
+const ScreenCase kScreens[] = {
+    {"main", "", "Career   Pilot", "Enter Open", "Esc Back"},
+    {"assnumber", "Enter Down Enter", "Assignment number:", "F10 Accept", "Esc Cancel"},
+    {"cfedit", "Enter Down Enter Enter", "Second weight:", "F10 Accept", "Esc Cancel"},
+    {"cfedit (browsed)", "Enter Enter Enter", "Second weight:", "", "Esc Back"},
+    {"cfweather", "Enter Down Enter Enter Up Enter", "Pressure", "F10 Keep", "Esc Cancel"},
+    {"pilotname", "Right Enter Enter", "Name:", "F10 Accept", "Esc Cancel"},
+    {"flight (browsed)", PILOT "Enter Down Enter", "Log", "", "Esc Back"},
+    {"results (browsed)", PILOT "Enter Down Down Enter", "Results", "", "Esc Back"},
+    {"flight", PILOT "Enter Down Down Down Enter", "Log", "F10 Accept", "Esc Cancel"},
+    {"results", PILOT "Enter Down Down Down Down Enter", "Results", "F10 Accept", "Esc Cancel"},
+    {"depdest", "Right Right Enter Down Enter", "Departure and destination", "F10 Accept",
+     "Esc Cancel"},
+    {"routes", ROUTE, "Route list", "", "Esc Back"},
+    {"ATCFREQ", ROUTE "Esc", "ATC frequencies", "", "Esc Back"},
+    {"fuel", ROUTE "Esc Esc \"n\" Enter Down Down Down Enter", "Fuel plan", "", "Esc Back"},
+    {"NODES (browsed)", "Left Enter Enter", "Nodes", "", "Esc Back"},
+    {"NODES", "Left Enter Down Enter", "Nodes", "F10 Accept", "Esc Cancel"},
+    {"GETEDDEPDEST", "Left Enter Down Down Enter", "Edit route", "F10 Accept", "Esc Cancel"},
+    {"selectprim", PRIMARY, "Primary airport", "F10 Accept", "Esc Cancel"},
+    {"primairports", PRIMARY "Enter", "Primary airport", "F10 Accept", "Esc Cancel"},
+    {"primrunways", PRIMARY "Enter BackTab BackTab Enter", "Runways", "F10 Keep", "Esc Cancel"},
+    {"edroutes", "Left Enter Down Down Enter Tab Right F10", "Edit route", "F10 Accept",
+     "Esc Cancel"},
+    {"center", CENTRES, "Control centres", "F10 Accept", "Esc Cancel"},
+    {"centresectors", CENTRES "Down Enter", "Sectors", "F10 Accept", "Esc Cancel"},
+    {"gx7coord", CENTRES "Down Down F2", "Latitude", "F10 Accept", "Esc Cancel"},
+    {"FILENAME", "Left Enter End Up Enter", "File", "F10 Accept", "Esc Cancel"},
+};
+
+TEST_F(DemoRun, EveryScreenShowsItsKeysAndItsHelp) {
+  for (const auto& c : kScreens) {
+    SCOPED_TRACE(c.name);
+    auto screens = run(std::string(c.keys) + " F1 Esc");
+    const std::size_t n = std::size_t(steps(c.keys));
+    ASSERT_GT(screens.size(), n + 2) << c.keys;
+    const std::string &shown = screens[n], &help = screens[n + 1], &after = screens[n + 2];
+    EXPECT_NE(shown.find(c.shows), std::string::npos) << shown;
+    EXPECT_NE(bottom(shown).find(c.accept), std::string::npos) << bottom(shown);
+    EXPECT_NE(bottom(shown).find(c.leave), std::string::npos) << bottom(shown);
+    EXPECT_NE(help.find("\u2550 Help \u2550"), std::string::npos) << help;
+    EXPECT_EQ(help.find("There is no help for this screen."), std::string::npos) << help;
+    EXPECT_NE(bottom(help).find("Esc Close"), std::string::npos) << help;
+    EXPECT_EQ(after, shown);
+  }
+}
+
+TEST_F(DemoRun, StoringAnAssignmentNamesItsNumber) {
+  // Edit assignment 5, change the number field, keep it, then Store assignment.
+  auto screens =
+      run("Enter Down Enter Backspace \"5\" Enter Down Down Down Down Down Down "
+          "\"7\" F10 Enter Down Down Enter");
+  bool stored = false;
+  for (auto& s : screens) {
+    EXPECT_EQ(s.find("Assignment ?"), std::string::npos) << s;
+    stored = stored || s.find("Assignment 5 stored in the working copy.") != std::string::npos;
+  }
+  EXPECT_TRUE(stored) << screens.back();
+}
+
+}  // namespace

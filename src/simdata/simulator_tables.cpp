@@ -85,9 +85,12 @@ int SimulatorTables::save_simulator_tables() {
   if (rewrite_foreign_image(foreign, airports) != 0) return -1;
 
   // The executable as it was before this program first changed it, for restore-executable.
-  const NameLookup kept = lookup_nocase(dir_, executable_copy_name);
-  if (!kept.scanned) return -2;  // the copy may exist under another case: never replace it
-  if (!kept.found && !safe_save(dir_, executable_copy_name, *old_exe)) return -2;
+  // It is never written when the directory cannot be listed: it may exist under another case.
+  if (exe != *old_exe) {
+    const NameLookup kept = lookup_nocase(dir_, executable_copy_name);
+    if (!kept.scanned) return -2;
+    if (!kept.found && !safe_save(dir_, executable_copy_name, *old_exe)) return -2;
+  }
 
   const SaveFile files[] = {{executable_file_name, exe}, {foreign_file_name, foreign}};
   if (!save_together(dir_, files)) return -2;

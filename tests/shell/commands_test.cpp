@@ -370,6 +370,32 @@ TEST_F(ShellFixture, AFailedCareerSaveKeepsTheOldFileAndTheFlag) {
   EXPECT_EQ(dir.read("CAREER.ZAV"), career);
 }
 
+// The navigation log runs only for a fuel plan made for the request as it stands.
+TEST_F(ShellFixture, NavigationLogFollowsTheLastFuelPlan) {
+  struct LogScreens : ScriptedScreens {
+    int logs = 0;
+    void plan_fuel(Session& s) override {
+      s.navlog_level = 330;
+      s.navlog_request = s.plan_request;
+    }
+    void navigation_log(Session&) override { ++logs; }
+  } log_screens;
+  ASSERT_EQ(start(), 0);
+  s.plan_departure = s.plan_request.departure = 1;
+  s.plan_destination = s.plan_request.destination = 2;
+  s.plan_request.distance = 500;
+  run_command(s, ui, log_screens, 34);
+  EXPECT_EQ(log_screens.logs, 0);  // no plan yet
+  run_command(s, ui, log_screens, 33);
+  EXPECT_TRUE(s.navlog_available());
+  run_command(s, ui, log_screens, 34);
+  EXPECT_EQ(log_screens.logs, 1);
+  s.plan_request.payload_lb += 1000;  // another request (command 30 or 31): plan again first
+  EXPECT_FALSE(s.navlog_available());
+  run_command(s, ui, log_screens, 34);
+  EXPECT_EQ(log_screens.logs, 1);
+}
+
 namespace {
 // Fails the n-th read (counted from now) until the end of the scope.
 struct FailingRead {
@@ -478,30 +504,4 @@ TEST_F(ShellFixture, AStartThatCannotReadOrCopyADataFileEndsWithItsNameAndLeaves
     EXPECT_EQ(u.shown, (std::vector<Shown>{{"error", 1, file}}));
     EXPECT_EQ(dir.names(), before) << file;
   }
-}
-
-// The navigation log runs only for a fuel plan made for the request as it stands.
-TEST_F(ShellFixture, NavigationLogFollowsTheLastFuelPlan) {
-  struct LogScreens : ScriptedScreens {
-    int logs = 0;
-    void plan_fuel(Session& s) override {
-      s.navlog_level = 330;
-      s.navlog_request = s.plan_request;
-    }
-    void navigation_log(Session&) override { ++logs; }
-  } log_screens;
-  ASSERT_EQ(start(), 0);
-  s.plan_departure = s.plan_request.departure = 1;
-  s.plan_destination = s.plan_request.destination = 2;
-  s.plan_request.distance = 500;
-  run_command(s, ui, log_screens, 34);
-  EXPECT_EQ(log_screens.logs, 0);  // no plan yet
-  run_command(s, ui, log_screens, 33);
-  EXPECT_TRUE(s.navlog_available());
-  run_command(s, ui, log_screens, 34);
-  EXPECT_EQ(log_screens.logs, 1);
-  s.plan_request.payload_lb += 1000;  // another request (command 30 or 31): plan again first
-  EXPECT_FALSE(s.navlog_available());
-  run_command(s, ui, log_screens, 34);
-  EXPECT_EQ(log_screens.logs, 1);
 }

@@ -139,8 +139,7 @@ bool same_geo(const GeoFormData& a, const GeoFormData& b) {
   constexpr SameAtDecimals same_seconds{3};
   return a.latitude_degrees == b.latitude_degrees && a.latitude_minutes == b.latitude_minutes &&
          same_seconds(a.latitude_seconds, b.latitude_seconds) &&
-         a.longitude_degrees == b.longitude_degrees &&
-         a.longitude_minutes == b.longitude_minutes &&
+         a.longitude_degrees == b.longitude_degrees && a.longitude_minutes == b.longitude_minutes &&
          same_seconds(a.longitude_seconds, b.longitude_seconds) && (a.east != 0) == (b.east != 0);
 }
 

@@ -162,8 +162,28 @@ void run_compare(const PlanOptions& o, const zav::FlightPlanRequest& req) {
   }
 }
 
+// A cruise longer than a plan's time holds is refused rather than printed wrapped.
+void refuse_too_long(const zav::FlightPlanRequest& req) {
+  fail("a flight of " + std::to_string(req.distance) + " nm is too long to plan: its cruise would take more than " +
+       std::to_string(zav::kCruiseMinutesMax) + " minutes");
+}
+
 void run(const PlanOptions& o) {
   const zav::FlightPlanRequest req = make_request(o);
+  if (o.compare) {
+    for (int t = 0; t < zav::aircraft_type_count; ++t) {
+      zav::FlightPlanRequest each = req;
+      each.aircraft_type = std::int16_t(t);
+      if (zav::plan_too_long(each)) refuse_too_long(req);
+    }
+  } else if (o.level != 0) {
+    zav::FlightPlanResult r;
+    long cruise = 0;
+    zav::compute_flight_plan(req, o.level, o.limit300, r, &cruise);
+    if (cruise > zav::kCruiseMinutesMax) refuse_too_long(req);
+  } else if (zav::plan_too_long(req)) {
+    refuse_too_long(req);
+  }
   if (o.compare) {
     run_compare(o, req);
     return;

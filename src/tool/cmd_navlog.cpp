@@ -18,6 +18,7 @@
 #include "simdata/airport_table.hpp"
 #include "simdata/scenery.hpp"
 #include "tool/commands.hpp"
+#include "tool/frequency_text.hpp"
 #include "tool/options.hpp"
 
 namespace zavtool {
@@ -54,12 +55,7 @@ std::string point(const std::string& name, zav::NavPoint kind) {
   }
 }
 
-std::string frequency(std::uint16_t f) {
-  if (f == 0) return "";
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%d.%02d", f / 100, f % 100);
-  return buf;
-}
+std::string frequency(std::uint16_t f) { return f == 0 ? "" : frequency_text(f); }
 
 std::string wind(const zav::NavLogRow& r) {
   if (r.wind_speed == 0) return "calm";
@@ -72,7 +68,8 @@ nlohmann::json row_json(const zav::NavLogRow& r) {
   return {{"from", point(r.from, r.from_kind)},
           {"to", point(r.to, r.to_kind)},
           {"airway", zav::cp437_to_utf8(r.airway)},
-          {"frequency", r.frequency ? nlohmann::json(r.frequency) : nlohmann::json(nullptr)},
+          {"frequency", r.frequency ? frequency_mhz(r.frequency) : nlohmann::json(nullptr)},
+          {"frequency_shown", r.frequency ? frequency_shown(r.frequency) : nlohmann::json(nullptr)},
           {"true_course", r.true_course},
           {"variation", r.variation},
           {"magnetic_course", r.magnetic_course},

@@ -75,7 +75,8 @@ TEST_F(NavlogTool, JsonAndCsvCarryTheSameLog) {
   const auto& cruise = j["rows"][1];
   EXPECT_EQ(cruise["from"], "TOC");
   EXPECT_EQ(cruise["to"], "MID");
-  EXPECT_EQ(cruise["frequency"], 11450);
+  EXPECT_EQ(cruise["frequency"], 114.5);
+  EXPECT_EQ(cruise["frequency_shown"], "11450");
   EXPECT_EQ(cruise["wind_from"], 0);
   EXPECT_EQ(cruise["wind_speed"], 60);
   EXPECT_EQ(cruise["correction"], -8);  // asin(60/442) = 7.8

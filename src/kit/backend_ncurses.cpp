@@ -71,31 +71,36 @@ class NcursesBackend : public Backend {
 
   void SetColours(const ColourSets& sets) override {
     sets_ = sets;
-    pairs_.clear();
-    if (mono_) return;
-    int next = 1;
-    for (auto& [n, set] : sets_.sets)
-      for (int r = 0; r < kRoleCount && next < COLOR_PAIRS; ++r) {
-        const Colour& c = set.role[r];
-        int fg = c.fg, bg = c.bg;
-        if (c.bold && COLORS >= 16) fg += 8;
-        init_pair(short(next), short(fg), short(bg));
-        pairs_[n * 32 + r] = next++;
-      }
+    pair_of_.clear();
+    next_pair_ = 1;
   }
 
+  // A blank shows only its background, so it takes the foreground and intensity of the cell to
+  // its left: the terminal then gets a colour change between them instead of a full reset of
+  // the attributes and both colours, which is most of the bytes of a redrawn row. Field cells
+  // keep their own: the cursor stands there, and a block cursor shows the foreground.
   void Draw(int row, int col, const Cell* cells, int count) override {
     if (small_) return;
     for (int i = 0; i < count; ++i) {
       const Cell& c = cells[i];
+      const int x = col + i;
       wchar_t w[2] = {wchar_t(Cp437ToUnicode(c.ch)), 0};
       if (c.ch == 0) w[0] = L' ';
-      attr_t attr = A_NORMAL;
-      short pair = 0;
-      Style(c, attr, pair);
+      Look look = LookOf(c);
+      const bool inside = row >= 0 && row < kRows && x >= 0 && x < kCols;
+      if (inside && x > 0 && !mono_ && (c.ch == ' ' || c.ch == 0) &&
+          c.role != Role::Field && c.role != Role::ActiveField &&
+          !(look.attr & (A_REVERSE | A_UNDERLINE))) {
+        const Look& left = shown_[row][x - 1];
+        if (left.fg >= 0) {
+          look.fg = left.fg;
+          look.attr = (look.attr & ~attr_t(A_BOLD | A_DIM)) | (left.attr & (A_BOLD | A_DIM));
+        }
+      }
+      if (inside) shown_[row][x] = look;
       cchar_t cc;
-      setcchar(&cc, w, attr, pair, nullptr);
-      mvadd_wch(row, col + i, &cc);
+      setcchar(&cc, w, look.attr, mono_ ? 0 : PairOf(look.fg, look.bg), nullptr);
+      mvadd_wch(row, x, &cc);
     }
   }
 
@@ -230,7 +235,14 @@ class NcursesBackend : public Backend {
     }
   }
 
-  void Style(const Cell& c, attr_t& attr, short& pair) {
+  // What a cell is drawn with: attributes, and colours (-1 without colour).
+  struct Look {
+    attr_t attr = A_NORMAL;
+    short fg = -1, bg = -1;
+  };
+
+  Look LookOf(const Cell& c) const {
+    Look look;
     Role r = c.role;
     if (mono_) {
       switch (r) {
@@ -238,36 +250,47 @@ class NcursesBackend : public Backend {
         case Role::ActiveField:
         case Role::ActiveButton:
         case Role::Help:
-          attr = A_REVERSE;
+          look.attr = A_REVERSE;
           break;
         case Role::Marked:
-          attr = A_REVERSE | A_BOLD;
+          look.attr = A_REVERSE | A_BOLD;
           break;
         case Role::Unavailable:
-          attr = A_DIM;
+          look.attr = A_DIM;
           break;
         case Role::Title:
         case Role::Error:
-          attr = A_BOLD;
+          look.attr = A_BOLD;
           break;
         case Role::Field:
-          attr = A_UNDERLINE;
+          look.attr = A_UNDERLINE;
           break;
         default:
           break;
       }
-      return;
+      return look;
     }
-    auto it = pairs_.find(c.set * 32 + int(r));
-    if (it == pairs_.end()) it = pairs_.find(1 * 32 + int(r));
-    if (it != pairs_.end()) pair = short(it->second);
     auto s = sets_.sets.find(c.set);
-    if (s != sets_.sets.end()) {
-      const Colour& col = s->second.role[int(r)];
-      if (col.reverse) attr |= A_REVERSE;
-      if (col.dim) attr |= A_DIM;
-      if (col.bold && COLORS < 16) attr |= A_BOLD;
-    }
+    if (s == sets_.sets.end()) s = sets_.sets.find(1);
+    if (s == sets_.sets.end()) return look;
+    const Colour& col = s->second.role[int(r)];
+    look.fg = short(col.fg + (col.bold && COLORS >= 16 ? 8 : 0));
+    look.bg = short(col.bg);
+    if (col.reverse) look.attr |= A_REVERSE;
+    if (col.dim) look.attr |= A_DIM;
+    if (col.bold && COLORS < 16) look.attr |= A_BOLD;
+    return look;
+  }
+
+  // One colour pair for each combination of colours in use, made on first use.
+  short PairOf(short fg, short bg) {
+    if (fg < 0 || bg < 0) return 0;
+    const int key = fg * 256 + bg;
+    if (auto it = pair_of_.find(key); it != pair_of_.end()) return short(it->second);
+    if (next_pair_ >= COLOR_PAIRS) return 0;
+    init_pair(short(next_pair_), fg, bg);
+    pair_of_[key] = next_pair_;
+    return short(next_pair_++);
   }
 
   void CheckSize() {
@@ -290,7 +313,9 @@ class NcursesBackend : public Backend {
   std::FILE *out_ = nullptr, *in_ = nullptr;
   bool mono_ = false, active_ = false, small_ = false, redraw_ = false, first_ = false;
   ColourSets sets_;
-  std::map<int, int> pairs_;
+  std::map<int, int> pair_of_;  // fg * 256 + bg -> colour pair
+  int next_pair_ = 1;
+  Look shown_[kRows][kCols];  // what each cell was last drawn with
 };
 
 void RestoreActive() {

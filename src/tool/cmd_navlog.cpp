@@ -184,7 +184,7 @@ void run(const NavlogOptions& o) {
         {"departure", {{"index", *dep}, {"code", dep_code}}},
         {"destination", {{"index", *dst}, {"code", dst_code}}},
         {"type", std::string(zav::fixed_text(plan->aircraft_name))},
-        {"payload", req.payload_lb},
+        {"payload", +req.payload_lb},  // a copy: the packed field cannot be bound
         {"level", plan->level},
         {"limit300", o.limit300},
         {"top_of_climb_nm", log.profile.top_of_climb},

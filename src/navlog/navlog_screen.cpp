@@ -30,14 +30,14 @@ std::string title_of(const FlightPlanResult& plan) {
 
 std::string summary_of(const NavigationLog& log) {
   return kit::FormatText(kit::MessageText(kSummary),
-                         {long(log.fuel_start), log.profile.top_of_climb,
-                          double(log.distance) - log.profile.top_of_descent});
+                         {long(log.fuel_start), double(log.profile.top_of_climb),
+                          double(log.distance - log.profile.top_of_descent)});
 }
 
 std::string totals_of(const NavigationLog& log) {
   return kit::FormatText(kit::MessageText(kTotals),
-                         {log.distance, navlog_hours_minutes(log.minutes), long(log.fuel_burn),
-                          long(log.fuel_end)});
+                         {int(log.distance), std::string(navlog_hours_minutes(log.minutes)),
+                          long(log.fuel_burn), long(log.fuel_end)});
 }
 
 }  // namespace

@@ -134,7 +134,7 @@ TEST_F(MapScreen, ShowsTheMapUntilEsc) {
   const std::string& s = screens[0];
   EXPECT_NE(s.find("Route map AAA - DDD"), std::string::npos) << s;
   EXPECT_NE(s.find("250 nm"), std::string::npos) << s;
-  EXPECT_NE(s.find("Esc back to the route list"), std::string::npos);
+  EXPECT_NE(s.find("The route to scale, north up"), std::string::npos);  // the help line
   EXPECT_EQ(screens[1], s);  // other keys leave the map as it is
   // The map's cells where the window puts them: frame row 1, canvas from row 2 and column 1.
   const RouteMap m = route_map(route, nodes, 21, 78);

@@ -110,7 +110,8 @@ int navigation_log_screen(const NavLogScreen& in) {
   }
   kit::Form* form = kit::FormLoad(kit::KitLibrary(), "navlog");
   if (!form) return -2;
-  if (kit::FormDataSize(form) != int(sizeof(NavLogFormData))) {  // a library whose form does not fit
+  if (kit::FormDataSize(form) !=
+      int(sizeof(NavLogFormData))) {  // a library whose form does not fit
     kit::FormFree(form);
     return -2;
   }
@@ -128,8 +129,7 @@ int navigation_log_screen(const NavLogScreen& in) {
     out->text(navlog_report_text(*in.log, *in.plan));
     written = out->finish(in.form_feed);
   }
-  if (!written)
-    kit::MessageError(kCannotOpen, kit::kCentre, kit::kCentre, {in.print_destination});
+  if (!written) kit::MessageError(kCannotOpen, kit::kCentre, kit::kCentre, {in.print_destination});
   return answer;
 }
 

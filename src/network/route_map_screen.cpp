@@ -10,8 +10,7 @@
 namespace zav {
 void show_route_map(const RouteLegTable& route, const NodeTable& nodes,
                     std::string_view departure_code, std::string_view destination_code) {
-  const RouteMap map =
-      route_map(route, nodes, route_map_window_rows - 2, kit::kCols - 2);
+  const RouteMap map = route_map(route, nodes, route_map_window_rows - 2, kit::kCols - 2);
   if (!map.usable) {
     kit::MessageError(route_map_unusable_message, kit::kCentre, kit::kCentre);
     return;

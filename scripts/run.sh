@@ -9,13 +9,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 has_career() { [ -n "$(find "$1" -maxdepth 1 -type f -iname career.zav 2>/dev/null)" ]; }
 
 args=("$@")
+notice=
 if ! has_career .; then
   demo=$root/demo
   if ! has_career "$demo"; then
     "$root/build/src/tool/zavtool" demo --force "$demo" >/dev/null
-    echo "zavutil: no career.zav here; made the demo simulator directory $demo" >&2
+    notice="No career.zav here: made the demo simulator directory $demo. "
   fi
-  echo "zavutil: starting in the demo directory $demo" >&2
+  notice="${notice}zavutil runs in the demo directory $demo."
   # A report file named relative to where the command was given stays there.
   if [ $# -ge 1 ] && [ "${1#/}" = "$1" ]; then
     case "$(printf '%s' "$1" | tr '[:lower:]' '[:upper:]')" in
@@ -25,4 +26,12 @@ if ! has_career .; then
   fi
   cd "$demo"
 fi
-exec "$root/build/src/shell/zavutil" "${args[@]}"
+if [ -z "$notice" ]; then
+  exec "$root/build/src/shell/zavutil" "${args[@]}"
+fi
+# The notice is shown inside the program before its first menu, and again here once it has
+# ended, where the full screen no longer hides it.
+status=0
+ZAVUTIL_NOTICE=$notice "$root/build/src/shell/zavutil" "${args[@]}" || status=$?
+echo "zavutil: $notice" >&2
+exit "$status"

@@ -86,7 +86,8 @@ struct NcursesOptions {
   const char* term = nullptr;
   bool install_signal_handlers = true;
 };
-// Returns null when the terminal cannot be opened.
-std::unique_ptr<Backend> MakeNcursesBackend(const NcursesOptions& options = {});
+// Returns null when the terminal cannot be opened, with the reason in *why.
+std::unique_ptr<Backend> MakeNcursesBackend(const NcursesOptions& options = {},
+                                            std::string* why = nullptr);
 
 }  // namespace zav::kit

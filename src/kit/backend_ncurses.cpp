@@ -1,13 +1,18 @@
-// The terminal backend on ncurses: CP437 drawn as Unicode, colour sets as colour pairs (or
-// reverse video without colour), keys and mouse as raw input, resize with a notice while the
-// terminal is too small, and the terminal restored on every exit and signal.
+// The terminal backend on ncurses: CP437 drawn as Unicode (or, without UTF-8, with the
+// terminal's own line-drawing set), colour sets as colour pairs (or reverse video without
+// colour), keys and mouse as raw input, the 80 x 25 screen centred in a larger terminal, a
+// notice while the terminal is too small, Ctrl-L repaint and Ctrl-Z suspend, and the terminal
+// restored on every exit and signal.
 #include <curses.h>
+#include <langinfo.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
 
 #include "kit/backend.hpp"
 #include "kit/resources.hpp"
@@ -31,21 +36,130 @@ extern "C" void AtExit() {
   RestoreActive();
 }
 
+// The terminal's line-drawing character for a CP437 frame, shade or arrow; 0 for none.
+chtype AcsFor(std::uint8_t ch) {
+  switch (ch) {
+    case 0xC9:
+    case 0xDA:
+    case 0xD5:
+    case 0xD6:
+      return ACS_ULCORNER;
+    case 0xBB:
+    case 0xBF:
+    case 0xB8:
+    case 0xB7:
+      return ACS_URCORNER;
+    case 0xC8:
+    case 0xC0:
+    case 0xD4:
+    case 0xD3:
+      return ACS_LLCORNER;
+    case 0xBC:
+    case 0xD9:
+    case 0xBE:
+    case 0xBD:
+      return ACS_LRCORNER;
+    case 0xCD:
+    case 0xC4:
+      return ACS_HLINE;
+    case 0xBA:
+    case 0xB3:
+      return ACS_VLINE;
+    case 0xCC:
+    case 0xC3:
+    case 0xC7:
+    case 0xC6:
+      return ACS_LTEE;
+    case 0xB9:
+    case 0xB4:
+    case 0xB6:
+    case 0xB5:
+      return ACS_RTEE;
+    case 0xCB:
+    case 0xC2:
+    case 0xD1:
+    case 0xD2:
+      return ACS_TTEE;
+    case 0xCA:
+    case 0xC1:
+    case 0xCF:
+    case 0xD0:
+      return ACS_BTEE;
+    case 0xCE:
+    case 0xC5:
+    case 0xD7:
+    case 0xD8:
+      return ACS_PLUS;
+    case 0xB0:
+    case 0xB1:
+    case 0xB2:
+      return ACS_CKBOARD;
+    case 0xDB:
+    case 0xDC:
+    case 0xDF:
+    case 0xDD:
+    case 0xDE:
+      return ACS_BLOCK;
+    case 0x10:
+      return ACS_RARROW;
+    case 0x11:
+      return ACS_LARROW;
+    case 0x18:
+    case 0x1E:
+      return ACS_UARROW;
+    case 0x19:
+    case 0x1F:
+      return ACS_DARROW;
+    case 0xFE:
+    case 0x07:
+    case 0xF9:
+    case 0xFA:
+      return ACS_BULLET;
+    case 0xF8:
+      return ACS_DEGREE;
+    case 0xF1:
+      return ACS_PLMINUS;
+    default:
+      return 0;
+  }
+}
+
 class NcursesBackend : public Backend {
  public:
-  bool Open(const NcursesOptions& o) {
+  bool Open(const NcursesOptions& o, std::string* why) {
     std::setlocale(LC_ALL, "");
     out_ = o.out ? o.out : stdout;
     in_ = o.in ? o.in : stdin;
-    scr_ = newterm(o.term, out_, in_);
-    if (!scr_) return false;
+    // The program's own standard input and output must be a terminal; streams handed in (a pty,
+    // a file that records what is sent) are taken as they are.
+    if (!o.in && !o.out && (!isatty(fileno(in_)) || !isatty(fileno(out_)))) {
+      *why =
+          "standard input and output must be a terminal (a key script runs without one: "
+          "ZAVUTIL_SCRIPT=FILE)";
+      return false;
+    }
+    const char* term = o.term ? o.term : std::getenv("TERM");
+    if (!term || !*term) {
+      *why = "TERM is not set: the type of the terminal is unknown";
+      return false;
+    }
+    scr_ = newterm(term, out_, in_);
+    if (!scr_) {
+      *why = std::string("the terminal type \"") + term +
+             "\" is not known here (set TERM to a type of the terminfo database, such as xterm)";
+      return false;
+    }
     set_term(scr_);
+    const char* codeset = nl_langinfo(CODESET);
+    utf8_ = codeset && std::strcmp(codeset, "UTF-8") == 0;
     raw();
     noecho();
     nonl();
     keypad(stdscr, TRUE);
     intrflush(stdscr, FALSE);
-    set_escdelay(25);
+    // Esc must act at once: the terminal's sequences arrive within a few milliseconds, so a
+    // short wait tells them from a lone Esc. ESCDELAY in the environment overrides it.
+    if (!std::getenv("ESCDELAY")) set_escdelay(kEscDelayMs);
     curs_set(0);
     mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON3_PRESSED | BUTTON3_CLICKED, nullptr);
     mouseinterval(0);
@@ -88,21 +202,30 @@ class NcursesBackend : public Backend {
     if (small_) return;
     for (int i = 0; i < count; ++i) {
       const Cell& c = cells[i];
-      wchar_t w[2] = {wchar_t(Cp437ToUnicode(c.ch)), 0};
-      if (c.ch == 0) w[0] = L' ';
       attr_t attr = A_NORMAL;
       short pair = 0;
       Style(c, attr, pair);
+      if (!utf8_) {
+        // Without UTF-8 the frames and shades come from the terminal's line-drawing set, and
+        // other characters outside ASCII show as "?"; nothing is left blank.
+        chtype ch = c.ch >= 0x20 && c.ch < 0x7F ? chtype(c.ch) : AcsFor(c.ch);
+        if (c.ch == 0) ch = ' ';
+        if (!ch) ch = '?';
+        mvaddch(top_ + row, left_ + col + i, ch | attr | COLOR_PAIR(pair));
+        continue;
+      }
+      wchar_t w[2] = {wchar_t(Cp437ToUnicode(c.ch)), 0};
+      if (c.ch == 0) w[0] = L' ';
       cchar_t cc;
       setcchar(&cc, w, attr, pair, nullptr);
-      mvadd_wch(row, col + i, &cc);
+      mvadd_wch(top_ + row, left_ + col + i, &cc);
     }
   }
 
   void Cursor(int row, int col, bool visible) override {
     if (small_) return;
     curs_set(visible ? 1 : 0);
-    move(row, col);
+    move(top_ + row, left_ + col);
   }
 
   void Flush() override {
@@ -132,8 +255,9 @@ class NcursesBackend : public Backend {
           in.button = (me.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED))   ? 1
                       : (me.bstate & (BUTTON3_PRESSED | BUTTON3_CLICKED)) ? 2
                                                                           : 0;
-          in.row = me.y;
-          in.col = me.x;
+          in.row = me.y - top_;
+          in.col = me.x - left_;
+          if (in.row < 0 || in.row >= kRows || in.col < 0 || in.col >= kCols) continue;
           return in;
         }
         const char* name = KeyName(int(ch));
@@ -143,9 +267,20 @@ class NcursesBackend : public Backend {
         return in;
       }
       if (small_) continue;
+      if (ch == 12) {  // Ctrl-L: paint the whole screen again
+        Repaint();
+        in.kind = RawInput::None;
+        return in;
+      }
+      if (ch == 26) {  // Ctrl-Z: the terminal back to normal while the program is stopped
+        Suspend();
+        in.kind = RawInput::None;
+        return in;
+      }
       if (ch == 27) {
-        // Esc alone, or Alt with a letter.
-        timeout(30);
+        // Esc alone, or Alt with a letter. ncurses has already waited its escape delay for
+        // what follows, so a letter of Alt is there now; a lone Esc is not kept waiting again.
+        timeout(0);
         wint_t next;
         int r2 = get_wch(&next);
         timeout(-1);
@@ -270,25 +405,62 @@ class NcursesBackend : public Backend {
     }
   }
 
+  void Repaint() {
+    clearok(curscr, TRUE);
+    Background();
+    refresh();
+    redraw_ = true;
+  }
+
+  void Suspend() {
+    endwin();
+    auto previous = std::signal(SIGTSTP, SIG_DFL);
+    // The whole process group stops, as for Ctrl-Z in a cooked terminal, so a script that
+    // started the program stops with it and the shell sees the job stopped.
+    ::kill(0, SIGTSTP);  // stops here until the shell continues the program
+    std::signal(SIGTSTP, previous);
+    reset_prog_mode();
+    Repaint();
+  }
+
+  // Clears the terminal in the desktop's colour; the 80 x 25 screen is drawn over its middle.
+  void Background() {
+    chtype bg = ' ';
+    if (!mono_) {
+      auto it = pairs_.find(kDesktopSet * 32 + int(Role::Normal));
+      if (it != pairs_.end()) bg |= COLOR_PAIR(it->second);
+    }
+    bkgdset(bg);
+    erase();
+    bkgdset(' ');
+  }
+
   void CheckSize() {
     bool was = small_;
     small_ = LINES < kRows || COLS < kCols;
+    top_ = small_ ? 0 : (LINES - kRows) / 2;
+    left_ = small_ ? 0 : (COLS - kCols) / 2;
     if (small_) {
       erase();
       const char* msg = "Please make the terminal at least 80 columns wide and 25 rows high.";
       mvaddnstr(0, 0, msg, COLS);
       refresh();
     } else if (was || !first_) {
-      erase();
+      Background();
       refresh();
       redraw_ = true;
     }
     first_ = true;
   }
 
+  static constexpr int kEscDelayMs = 5;
+  static constexpr int kDesktopSet = 6;
+
   SCREEN* scr_ = nullptr;
   std::FILE *out_ = nullptr, *in_ = nullptr;
   bool mono_ = false, active_ = false, small_ = false, redraw_ = false, first_ = false;
+  bool utf8_ = true;
+  int top_ = 0, left_ = 0;  // where the 80 x 25 screen sits in a larger terminal
   ColourSets sets_;
   std::map<int, int> pairs_;
 };
@@ -299,9 +471,13 @@ void RestoreActive() {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeNcursesBackend(const NcursesOptions& options) {
+std::unique_ptr<Backend> MakeNcursesBackend(const NcursesOptions& options, std::string* why) {
   auto b = std::make_unique<NcursesBackend>();
-  if (!b->Open(options)) return nullptr;
+  std::string reason;
+  if (!b->Open(options, &reason)) {
+    if (why) *why = reason;
+    return nullptr;
+  }
   return b;
 }
 

@@ -52,6 +52,7 @@ struct KitState {
   std::string default_help;
   std::string menu_topic;  // the menu run last, for the help window
   bool in_help = false;    // the help window is open
+  bool terminal_failed = false;  // the last KitStart found no usable terminal
 };
 
 KitState& K();

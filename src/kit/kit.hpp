@@ -36,6 +36,9 @@ ResourceLibrary* KitStart(const KitOptions& options);
 ResourceLibrary* KitStart(Backend* driver, const char* library, const UserProcedure* procedures);
 // Closes every window, frees every form, menu and list, restores the terminal.
 void KitEnd();
+// Whether the last KitStart failed for want of a terminal (not a terminal, unknown type) rather
+// than for its resources; the program then ends with status 1.
+bool KitTerminalFailed();
 bool KitRunning();
 ResourceLibrary* KitLibrary();
 Screen& KitScreen();

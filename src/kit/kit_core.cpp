@@ -57,6 +57,7 @@ using detail::K;
 ResourceLibrary* KitStart(const KitOptions& o) {
   auto& k = K();
   if (k.running) KitEnd();
+  k.terminal_failed = false;
   std::string error;
   int count = ProcTableCheck(o.procedures, &error);
   if (count < 0) {
@@ -110,9 +111,11 @@ ResourceLibrary* KitStart(const KitOptions& o) {
   Backend* backend = o.backend;
   std::unique_ptr<Backend> owned;
   if (!backend) {
-    owned = MakeNcursesBackend();
+    std::string why;
+    owned = MakeNcursesBackend({}, &why);
     if (!owned) {
-      std::cerr << "the terminal cannot be opened\n";
+      std::cerr << o.library << ": " << why << "\n";
+      k.terminal_failed = true;
       return nullptr;
     }
     backend = owned.get();
@@ -172,6 +175,10 @@ void KitEnd() {
   k.owned_backend.reset();
   k.backend = nullptr;
   k.running = false;
+}
+
+bool KitTerminalFailed() {
+  return K().terminal_failed;
 }
 
 bool KitRunning() {

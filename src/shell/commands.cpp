@@ -109,10 +109,10 @@ void load_pilot(Session& s, ShellUi& ui, Screens& screens) {
     return;
   }
   std::fill(s.pilot_log_image.begin(), s.pilot_log_image.end(), LogEntry{});
-  std::memcpy(s.pilot_log_image.data(), log->data(), log->size());
+  if (!log->empty()) std::memcpy(s.pilot_log_image.data(), log->data(), log->size());
   s.pilot_log_count = std::int16_t(log->size() / sizeof(LogEntry));
   s.pilot_summary = CareerSummary{};
-  std::memcpy(&s.pilot_summary, car->data(), car->size());
+  if (!car->empty()) std::memcpy(&s.pilot_summary, car->data(), car->size());
   s.pilot_flags |= pilot_loaded;
 }
 
@@ -129,6 +129,7 @@ void plan_assignment(Session& s, ShellUi& ui, Screens& screens) {
   req.payload_lb = kg_to_lb(rec.payload_kg);
   req.distance = 0;
   req.course = 0;
+  s.plan_distance_doubtful = false;
   req.route_weather = rec.route_weather;
 }
 
@@ -139,6 +140,7 @@ void take_departure_destination(Session& s, Screens& screens) {
   s.plan_destination = req.destination;
   req.distance = 0;
   req.course = 0;
+  s.plan_distance_doubtful = false;
   req.route_weather = WeatherBlock{};
 }
 

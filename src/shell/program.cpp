@@ -2,6 +2,7 @@
 #include "shell/program.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "common/dir_lock.hpp"
 #include "common/save_set.hpp"
@@ -75,6 +76,7 @@ int run_program(int argc, const char* const* argv, const ProgramOptions& options
   kit_options.folder = options.resources;
   kit_options.procedures = user_procedures();
   if (!kit::KitStart(kit_options)) {
+    if (kit::KitTerminalFailed()) return 1;  // the kit has said why on standard error
     std::fputs("Could not open resource files\n\a", stdout);
     std::fflush(stdout);
     return kStatusNoResources;
@@ -94,6 +96,12 @@ int run_program(int argc, const char* const* argv, const ProgramOptions& options
   }
   kit::ExitKeyEnable(2);
   open_simulator_data(s, ui, screens);
+  // A notice of the program that started this one (scripts/run.sh: the demo directory in use),
+  // shown before the first menu so it is not hidden behind the screen.
+  if (const char* notice = std::getenv("ZAVUTIL_NOTICE"); notice && *notice) {
+    kit::MessageFormat(kit::kMessageSlot, {}, "%s", {kit::Utf8ToCp437(notice)});
+    kit::MessageBox(-1, 1, kit::kCentre, kit::kCentre, 0, kit::kMessageSlot);
+  }
 
   for (;;) {
     kit::MenuSetPosition(menu, menu_position(kit::MenuCommand(menu)));

@@ -63,7 +63,7 @@ void save_career(Session& s, ShellUi& ui) {
   // working copy is filled with zero bytes. Nothing is saved from a read that failed.
   std::vector<std::uint8_t> image(2 + kCareerBytes, 0);
   auto old = read_whole_file(s.dir, "career.zav", 2);
-  if (old) std::copy(old->begin(), old->end(), image.begin());
+  if (old && old->size() == 2) std::copy(old->begin(), old->end(), image.begin());
   bool ok = old && s.career_bak && s.career_bak->seek(0);
   if (ok) ok = s.career_bak->read(image.data() + 2, kCareerBytes) >= 0;
   if (ok) {

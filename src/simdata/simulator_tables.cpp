@@ -85,7 +85,7 @@ int SimulatorTables::save_simulator_tables() {
   if (rewrite_foreign_image(foreign, airports) != 0) return -1;
 
   // The executable as it was before this program first changed it, for restore-executable.
-  if (!file_exists(dir_, executable_copy_name) &&
+  if (exe != *old_exe && !file_exists(dir_, executable_copy_name) &&
       !safe_save(dir_, executable_copy_name, *old_exe))
     return -2;
 

@@ -43,13 +43,15 @@ std::string shown_text(std::string_view s) {
 }
 
 FileReport open_report(const std::filesystem::path& dir, const std::string& shown_prefix,
-                       const std::string& name, std::optional<std::vector<std::uint8_t>>& bytes) {
+                       const std::string& name, std::optional<std::vector<std::uint8_t>>& bytes,
+                       const zav::DirectoryListing* listing) {
   FileReport r;
   r.file = shown_prefix + name;
-  const auto found = zav::find_file_nocase(dir, name);
+  const auto found = listing ? listing->find(name) : zav::find_file_nocase(dir, name);
   if (found) {
     r.file = shown_prefix + found->filename().string();
-    bytes = zav::read_whole_file(dir, name);
+    auto f = zav::DosFile::open_resolved(*found, zav::OpenMode::read);
+    if (f) bytes = f->read_up_to(SIZE_MAX);
   }
   if (!bytes) {
     r.problem("file", found ? "cannot be read" : "missing");
@@ -65,6 +67,7 @@ CheckReport check_directory(const std::filesystem::path& dir) {
   report.dir = dir.string();
   CheckContext ctx;
   ctx.dir = dir;
+  ctx.listing = zav::DirectoryListing::read(dir);
   auto& out = report.files;
   check_airport_file(ctx, out);
   check_area_files(ctx, out);

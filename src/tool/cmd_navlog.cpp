@@ -183,21 +183,22 @@ void run(const NavlogOptions& o) {
   if (o.json) {
     nlohmann::json rows = nlohmann::json::array();
     for (const auto& r : log.rows) rows.push_back(row_json(r));
-    const nlohmann::json j = {{"departure", {{"index", *dep}, {"code", dep_code}}},
-                              {"destination", {{"index", *dst}, {"code", dst_code}}},
-                              {"type", std::string(zav::fixed_text(plan->aircraft_name))},
-                              {"payload", req.payload_lb},
-                              {"level", plan->level},
-                              {"limit300", o.limit300},
-                              {"top_of_climb_nm", log.profile.top_of_climb},
-                              {"top_of_descent_nm", log.profile.top_of_descent},
-                              {"rows", rows},
-                              {"distance", log.distance},
-                              {"total_minutes", log.minutes},
-                              {"total_time", hm(log.minutes)},
-                              {"fuel_start", log.fuel_start},
-                              {"fuel_used", log.fuel_burn},
-                              {"fuel_remaining", log.fuel_end}};
+    const nlohmann::json j = {
+        {"departure", {{"index", *dep}, {"code", dep_code}}},
+        {"destination", {{"index", *dst}, {"code", dst_code}}},
+        {"type", std::string(zav::fixed_text(plan->aircraft_name))},
+        {"payload", +req.payload_lb},  // a copy: the packed field cannot be bound
+        {"level", plan->level},
+        {"limit300", o.limit300},
+        {"top_of_climb_nm", log.profile.top_of_climb},
+        {"top_of_descent_nm", log.profile.top_of_descent},
+        {"rows", rows},
+        {"distance", log.distance},
+        {"total_minutes", log.minutes},
+        {"total_time", hm(log.minutes)},
+        {"fuel_start", log.fuel_start},
+        {"fuel_used", log.fuel_burn},
+        {"fuel_remaining", log.fuel_end}};
     std::cout << j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   } else if (o.csv) {
     print_csv(log);

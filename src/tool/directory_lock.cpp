@@ -13,9 +13,11 @@ zav::DirectoryLock lock_directory(const std::filesystem::path& dir, const std::s
   if (!attempt.lock) {
     std::fprintf(stderr, "zavtool %s: %s\n", command.c_str(),
                  zav::DirectoryLock::refusal(dir, attempt).c_str());
-    throw CLI::RuntimeError(exit_directory_in_use);
+    throw CLI::RuntimeError(attempt.busy ? exit_directory_in_use : 1);
   }
-  zav::recover_interrupted_saves(dir);
+  for (const std::string& name : zav::recover_interrupted_saves(dir).completed)
+    std::fprintf(stderr, "zavtool %s: finished an interrupted save of %s\n", command.c_str(),
+                 name.c_str());
   return std::move(*attempt.lock);
 }
 

@@ -11,7 +11,8 @@ namespace zavtool {
 inline constexpr int exit_directory_in_use = 3;
 
 // Takes the lock of `dir` and finishes or removes what an interrupted save left there. When the
-// directory is held or cannot be locked: the reason on standard error, exit status 3.
+// directory is held: the holder on standard error, exit status 3; when it cannot be locked at
+// all (no such directory, no write permission): the reason, exit status 1.
 zav::DirectoryLock lock_directory(const std::filesystem::path& dir, const std::string& command);
 
 }  // namespace zavtool

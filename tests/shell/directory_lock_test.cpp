@@ -45,6 +45,8 @@ class HeldProgram {
     if (::pipe(ready_) != 0 || ::pipe(go_) != 0) return;
     pid_ = ::fork();
     if (pid_ == 0) {
+      ::close(ready_[0]);
+      ::close(go_[1]);
       zav::kit::HeadlessBackend backend;
       backend.LoadScript("Esc");
       bool held = false;
@@ -62,6 +64,9 @@ class HeldProgram {
       const char* argv[] = {"zavutil", nullptr};
       ::_exit(zav::run_program(1, argv, o));
     }
+    // Only the child keeps these ends, so a child that ends early is seen at once.
+    ::close(ready_[1]);
+    ::close(go_[0]);
     char c = 0;
     at_menu_ = ::read(ready_[0], &c, 1) == 1;
   }
@@ -71,7 +76,9 @@ class HeldProgram {
   int release() {
     if (pid_ <= 0) return -1;
     char c = 1;
-    (void)!::write(go_[1], &c, 1);
+    if (at_menu_) (void)!::write(go_[1], &c, 1);
+    ::close(go_[1]);
+    ::close(ready_[0]);
     int st = 0;
     ::waitpid(pid_, &st, 0);
     pid_ = 0;

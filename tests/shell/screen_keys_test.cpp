@@ -3,6 +3,8 @@
 // Esc closes it again with the screen as before. And the notices that name what they did.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "kit/backend.hpp"
 #include "shell/program.hpp"
 #include "support/tempdir.hpp"
@@ -131,6 +133,16 @@ TEST_F(DemoRun, EveryScreenShowsItsKeysAndItsHelp) {
     EXPECT_NE(bottom(help).find("Esc Close"), std::string::npos) << help;
     EXPECT_EQ(after, shown);
   }
+}
+
+TEST_F(DemoRun, TheNoticeOfTheStartingScriptComesBeforeTheFirstMenu) {
+  ::setenv("ZAVUTIL_NOTICE", "zavutil runs in the demo directory /tmp/demo.", 1);
+  auto screens = run("Enter");
+  ::unsetenv("ZAVUTIL_NOTICE");
+  ASSERT_GE(screens.size(), 2u);
+  EXPECT_NE(screens[0].find("zavutil runs in the demo directory /tmp/demo."), std::string::npos)
+      << screens[0];
+  EXPECT_EQ(screens[1].find("demo directory"), std::string::npos) << "a key closes it";
 }
 
 TEST_F(DemoRun, StoringAnAssignmentNamesItsNumber) {

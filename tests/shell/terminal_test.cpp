@@ -1,9 +1,15 @@
 // The real program in a real terminal: desktop, title and menu, the arrow keys, the exit question,
-// and the terminal back in its normal mode afterwards.
+// and the terminal back in its normal mode afterwards; frames without UTF-8 or colour, a larger
+// terminal, Ctrl-L and Ctrl-Z, and no terminal at all.
+#include "support/terminal.hpp"
+
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <sstream>
+#include <vector>
+
 #include "support/tempdir.hpp"
-#include "support/terminal.hpp"
 #include "support/zavtool_run.hpp"
 
 using zavtest::TempDir;
@@ -38,3 +44,131 @@ TEST(Terminal, TheProgramWalksItsMenuAndLeavesTheTerminalAsItFoundIt) {
   EXPECT_FALSE(d.exists("sim/career.bak"));
   EXPECT_FALSE(d.exists("sim/routes.bak"));
 }
+
+namespace {
+
+// The program on the demo directory in a tmux terminal.
+class DemoTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxTerminal::available()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_EQ(zavtest::zavtool("demo " + (d / "sim").string()).status, 0);
+    term = std::make_unique<TmuxTerminal>("zavdemo");
+  }
+  std::string command(const std::string& env = "") const {
+    return "cd " + (d / "sim").string() + " && " + env + " ZAVUTIL_RESOURCES=" + ZAV_SOURCE_DIR +
+           "/resources/zavutil " + ZAVUTIL_PATH;
+  }
+  // The main menu with the career menu open: frames, shade and bar.
+  void open_career_menu() {
+    ASSERT_TRUE(term->wait_for("Network")) << term->screen();
+    term->keys("Enter");
+    ASSERT_TRUE(term->wait_for("Save career")) << term->screen();
+  }
+  void leave() {
+    term->keys("C-x");
+    term->keys("y");
+  }
+
+  TempDir d;
+  std::unique_ptr<TmuxTerminal> term;
+};
+
+// A menu's corner and edge: as Unicode, or in the terminal's line-drawing set (a shift-out, then
+// "l" for the upper left corner and "q" for the line).
+bool has_frame(const TmuxTerminal& term) {
+  const std::string s = term.screen(), e = term.screen_with_attributes();
+  bool unicode =
+      s.find("\u2554\u2550") != std::string::npos && s.find("\u2551") != std::string::npos;
+  bool acs = e.find("\x0e") != std::string::npos && s.find("lqqqq") != std::string::npos;
+  return unicode || acs;
+}
+
+TEST_F(DemoTerminal, FramesAndShadeAreDrawnWithoutUtf8AndWithoutColour) {
+  for (const char* env : {"LANG=C LC_ALL=C", "TERM=xterm-mono"}) {
+    SCOPED_TRACE(env);
+    term = std::make_unique<TmuxTerminal>(std::string("zavenv") + (env[0] == 'L' ? "c" : "m"));
+    term->start(command(env));
+    open_career_menu();
+    const std::string s = term->screen();
+    EXPECT_TRUE(has_frame(*term)) << s;
+    EXPECT_NE(s.find("Browse assignments"), std::string::npos) << s;
+    // The desktop is never blank: its shade (or the terminal's checker board) fills row 12.
+    std::istringstream lines(s);
+    std::string line;
+    for (int i = 0; i <= 12; ++i) std::getline(lines, line);
+    EXPECT_EQ(line.find("  "), std::string::npos) << s;
+    leave();
+    term->expect_normal_mode();
+  }
+}
+
+TEST_F(DemoTerminal, ALargerTerminalShowsTheScreenCentred) {
+  term->start(command(), 120, 40);
+  ASSERT_TRUE(term->wait_for("Network")) << term->screen();
+  std::istringstream lines(term->screen());
+  std::vector<std::string> rows;
+  for (std::string l; std::getline(lines, l);) rows.push_back(l);
+  ASSERT_GE(rows.size(), 8u);
+  // 40 - 25 = 15 rows: 7 above; 120 - 80 = 40 columns: 20 to the left.
+  EXPECT_EQ(rows[7].find("zavutil"), std::size_t(21)) << term->screen();
+  EXPECT_EQ(rows[8].find("Career"), std::size_t(22)) << term->screen();
+  EXPECT_TRUE(rows[0].find_first_not_of(' ') == std::string::npos) << rows[0];
+  leave();
+  term->expect_normal_mode();
+}
+
+TEST_F(DemoTerminal, CtrlLRepaintsWhatWasWrittenOver) {
+  term->start(command());
+  open_career_menu();
+  const std::string before = term->screen();
+  const std::string tty = zavtest::shell_output(term->tmux("display -p '#{pane_tty}'"));
+  zavtest::shell_output("printf '\\033[5;3HSCRIBBLED OVER THE SCREEN' > " +
+                        tty.substr(0, tty.find('\n')));
+  ASSERT_TRUE(term->wait_for("SCRIBBLED")) << term->screen();
+  term->keys("C-l");
+  EXPECT_EQ(term->screen(), before);
+  leave();
+  term->expect_normal_mode();
+}
+
+TEST_F(DemoTerminal, CtrlZSuspendsWithANormalTerminalAndFgRepaints) {
+  term->start_shell();
+  term->type(command());
+  open_career_menu();
+  const std::string before = term->screen();
+  term->keys("C-z");
+  ASSERT_TRUE(term->wait_for("Stopped")) << term->screen();
+  EXPECT_EQ(term->query("#{alternate_on}"), "0\n") << "the terminal is back to normal";
+  term->type("stty -a | grep -o ' icanon' ; echo SHELL-ANSWERS");
+  ASSERT_TRUE(term->wait_for("SHELL-ANSWERS")) << term->screen();
+  EXPECT_NE(term->screen().find(" icanon"), std::string::npos) << term->screen();
+  term->type("fg");
+  ASSERT_TRUE(term->wait_for("Save career")) << term->screen();
+  EXPECT_EQ(term->screen(), before);
+  leave();
+}
+
+TEST(Terminal, WithoutATerminalItSaysSoAndEndsWithStatusOne) {
+  TempDir d;
+  ASSERT_EQ(zavtest::zavtool("demo " + (d / "sim").string()).status, 0);
+  const std::string run = "cd " + (d / "sim").string() + " && ZAVUTIL_RESOURCES=" + ZAV_SOURCE_DIR +
+                          "/resources/zavutil " + ZAVUTIL_PATH;
+  // Standard input from /dev/null, standard output and error into a pipe.
+  const std::string out = zavtest::shell_output("(" + run + " < /dev/null 2>&1; echo STATUS=$?)");
+  EXPECT_NE(out.find("zavutil: standard input and output must be a terminal"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("STATUS=1"), std::string::npos) << out;
+  EXPECT_EQ(out.find("\033"), std::string::npos) << "no escape codes: " << out;
+}
+
+TEST_F(DemoTerminal, AnUnknownTerminalTypeHasItsOwnMessage) {
+  term->start(command("TERM=no-such-terminal"));
+  ASSERT_TRUE(term->wait_for("PROGRAM-ENDED")) << term->screen();
+  const std::string s = term->screen();
+  EXPECT_NE(s.find("\"no-such-terminal\" is not known"), std::string::npos) << s;
+  EXPECT_NE(s.find("STATUS=1"), std::string::npos) << s;
+  EXPECT_EQ(s.find("Could not open resource files"), std::string::npos) << s;
+}
+
+}  // namespace

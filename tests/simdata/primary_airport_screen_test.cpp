@@ -61,6 +61,39 @@ constexpr const char* kToFrequency1 = "Tab Tab Tab Tab Tab Tab Tab Tab Tab ";
 constexpr const char* kToRunways = "Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab ";
 constexpr const char* kToNames = "Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab ";
 
+// A typed value the record cannot hold is refused with the field's range instead of being
+// held at the record's limit or encoded wrongly; the airport stays as it was. The accepted
+// limits store the record's extremes.
+TEST_F(PrimaryScreen, ValuesTheRecordCannotHoldAreRefused) {
+  const struct {
+    const char* field;  // Tabs from the code
+    const char* typed;
+    bool refused;
+    const char* range;
+  } cases[] = {
+      {"Tab Tab Tab ", "99999", true, "between -16384 and 49152"},
+      {"Tab Tab Tab Tab ", "-16385", true, "between -16384 and 49152"},
+      {"Tab Tab Tab ", "49152", false, ""},
+      {"Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab ", "18000", true, "between 10000 and 17999"},
+      {"Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab ", "17999", false, ""},
+  };
+  for (const auto& c : cases) {
+    tables.airports = original;
+    tables.selected_airport = 0;
+    screens.clear();
+    const int result = run(std::string("Enter ") + c.field + "\"" + c.typed + "\" F10");
+    EXPECT_EQ(result, c.refused ? -2 : 0) << c.typed;
+    if (c.refused) {
+      EXPECT_TRUE(same(tables.airports[0], original[0])) << c.typed;
+      EXPECT_TRUE(shown(c.range)) << c.typed;
+    }
+  }
+  EXPECT_EQ(tables.airports[0].frequency_1, encode_frequency(17999));
+  tables.airports = original;
+  run(std::string("Enter Tab Tab Tab \"49152\" F10"));
+  EXPECT_EQ(tables.airports[0].first_position.north, 0x7FFFFFFF);
+}
+
 TEST_F(PrimaryScreen, AcceptStoresTheEditsAndKeepsTheRest) {
   tables.selected_airport = 1;
   const int result =
@@ -126,6 +159,38 @@ TEST_F(PrimaryScreen, RunwayTableStoresTrueHeadingsAndAddsRows) {
   EXPECT_EQ(e2.frequency, encode_frequency(11200));
   EXPECT_EQ(names(a), (std::vector<std::string>{"09L", "27R"}));
   EXPECT_TRUE(shown("■ Runway table"));
+}
+
+// A runway row added and left empty is dropped on accept: it is neither stored (frequency 0,
+// position -16384) nor converted (no variation is looked up at the grid's corner).
+TEST_F(PrimaryScreen, ARunwayRowAddedAndLeftEmptyIsDropped) {
+  std::vector<std::pair<int, int>> looked_up;
+  screen.variation = [&](int east, int north) {
+    looked_up.emplace_back(east, north);
+    return kVariation;
+  };
+  for (const char* keys : {"Ins", "Down Ins", "Down Down Tab", "Ins Ins Down Down Down Ins"}) {
+    SCOPED_TRACE(keys);
+    tables.airports = original;
+    looked_up.clear();
+    run(std::string("Enter ") + kToRunways + "Enter " + keys + " F10 F10");
+    const PrimaryAirport& a = tables.airports[0];
+    ASSERT_EQ(a.runway_entry_count, 2);
+    for (int i = 0; i < 2; ++i) {
+      const RunwayEntry &e = a.runway_entries[i], &o = original[0].runway_entries[i];
+      EXPECT_STREQ(e.name, o.name);
+      EXPECT_EQ(e.frequency, o.frequency);
+      EXPECT_EQ(e.length_m, o.length_m);
+      EXPECT_EQ(e.north, o.north);
+      EXPECT_EQ(e.east, o.east);
+    }
+    for (auto [e, n] : looked_up) EXPECT_FALSE(e == 0 && n == 0);
+  }
+  // A row added with only a name is a runway.
+  tables.airports = original;
+  EXPECT_EQ(run(std::string("Enter ") + kToRunways + "Enter Ins \"36\" F10 F10"), 0);
+  ASSERT_EQ(tables.airports[0].runway_entry_count, 3);
+  EXPECT_STREQ(tables.airports[0].runway_entries[0].name, "36");
 }
 
 TEST_F(PrimaryScreen, RunwaysPastTheTablesEightRowsAreKept) {

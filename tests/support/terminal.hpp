@@ -33,7 +33,8 @@ class TmuxTerminal {
     dir_ = std::filesystem::temp_directory_path() / (tag + "-tmux-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
     sock_ = tag + std::to_string(::getpid());
-    std::ofstream(dir_ / "tmux.conf") << "set -g status off\nset -g default-terminal xterm-256color\n";
+    std::ofstream(dir_ / "tmux.conf")
+        << "set -g status off\nset -g default-terminal xterm-256color\n";
   }
   ~TmuxTerminal() {
     shell_output(tmux("kill-server"));
@@ -49,12 +50,24 @@ class TmuxTerminal {
   }
   // Runs `command` (a shell command line without double quotes); when it has ended the modes of
   // the terminal are recorded and "PROGRAM-ENDED" is shown.
-  void start(const std::string& command) {
-    const std::string cmd = command + "; stty -a > " + (dir_ / "stty").string() +
+  void start(const std::string& command, int cols = 80, int rows = 25) {
+    const std::string cmd = command + "; echo STATUS=\\$?; stty -a > " + (dir_ / "stty").string() +
                             "; echo PROGRAM-ENDED; sleep 30";
-    shell_output(tmux("new-session -d -x 80 -y 25 \"" + cmd + "\""));
+    shell_output(tmux("new-session -d -x " + std::to_string(cols) + " -y " + std::to_string(rows) +
+                      " \"" + cmd + "\""));
+  }
+  // An interactive shell with job control, for commands typed with type().
+  void start_shell() {
+    shell_output(tmux("new-session -d -x 80 -y 25 \"bash --norc --noprofile -i\""));
+  }
+  void type(const std::string& line) const {
+    shell_output(tmux("send-keys -l '" + line + "'"));
+    keys("Enter");
   }
   std::string screen() const { return shell_output(tmux("capture-pane -p")); }
+  // The screen with its attributes: runs of the terminal's line-drawing set come between the
+  // shift-out and shift-in bytes.
+  std::string screen_with_attributes() const { return shell_output(tmux("capture-pane -e -p")); }
   bool wait_for(const std::string& text) const {
     for (int i = 0; i < 100; ++i) {
       if (screen().find(text) != std::string::npos) return true;

@@ -97,6 +97,18 @@ TEST_F(NavlogTool, JsonAndCsvCarryTheSameLog) {
       << c.out;
 }
 
+TEST_F(NavlogTool, CsvQuotesAFieldWithAComma) {
+  auto routes = zav::route_file_empty();
+  EXPECT_EQ(zav::route_file_add(
+                routes, 0, 1,
+                {"AAA", "BBB", {{"J,5", {{"AAA", 90}, {"MID", 90}, {"BBB", 0}}}}, true}, false),
+            0);
+  ASSERT_TRUE(zav::route_file_write(routes, dir));
+  const ToolRun c = zavtool("navlog AAA BBB --type B737 --payload 30000 --csv" + at());
+  ASSERT_EQ(c.status, 0) << c.out;
+  EXPECT_NE(c.out.find("\nTOC,MID,\"J,5\",114.50,90,"), std::string::npos) << c.out;
+}
+
 TEST_F(NavlogTool, RefusesWhatItCannotLog) {
   struct Case {
     std::string args;

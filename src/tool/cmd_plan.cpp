@@ -9,10 +9,10 @@
 
 #include "careers/aircraft_performance.hpp"
 #include "careers/fuel_planner.hpp"
+#include "careers/plan_comparison.hpp"
 #include "careers/units.hpp"
 #include "tool/commands.hpp"
 #include "tool/options.hpp"
-#include "careers/plan_comparison.hpp"
 
 namespace zavtool {
 namespace {
@@ -33,7 +33,9 @@ constexpr const char* phase_names[zav::flight_phases] = {"take-off", "departure"
                                                          "descent",  "approach",  "final"};
 constexpr long max_payload = 1000000;
 
-[[noreturn]] void fail(const std::string& what) { usage_error("plan", what); }
+[[noreturn]] void fail(const std::string& what) {
+  usage_error("plan", what);
+}
 
 zav::WindLayer parse_wind(const std::string& text) {
   std::string error;
@@ -153,7 +155,8 @@ void run_compare(const PlanOptions& o, const zav::FlightPlanRequest& req) {
         line += std::string(14, ' ');
         continue;
       }
-      std::snprintf(buf, sizeof buf, " %7d %4s%c", cell.total_fuel, minutes_text(cell.minutes).c_str(),
+      std::snprintf(buf, sizeof buf, " %7d %4s%c", cell.total_fuel,
+                    minutes_text(cell.minutes).c_str(),
                     c.best_level[std::size_t(t)] == level ? '*' : ' ');
       line += buf;
     }

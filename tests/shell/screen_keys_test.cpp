@@ -149,7 +149,7 @@ TEST_F(DemoRun, StoringAnAssignmentNamesItsNumber) {
   // Edit assignment 5, change the number field, keep it, then Store assignment.
   auto screens =
       run("Enter Down Enter Backspace \"5\" Enter Down Down Down Down Down Down "
-          "\"7\" F10 Enter Down Down Enter");
+          "\"7\" F10 Enter Down Down Enter Enter");
   bool stored = false;
   for (auto& s : screens) {
     EXPECT_EQ(s.find("Assignment ?"), std::string::npos) << s;

@@ -14,6 +14,8 @@
 namespace zav {
 namespace {
 
+constexpr int kOutsideGrid = 367;  // a latitude and longitude the grid fields cannot hold
+
 enum class Variant { Long, Short, Area };
 
 CoordinateContext* context(void* ctx) {
@@ -173,12 +175,18 @@ int edit_pair(CoordinateContext& c, char* text, bool is_long) {
     // accepted with what it showed (seconds compared as shown, to 1/1000) leaves the pair alone.
     const bool accepted = kit::FormRun(form) == kit::kCompletionChanged;
     if (accepted) kit::FormGet(form, g);
+    std::optional<GridPoint> checked;
     if (accepted && !same_geo(shown_geo, g)) {
       const GeoAngle lat{g.latitude_degrees, g.latitude_minutes,
                          seconds_to_sub_minute(g.latitude_seconds)};
       const GeoAngle lon{g.longitude_degrees, g.longitude_minutes,
                          seconds_to_sub_minute(g.longitude_seconds)};
-      const GridPoint after = geographic_to_grid(*c.projection, g.east ? 'E' : 'W', lat, lon);
+      checked = geographic_to_grid_checked(*c.projection, g.east ? 'E' : 'W', lat, lon);
+      // The grid fields cannot hold the position: the pair is left as it was.
+      if (!checked) kit::MessageError(kOutsideGrid, kit::kCentre, kit::kCentre);
+    }
+    if (accepted && checked) {
+      const GridPoint after = *checked;
       const float north_real = float(after.north / 65536.0L);
       const float east_real = float(after.east / 65536.0L);
       write_value(north, after.north / 65536, north_real);

@@ -30,14 +30,14 @@ std::string title_of(const FlightPlanResult& plan) {
 
 std::string summary_of(const NavigationLog& log) {
   return kit::FormatText(kit::MessageText(kSummary),
-                         {long(log.fuel_start), log.profile.top_of_climb,
-                          double(log.distance) - log.profile.top_of_descent});
+                         {long(log.fuel_start), double(log.profile.top_of_climb),
+                          double(log.distance - log.profile.top_of_descent)});
 }
 
 std::string totals_of(const NavigationLog& log) {
   return kit::FormatText(kit::MessageText(kTotals),
-                         {log.distance, navlog_hours_minutes(log.minutes), long(log.fuel_burn),
-                          long(log.fuel_end)});
+                         {int(log.distance), std::string(navlog_hours_minutes(log.minutes)),
+                          long(log.fuel_burn), long(log.fuel_end)});
 }
 
 }  // namespace
@@ -110,7 +110,8 @@ int navigation_log_screen(const NavLogScreen& in) {
   }
   kit::Form* form = kit::FormLoad(kit::KitLibrary(), "navlog");
   if (!form) return -2;
-  if (kit::FormDataSize(form) != int(sizeof(NavLogFormData))) {  // a library whose form does not fit
+  if (kit::FormDataSize(form) !=
+      int(sizeof(NavLogFormData))) {  // a library whose form does not fit
     kit::FormFree(form);
     return -2;
   }
@@ -128,8 +129,7 @@ int navigation_log_screen(const NavLogScreen& in) {
     out->text(navlog_report_text(*in.log, *in.plan));
     written = out->finish(in.form_feed);
   }
-  if (!written)
-    kit::MessageError(kCannotOpen, kit::kCentre, kit::kCentre, {in.print_destination});
+  if (!written) kit::MessageError(kCannotOpen, kit::kCentre, kit::kCentre, {in.print_destination});
   return answer;
 }
 

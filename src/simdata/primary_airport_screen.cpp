@@ -85,14 +85,18 @@ std::uint16_t kept_frequency(std::uint16_t stored, std::uint16_t shown) {
 Position kept_position(const Position& before, float north, float east, float heading,
                        const PositionVariation& variation) {
   Position p;
-  p.north = kept_value(before.north, double(north), shown_position,
-                       [](double v) { return stored_position(float(v)); }, same_position);
-  p.east = kept_value(before.east, double(east), shown_position,
-                      [](double v) { return stored_position(float(v)); }, same_position);
+  p.north = kept_value(
+      before.north, double(north), shown_position,
+      [](double v) { return stored_position(float(v)); }, same_position);
+  p.east = kept_value(
+      before.east, double(east), shown_position, [](double v) { return stored_position(float(v)); },
+      same_position);
   const float shown_e = shown_position(before.east), shown_n = shown_position(before.north);
   p.heading = kept_value(
       before.heading, double(heading),
-      [&](std::int16_t h) { return double(shown_heading(h, int(shown_e), int(shown_n), variation)); },
+      [&](std::int16_t h) {
+        return double(shown_heading(h, int(shown_e), int(shown_n), variation));
+      },
       [&](double v) { return stored_heading(float(v), int(east), int(north), variation); },
       same_heading);
   return p;
@@ -249,7 +253,8 @@ bool runway_row_empty(const RunwayFormRow& r) {
 
 // A runway row back into the entry `e` it was filled from: what the row still shows as filled
 // keeps the entry's stored value.
-void store_runway_row(const RunwayFormRow& row, RunwayEntry& e, const PositionVariation& variation) {
+void store_runway_row(const RunwayFormRow& row, RunwayEntry& e,
+                      const PositionVariation& variation) {
   store_text(e.name, sizeof e.name, text_of(row.name, 3), 3);
   const std::int16_t shown_north = std::int16_t(e.north + kGridBias);
   const std::int16_t shown_east = std::int16_t(e.east + kGridBias);

@@ -117,6 +117,17 @@ TEST_F(CoordinateProcs, CancelledConversionLeavesThePair) {
   EXPECT_EQ(c.min_east, 200);
 }
 
+TEST_F(CoordinateProcs, APositionOutsideTheGridIsRefusedAndThePairKept) {
+  Centre& c = tables.centres[0];
+  c.min_north = 100;
+  c.min_east = 200;
+  script("Tab Tab F2 \"-60\" F10 Enter F10");
+  edit_control_centres(centres);
+  EXPECT_TRUE(shown("That latitude and longitude lie outside the simulator's grid."));
+  EXPECT_EQ(c.min_north, 100);
+  EXPECT_EQ(c.min_east, 200);
+}
+
 TEST_F(CoordinateProcs, FloatPairFromTheEastFieldGetsCommaText) {
   CoordTestData in{};
   in.north = 16484;

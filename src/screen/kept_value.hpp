@@ -11,7 +11,7 @@ namespace zav {
 
 // `stored` when `shown` is what `to_shown(stored)` shows, else `from_shown(shown)`. `same` says
 // whether two shown values look alike on the screen (plain equality by default). Both values are
-// taken by copy: they are often fields of packed records, which a reference must not bind.
+// taken by copy: they are often members of packed form records.
 template <class Raw, class Shown, class ToShown, class FromShown, class Same = std::equal_to<>>
 Raw kept_value(Raw stored, Shown shown, ToShown&& to_shown, FromShown&& from_shown,
                Same&& same = {}) {

@@ -69,7 +69,7 @@ TEST(ComparisonForm, BlankCellsWhereATypeCannotFly) {
   req.distance = 1000;
   ComparisonFormData data;
   fill_comparison_form(data, compare_plans(req));
-  EXPECT_EQ(data.count, 28);
+  EXPECT_EQ(+data.count, 28);
   EXPECT_STREQ(data.rows[23].level, "FL330");
   EXPECT_STREQ(data.rows[23].cells[0], " 18522  2:31*");
   EXPECT_STREQ(data.rows[24].cells[0], "");  // FL340: above the B737's ceiling

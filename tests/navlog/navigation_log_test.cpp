@@ -46,7 +46,7 @@ struct NavLogTrip : ::testing::Test {
 
 TEST_F(NavLogTrip, StillAirLegsShareThePlansPhasesToTheMinuteAndPound) {
   const NavigationLog l = log();
-  ASSERT_EQ(plan.distance, 1000);
+  ASSERT_EQ(+plan.distance, 1000);
   ASSERT_EQ(plan.total_time.hours * 60 + plan.total_time.minutes, 151);
 
   struct Row {
@@ -80,17 +80,17 @@ TEST_F(NavLogTrip, StillAirLegsShareThePlansPhasesToTheMinuteAndPound) {
     EXPECT_EQ(r.correction, 0);
   }
   // Fuel left at the top of climb, the top of descent and the destination: the plan's phases.
-  EXPECT_EQ(l.rows[0].fuel_remaining, plan.total_fuel - phase_fuel(plan, 0, 2));
-  EXPECT_EQ(l.rows[3].fuel_remaining, plan.total_fuel - phase_fuel(plan, 0, 3));
-  EXPECT_EQ(l.rows[4].fuel_remaining, plan.reserve_fuel);
-  EXPECT_EQ(l.fuel_end, plan.reserve_fuel);
-  EXPECT_EQ(l.fuel_burn, plan.total_fuel - plan.reserve_fuel);
+  EXPECT_EQ(l.rows[0].fuel_remaining, +plan.total_fuel - phase_fuel(plan, 0, 2));
+  EXPECT_EQ(l.rows[3].fuel_remaining, +plan.total_fuel - phase_fuel(plan, 0, 3));
+  EXPECT_EQ(l.rows[4].fuel_remaining, +plan.reserve_fuel);
+  EXPECT_EQ(l.fuel_end, +plan.reserve_fuel);
+  EXPECT_EQ(l.fuel_burn, +plan.total_fuel - +plan.reserve_fuel);
   EXPECT_EQ(l.distance, 1000);
   EXPECT_EQ(l.minutes, 151);
   EXPECT_EQ(l.rows[1].frequency, 11450);  // the aid at the leg's end
   EXPECT_EQ(l.rows[0].frequency, 0);
   // Cruise at the plan's speeds; climb and descent at the type's climb and descent speed.
-  EXPECT_EQ(l.rows[2].ground_speed, plan.ground_speed);
+  EXPECT_EQ(l.rows[2].ground_speed, +plan.ground_speed);
   EXPECT_EQ(l.rows[2].level, 330);
   EXPECT_EQ(l.rows[0].airspeed, 390);
 }
@@ -120,7 +120,7 @@ TEST_F(NavLogTrip, ShortTripKeepsBothTopsAndThePlansTotals) {
   EXPECT_EQ(l.rows[1].distance, 0);
   EXPECT_EQ(l.rows[1].minutes, 0);
   EXPECT_EQ(l.minutes, plan.total_time.hours * 60 + plan.total_time.minutes);
-  EXPECT_EQ(l.fuel_end, plan.reserve_fuel);
+  EXPECT_EQ(l.fuel_end, +plan.reserve_fuel);
   EXPECT_EQ(l.distance, 100);
 }
 
@@ -149,12 +149,12 @@ TEST_F(NavLogTrip, CruiseWindOfTheLayerAtTheLegsLevel) {
   req.route_weather.wind[0] = {degrees_to_heading(0), 50, 9000, 11000};
   const NavigationLog l = log();
   ASSERT_EQ(l.rows.size(), 5u);
-  EXPECT_EQ(plan.ground_speed, 392);
+  EXPECT_EQ(+plan.ground_speed, 392);
   EXPECT_EQ(l.rows[2].wind_speed, 50);
   EXPECT_EQ(l.rows[2].ground_speed, 392);  // the plan's cruise ground speed
   EXPECT_EQ(l.rows[0].wind_speed, 0);      // climbing through FL165: below the layer
   EXPECT_EQ(l.minutes, plan.total_time.hours * 60 + plan.total_time.minutes);
-  EXPECT_EQ(l.fuel_end, plan.reserve_fuel);
+  EXPECT_EQ(l.fuel_end, +plan.reserve_fuel);
 
   // From the right on a leg of its own the correction turns the heading into the wind.
   req.route_weather.wind[0] = {degrees_to_heading(90), 50, 9000, 11000};

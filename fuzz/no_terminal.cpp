@@ -2,5 +2,8 @@
 #include "kit/backend.hpp"
 
 namespace zav::kit {
-std::unique_ptr<Backend> MakeNcursesBackend(const NcursesOptions&) { return nullptr; }
+std::unique_ptr<Backend> MakeNcursesBackend(const NcursesOptions&, std::string* why) {
+  if (why) *why = "no terminal in the fuzz build";
+  return nullptr;
+}
 }  // namespace zav::kit

@@ -4,7 +4,8 @@
 # Each harness works on a copy of fuzz/corpus/NAME, so the kept corpus does not grow. A crash,
 # a broken check, a leak or a timeout fails the run; the input is kept in
 # build-fuzz/findings/NAME/ (add it to fuzz/corpus/NAME/ as regress-... once fixed).
-# ZAV_FUZZ_BUILD names another build tree.
+# ZAV_FUZZ_BUILD names another build tree; ZAV_FUZZ_TIMEOUT the seconds one input may take
+# (10; more on a loaded machine).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}
@@ -30,7 +31,7 @@ run_one() {
   local name=$1 corpus=$work/$1 log=$work/$1.log
   mkdir -p "$corpus" "$dir/findings/$name"
   cp "$root/fuzz/corpus/$name/"* "$corpus/"
-  if "$dir/fuzz/fuzz_$name" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  if "$dir/fuzz/fuzz_$name" "$corpus" -max_total_time="$seconds" -timeout="${ZAV_FUZZ_TIMEOUT:-10}" -rss_limit_mb=2048 \
       -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$dir/findings/$name/" >"$log" 2>&1; then
     echo "fuzz_$name: $(grep -m1 -o 'Done [0-9]* runs in [0-9]* second' "$log" || echo done)"
   else

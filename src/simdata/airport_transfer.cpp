@@ -1,6 +1,7 @@
 // The export file is the two in-memory tables back to back, exactly as they are held.
 #include "simdata/airport_transfer.hpp"
 
+#include <cerrno>
 #include <cstring>
 
 #include "common/dosfile.hpp"
@@ -9,6 +10,8 @@
 
 namespace zav {
 namespace {
+
+constexpr const char* kNotAFileName = "that is not the name of a file";
 
 bool split(const std::filesystem::path& file, std::filesystem::path& dir, std::string& name) {
   name = file.filename().string();
@@ -27,8 +30,11 @@ int run(SimulatorTables& tables, const TransferScreen& screen, bool is_export) {
   const auto path = resolve(tables, tables.file_name);
   const TransferResult r = is_export ? export_tables_to(path, tables.airports, tables.centres)
                                      : import_tables_from(path, tables.airports, tables.centres);
-  if (r.message == message_transfer_failed) {
-    if (screen.show_error) screen.show_error(r.message);
+  if (r.message == message_export_failed || r.message == message_import_failed) {
+    if (screen.show_failure)
+      screen.show_failure(r.message, tables.file_name, r.reason);
+    else if (screen.show_error)
+      screen.show_error(r.message);
   } else if (r.message != 0 && screen.show_notice) {
     screen.show_notice(r.message);
   }
@@ -41,29 +47,40 @@ TransferResult export_tables_to(const std::filesystem::path& file, const Primary
                                 const Centres& centres) {
   std::filesystem::path dir;
   std::string name;
-  if (!split(file, dir, name)) return {-1, message_transfer_failed};
+  if (!split(file, dir, name)) return {-1, message_export_failed, kNotAFileName};
   std::vector<std::uint8_t> image(export_file_size);
   std::memcpy(image.data(), airports.data(), export_airports_size);
   std::memcpy(image.data() + export_airports_size, centres.data(), export_centres_size);
-  if (!safe_save(dir, name, image)) return {-1, message_transfer_failed};
-  return {0, message_exported};
+  if (SaveResult saved = safe_save(dir, name, image); !saved)
+    return {-1, message_export_failed, saved.error};
+  return {0, message_exported, {}};
 }
 
 TransferResult import_tables_from(const std::filesystem::path& file, PrimaryAirports& airports,
                                   Centres& centres) {
   std::filesystem::path dir;
   std::string name;
-  if (!split(file, dir, name)) return {-1, message_transfer_failed};
+  if (!split(file, dir, name)) return {-1, message_import_failed, kNotAFileName};
+  errno = 0;
   const auto image = read_whole_file(dir, name, export_file_size);
-  if (!image) return {-1, message_transfer_failed};
+  if (!image) {
+    std::string why = !file_exists(dir, name) ? "there is no such file"
+                      : errno                 ? std::strerror(errno)
+                                              : "it could not be read in full";
+    return {-1, message_import_failed, why};
+  }
   const std::size_t a = std::min(image->size(), export_airports_size);
   std::memcpy(static_cast<void*>(airports.data()), image->data(), a);
   if (image->size() > export_airports_size)
     std::memcpy(static_cast<void*>(centres.data()), image->data() + export_airports_size,
                 image->size() - export_airports_size);
   for (auto& ap : airports) terminate_record_fields(ap);
-  if (image->size() < export_file_size) return {-1, message_transfer_failed};
-  return {0, message_imported};
+  if (image->size() < export_file_size)
+    return {-1, message_import_failed,
+            "it holds " + std::to_string(image->size()) + " bytes of the " +
+                std::to_string(export_file_size) +
+                "; the records before its end have been read, the rest kept"};
+  return {0, message_imported, {}};
 }
 
 int export_primary_airports(SimulatorTables& tables, const TransferScreen& screen) {

@@ -18,18 +18,20 @@ static_assert(export_file_size == 12656);
 
 inline constexpr int message_imported = 71;
 inline constexpr int message_exported = 72;
-inline constexpr int message_transfer_failed = 73;
+inline constexpr int message_export_failed = 384;  // "Export failed: %s could not be written (%s)."
+inline constexpr int message_import_failed = 385;  // "Import failed: %s could not be read (%s)."
 inline constexpr std::size_t file_name_buffer = 64;  // the "FILENAME" form's data buffer
 
 struct TransferResult {
-  int result = 0;   // 0 done, -1 cancelled or failed
-  int message = 0;  // 71 imported, 72 exported, 73 failed, 0 none (cancelled)
+  int result = 0;      // 0 done, -1 cancelled or failed
+  int message = 0;     // 71 imported, 72 exported, 384 / 385 export / import failed, 0 none
+  std::string reason;  // why it failed, for the message
 };
 
 // Writes the tables as they are in memory (12,656 bytes) through a temporary file.
 TransferResult export_tables_to(const std::filesystem::path& file, const PrimaryAirports& airports,
                                 const Centres& centres);
-// Reads them back. A short file fails with 73 after the records before its end are replaced.
+// Reads them back. A short file fails (385) after the records before its end are replaced.
 // Text fields are given their zero bytes and counts held to what a record holds.
 TransferResult import_tables_from(const std::filesystem::path& file, PrimaryAirports& airports,
                                   Centres& centres);
@@ -40,10 +42,14 @@ struct TransferScreen {
   std::function<int(std::string& name)> ask_file_name;
   std::function<void(int message)> show_error;   // an error message, waits for a key
   std::function<void(int message)> show_notice;  // a notice, waits for a key
+  // A failed export or import: its message with the file's name and the reason. When not set,
+  // show_error gets the message alone.
+  std::function<void(int message, const std::string& file, const std::string& reason)> show_failure;
 };
 
 // Main-menu commands 502 and 501: ask for the file name (kept in `tables.file_name`; a relative
-// name is taken in the simulator's directory), transfer, show 72/71 or 73. 0 done, -1 otherwise.
+// name is taken in the simulator's directory), transfer, show 72/71 or 384/385. 0 done, -1
+// otherwise.
 int export_primary_airports(SimulatorTables& tables, const TransferScreen& screen);
 int import_primary_airports(SimulatorTables& tables, const TransferScreen& screen);
 

@@ -1,8 +1,9 @@
 // Export and import of the primary-airport and centre tables.
+#include "simdata/airport_transfer.hpp"
+
 #include <gtest/gtest.h>
 
 #include "sample_tables.hpp"
-#include "simdata/airport_transfer.hpp"
 #include "simdata/simulator_tables.hpp"
 
 using namespace zav;
@@ -15,6 +16,7 @@ struct ScriptedScreen {
   std::vector<std::string> answers{};  // "" cancels, "=" keeps the offered name
   std::vector<std::string> offered{};
   std::vector<int> errors{}, notices{};
+  std::vector<std::string> failures{};  // "FILE: REASON"
   TransferScreen screen() {
     return {[this](std::string& name) {
               offered.push_back(name);
@@ -26,7 +28,11 @@ struct ScriptedScreen {
               answers.erase(answers.begin());
               return 0;
             },
-            [this](int n) { errors.push_back(n); }, [this](int n) { notices.push_back(n); }};
+            [this](int n) { errors.push_back(n); }, [this](int n) { notices.push_back(n); },
+            [this](int n, const std::string& file, const std::string& reason) {
+              errors.push_back(n);
+              failures.push_back(file + ": " + reason);
+            }};
   }
 };
 
@@ -46,7 +52,8 @@ TEST(AirportTransfer, ExportThenImportReproducesTheTablesByteForByte) {
   ASSERT_EQ(import_primary_airports(t, s.screen()), 0);
   EXPECT_EQ(std::memcmp(&t.airports, &airports, sizeof airports), 0);
   EXPECT_EQ(std::memcmp(&t.centres, &centres, sizeof centres), 0);
-  EXPECT_EQ(s.offered, (std::vector<std::string>{"", "set.bin"})) << "the accepted name is offered again";
+  EXPECT_EQ(s.offered, (std::vector<std::string>{"", "set.bin"}))
+      << "the accepted name is offered again";
   EXPECT_EQ(s.notices, (std::vector<int>{72, 71}));
   EXPECT_TRUE(s.errors.empty());
 }
@@ -64,7 +71,10 @@ TEST(AirportTransfer, ShortFileFailsAfterReplacingTheRecordsBeforeItsEnd) {
   Centres c{};
   const TransferResult r = import_tables_from(sim.dir / "short.bin", a, c);
   EXPECT_EQ(r.result, -1);
-  EXPECT_EQ(r.message, 73);
+  EXPECT_EQ(r.message, message_import_failed);
+  EXPECT_EQ(
+      r.reason,
+      "it holds 1498 bytes of the 12656; the records before its end have been read, the rest kept");
   EXPECT_EQ(std::memcmp(&a[0], &airports[0], 3 * sizeof(PrimaryAirport)), 0);
   EXPECT_EQ(std::memcmp(&a[3], &airports[3], 100), 0);
   EXPECT_EQ(a[4].code[0], 0);
@@ -81,7 +91,10 @@ TEST(AirportTransfer, FailuresAndCancel) {
   EXPECT_TRUE(s.errors.empty() && s.notices.empty());
   EXPECT_EQ(import_primary_airports(t, s.screen()), -1);
   EXPECT_EQ(export_primary_airports(t, s.screen()), -1);
-  EXPECT_EQ(s.errors, (std::vector<int>{73, 73}));
+  EXPECT_EQ(s.errors, (std::vector<int>{message_import_failed, message_export_failed}));
+  ASSERT_EQ(s.failures.size(), 2u);
+  EXPECT_EQ(s.failures[0], "missing.bin: there is no such file");
+  EXPECT_EQ(s.failures[1].rfind("nodir/x.bin: ", 0), 0u) << s.failures[1];
   EXPECT_EQ(std::memcmp(&t.airports, &before, sizeof before), 0);
   EXPECT_EQ(t.file_name, "nodir/x.bin");
 

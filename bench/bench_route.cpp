@@ -111,6 +111,7 @@ double median(std::vector<double> v) {
 void BM_RouteComputeAllPairsAgainstDijkstra(benchmark::State& state) {
   const auto& net = network();
   const AidGraph graph(net.nodes);
+  const zav::RouteNetwork route_network(net.nodes);  // each built once, like the graph
   auto path = std::make_unique<zav::PathTable>();
   auto table = std::make_unique<zav::RouteLegTable>();
   constexpr int pairs = 26 * 26;
@@ -122,7 +123,7 @@ void BM_RouteComputeAllPairsAgainstDijkstra(benchmark::State& state) {
         if (a == b) continue;
         int distance, course;
         const auto t0 = Clock::now();
-        zav::route_compute(*table, a, b, net.nodes, net.airports, *path, distance, course);
+        zav::route_compute(*table, a, b, route_network, net.airports, *path, distance, course);
         const auto t1 = Clock::now();
         const int points = dijkstra_route(graph, net.nodes, net.airports, a, b);
         const auto t2 = Clock::now();
@@ -156,6 +157,16 @@ void BM_RouteComputeAllPairsAgainstDijkstra(benchmark::State& state) {
   state.counters["rows_per_route"] = double(rows) / double(state.iterations()) / double(s.size());
 }
 BENCHMARK(BM_RouteComputeAllPairsAgainstDijkstra)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// What a single route list pays on top of its search: the network built for it.
+void BM_RouteNetworkBuild(benchmark::State& state) {
+  const auto& net = network();
+  for (auto _ : state) {
+    const zav::RouteNetwork n(net.nodes);
+    benchmark::DoNotOptimize(n.reach.data());
+  }
+}
+BENCHMARK(BM_RouteNetworkBuild)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   state.step_limit = 1 << 16;  // loops are found quickly; keep each run short
   const std::span<const std::uint8_t> file(data + 5, size - 5);
   const std::int16_t v = zav::scan_scenery_image(file, east, north, station ? "ABCDE" : "", state);
-  if (v == zav::no_variation && state.error != 0 && state.error != 77 && state.error != 78)
+  if (v == zav::scenery_no_value && state.error != 0 && state.error != 77 && state.error != 78)
     __builtin_trap();
   return 0;
 }

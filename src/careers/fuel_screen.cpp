@@ -4,10 +4,12 @@
 
 #include <string>
 
+#include "careers/compare_screen.hpp"
 #include "careers/flight_plan_report.hpp"
 #include "careers/fuel_planner.hpp"
 #include "kit/kit.hpp"
 #include "screen/report_outcome.hpp"
+#include "screen/keys.hpp"
 
 namespace zav {
 namespace {
@@ -25,7 +27,8 @@ void show_switch(kit::Form* form, const std::string& form_title, bool limit300) 
 
 }  // namespace
 
-int plan_fuel(const FlightPlanRequest& req, std::string_view print_destination, bool form_feed) {
+int plan_fuel(const FlightPlanRequest& req, std::string_view print_destination, bool form_feed,
+              bool* limit300) {
   std::optional<FuelPlanState> st = start_fuel_plan(req);
   if (!st) {
     kit::MessageError(no_valid_type_message, kit::kCentre, kit::kCentre);
@@ -45,7 +48,13 @@ int plan_fuel(const FlightPlanRequest& req, std::string_view print_destination, 
   kit::default_entry_proc(nullptr, form->def.help);
 
   for (;;) {
-    const FuelPlanStep step = fuel_plan_action(*st, kit::KeyWait());
+    const int action = kit::KeyWait();
+    if (action == view_key) {
+      show_plan_comparison(st->request);
+      kit::default_entry_proc(nullptr, form->def.help);
+      continue;
+    }
+    const FuelPlanStep step = fuel_plan_action(*st, action);
     if (!step.keep_running) break;
     if (!step.changed) continue;
     kit::FormPut(form, st->shown);
@@ -57,6 +66,7 @@ int plan_fuel(const FlightPlanRequest& req, std::string_view print_destination, 
   kit::FormFree(form);  // closes its window as well
   kit::default_entry_proc(nullptr, "");
 
+  if (limit300) *limit300 = st->limit300;
   const int printed = print_flight_plan(
       st->shown, req.payload_lb, print_destination, form_feed,
       [](int n) { return std::string(kit::MessageText(n)); },

@@ -9,7 +9,10 @@ namespace zav {
 
 // Runs the screen on the kit and returns the cruise level shown when it was left. A request
 // whose aircraft type lies outside 0-4 shows message 200, plans nothing and returns 0. On
-// leaving, the shown plan is offered for printing to `print_destination`.
-int plan_fuel(const FlightPlanRequest& req, std::string_view print_destination, bool form_feed);
+// leaving, the shown plan is offered for printing to `print_destination`. The view key opens
+// the comparison of every type and level for the same trip. `limit300`, when given, receives
+// the speed-limit switch of the plan shown last.
+int plan_fuel(const FlightPlanRequest& req, std::string_view print_destination, bool form_feed,
+              bool* limit300 = nullptr);
 
 }  // namespace zav

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "screen/kept_value.hpp"
+
 namespace zav {
 namespace {
 
@@ -30,6 +32,10 @@ void store_column(char (&field)[N], const char (&column)[M]) {
   field[n] = '\0';
 }
 
+bool row_is_empty(const FlightFormRow& r) {
+  return !r.col1[0] && !r.col2[0] && !r.col3[0] && !r.col4[0] && !r.col5[0] && !r.col6[0];
+}
+
 std::int16_t average(std::int32_t sum, int count) {
   return std::int16_t(sum / (count == 0 ? 1 : count));
 }
@@ -48,6 +54,14 @@ struct Sums {
   }
 };
 
+// The rows the results form shows for the stored counts.
+int shown_assignment_rows(std::int16_t current_assignment) {
+  return std::clamp(current_assignment - 1, 0, kAssignmentRows);
+}
+int shown_additional_rows(std::int16_t additional_count) {
+  return std::clamp(int(additional_count), 0, kAdditionalRows);
+}
+
 }  // namespace
 
 void log_to_form(std::span<const LogEntry> entries, FlightFormData& form) {
@@ -65,12 +79,21 @@ void log_to_form(std::span<const LogEntry> entries, FlightFormData& form) {
   }
 }
 
-void form_to_log(const FlightFormData& form, std::span<LogEntry> image, std::int16_t& count) {
+void form_to_log(const FlightFormData& form, std::span<LogEntry> image, std::int16_t& count,
+                 std::span<const std::uint32_t> sources) {
   const std::size_t n = std::min<std::size_t>({form.rows, image.size(), kFlightRows});
-  count = std::int16_t(n);
+  const std::vector<LogEntry> before =
+      sources.empty() ? std::vector<LogEntry>{} : std::vector<LogEntry>(image.begin(), image.end());
+  std::size_t out = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    LogEntry& e = image[i];
     const FlightFormRow& r = form.row[i];
+    LogEntry& e = image[out];
+    if (!sources.empty()) {
+      const std::uint32_t from = i < sources.size() ? sources[i] : 0;
+      if (from == 0 && row_is_empty(r)) continue;  // added and left empty: no flight
+      e = from >= 1 && from <= before.size() ? before[from - 1] : LogEntry{};
+    }
+    ++out;
     store_column(e.text1, r.col1);
     store_column(e.text3, r.col2);
     store_column(e.text4, r.col3);
@@ -78,11 +101,12 @@ void form_to_log(const FlightFormData& form, std::span<LogEntry> image, std::int
     store_column(e.text5, r.col5);
     store_column(e.text6, r.col6);
   }
+  count = std::int16_t(out);
 }
 
 void summary_to_form(const CareerSummary& summary, ResultsFormData& form) {
-  const int assignments = std::clamp(summary.current_assignment - 1, 0, kAssignmentRows);
-  const int additional = std::clamp(int(summary.additional_count), 0, kAdditionalRows);
+  const int assignments = shown_assignment_rows(summary.current_assignment);
+  const int additional = shown_additional_rows(summary.additional_count);
   form.assignment_rows = std::uint16_t(assignments);
   for (int i = 0; i < kAssignmentRows; ++i) {
     const ResultTriple t = summary.results[i];
@@ -106,12 +130,18 @@ void summary_to_form(const CareerSummary& summary, ResultsFormData& form) {
 void form_to_summary(const ResultsFormData& form, CareerSummary& summary) {
   const int assignments = std::min<int>(form.assignment_rows, kAssignmentRows);
   const int additional = std::min<int>(form.additional_rows, kAdditionalRows);
-  summary.current_assignment = std::int16_t(assignments + 1);
+  // `summary` still holds what the form was filled from: counts the form shows capped, and flag
+  // bits it does not show, stay as stored while what is shown for them is unchanged.
+  summary.current_assignment = kept_value(summary.current_assignment, assignments,
+                                          shown_assignment_rows,
+                                          [](int rows) { return std::int16_t(rows + 1); });
   for (int i = 0; i < assignments; ++i) {
     const ResultRow r = form.assignment[i];
     summary.results[i] = {std::int8_t(r.a), std::int8_t(r.b), std::int8_t(r.c)};
   }
-  summary.additional_count = std::int16_t(additional);
+  summary.additional_count = kept_value(summary.additional_count, additional,
+                                        shown_additional_rows,
+                                        [](int rows) { return std::int16_t(rows); });
   for (int j = 0; j < additional; ++j) {
     const ResultRow r = form.additional[j];
     summary.additional[j] = {std::int8_t(r.a), std::int8_t(r.b), std::int8_t(r.c)};
@@ -121,7 +151,9 @@ void form_to_summary(const ResultsFormData& form, CareerSummary& summary) {
   std::uint8_t flags = 0;
   for (int k = 0; k < 4; ++k)
     if (form.flag[k]) flags |= std::uint8_t(1 << k);
-  summary.flags = flags;
+  summary.flags = kept_value(summary.flags, flags,
+                             [](std::uint8_t stored) { return std::uint8_t(stored & 0x0F); },
+                             [](std::uint8_t shown) { return shown; });
   summary.value14 = std::int8_t(form.value14);
   summary.value12 = form.value12;
 }

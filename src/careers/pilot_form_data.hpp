@@ -86,10 +86,14 @@ static_assert(offsetof(ResultsFormData, value12) == 1066);
 
 // Log -> form: one row per entry (at most 500), each text cut to its column.
 void log_to_form(std::span<const LogEntry> entries, FlightFormData& form);
-// Form -> log: `count` becomes the row count and each row goes back into the entry of its index
-// (`image` holds 500 entries). A column that still shows what log_to_form put there leaves the
-// entry's text whole, so a text longer than its column survives an edit of other rows.
-void form_to_log(const FlightFormData& form, std::span<LogEntry> image, std::int16_t& count);
+// Form -> log: `count` becomes the row count (`image` holds 500 entries). Row i goes back into
+// the entry it was filled from: sources[i] is that entry's 1-based index in `image` as it was,
+// 0 for a row the user added (an entry of zero bytes; left empty it is dropped); without sources
+// row i came from entry i.
+// A column that still shows what log_to_form put there leaves the entry's text whole, so a
+// text longer than its column survives, and an entry keeps its own bytes after each text.
+void form_to_log(const FlightFormData& form, std::span<LogEntry> image, std::int16_t& count,
+                 std::span<const std::uint32_t> sources = {});
 
 // Summary -> form: both groups, the plain values, the flags and the averages. A current
 // assignment above 97 shows 96 rows, an additional count above 33 shows 33.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "careers/pilot_form_data.hpp"
 #include "screen/procedures.hpp"
@@ -157,10 +158,19 @@ int edit_flights(std::string_view pilot_name, std::span<LogEntry> image, std::in
       std::min<std::size_t>(std::size_t(std::max<int>(count, 0)), image.size());
   log_to_form(image.first(in_use), *data);
   kit::FormPut(form, *data);
+  // Each row carries the number of its entry, so inserting and deleting rows never hands one
+  // flight's texts to another.
+  kit::Field* table = kit::FormField(form, 0);
+  for (int r = 0; r < kFlightRows; ++r)
+    if (std::uint32_t* tag = kit::ListFieldRowTag(table, r))
+      *tag = r < int(in_use) ? std::uint32_t(r + 1) : 0;
   const int code = kit::FormRun(form);
   if (code != -2 && code != kit::kCompletionAbandoned) {
     kit::FormGet(form, *data);
-    form_to_log(*data, image, count);
+    std::vector<std::uint32_t> sources(kFlightRows);
+    for (int r = 0; r < kFlightRows; ++r)
+      if (const std::uint32_t* tag = kit::ListFieldRowTag(table, r)) sources[std::size_t(r)] = *tag;
+    form_to_log(*data, image, count, sources);
   }
   kit::FormFree(form);
   return code;
@@ -198,7 +208,8 @@ int calc1_result(void*, kit::Form* form, int completion, void*) {
 
 // A new row is a row in use like the others and counts until F9 takes it out.
 int ins_result(void*, kit::Field* table, int row) {
-  if (kit::ListFieldInsertRow(table, row) == 0) *kit::ListFieldCell(table, row, 0).attr |= kit::kCellMarked;
+  if (kit::ListFieldInsertRow(table, row) == 0)
+    *kit::ListFieldCell(table, row, 0).attr |= kit::kCellMarked;
   recompute_results(table ? table->form : nullptr);
   return row;
 }

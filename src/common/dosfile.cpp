@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "common/dir_listing.hpp"
 #include "common/sysio.hpp"
 
 namespace zav {
@@ -102,6 +103,15 @@ std::optional<DosFile> DosFile::open(const fs::path& dir, std::string_view name,
       break;
     }
   }
+  return open_flags(std::move(p), flags);
+}
+
+std::optional<DosFile> DosFile::open_resolved(const fs::path& path, OpenMode mode) {
+  if (mode == OpenMode::create) return std::nullopt;
+  return open_flags(path, O_CLOEXEC | (mode == OpenMode::read ? O_RDONLY : O_RDWR));
+}
+
+std::optional<DosFile> DosFile::open_flags(fs::path p, int flags) {
   int fd = sysio::open(p.c_str(), flags, 0644);
   if (fd < 0) return std::nullopt;
   struct stat st {};
@@ -196,10 +206,17 @@ bool delete_file(const fs::path& dir, std::string_view name) {
 }
 
 bool rename_file(const fs::path& dir, std::string_view from, std::string_view to) {
-  auto src = find_file_nocase(dir, from);
-  if (!src || to.empty() || to.find('/') != std::string_view::npos) return false;
-  auto dst = resolve_for_write(dir, to);
-  return dst && sysio::rename(src->c_str(), dst->c_str()) == 0;
+  if (from.empty() || from.find('/') != std::string_view::npos || to.empty() ||
+      to.find('/') != std::string_view::npos)
+    return false;
+  // Both names come from at most one listing of the directory.
+  DirectoryListings listings;
+  auto src = listings.find(dir, from);
+  if (!src.found) return false;
+  auto dst = listings.find(dir, to);
+  if (!dst.found && !dst.scanned) return false;  // a file of another case may be there
+  const fs::path target = dst.found ? *dst.found : dir / std::string(to);
+  return sysio::rename(src.found->c_str(), target.c_str()) == 0;
 }
 
 bool file_exists(const fs::path& dir, std::string_view name) {
@@ -265,13 +282,16 @@ std::vector<std::string> dos_find(const fs::path& dir, std::string_view pattern)
 }
 
 namespace {
-fs::path walk_nocase(fs::path start, const std::vector<std::string>& parts) {
+fs::path walk_nocase(fs::path start, const std::vector<std::string>& parts,
+                     DirectoryListings& listings) {
+  bool missing = false;  // below a missing folder nothing is there to look up
   for (const auto& part : parts) {
     if (part == "..") {
       start /= "..";
       continue;
     }
-    auto found = find_file_nocase(start, part);
+    auto found = missing ? std::nullopt : listings.find(start, part).found;
+    missing = !found;
     start = found ? *found : start / part;
   }
   return start;
@@ -296,17 +316,19 @@ fs::path dos_path(std::string_view dos, const fs::path& base) {
     pos = next + 1;
     if (!part.empty() && part != ".") parts.push_back(std::move(part));
   }
-  if (!absolute) return walk_nocase(base, parts);
+  // The tails below walk the same directories again: each is listed once.
+  DirectoryListings listings;
+  if (!absolute) return walk_nocase(base, parts, listings);
   // A drive path names the DOS machine's tree. Use it when it exists here; otherwise look for
   // its longest tail inside the simulator's directory ("C:\ZAV\SCENERY" -> "./ZAV/SCENERY",
   // then "./SCENERY"); the root of a drive is the simulator's directory itself.
   if (drive && parts.empty()) return base;
   std::error_code ec;
-  fs::path whole = walk_nocase("/", parts);
+  fs::path whole = walk_nocase("/", parts, listings);
   if (fs::exists(whole, ec)) return whole;
   for (std::size_t skip = 0; skip < parts.size(); ++skip) {
     std::vector<std::string> tail(parts.begin() + long(skip), parts.end());
-    fs::path candidate = walk_nocase(base, tail);
+    fs::path candidate = walk_nocase(base, tail, listings);
     if (fs::exists(candidate, ec)) return candidate;
   }
   return whole;

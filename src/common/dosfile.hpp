@@ -49,6 +49,9 @@ class DosFile {
   static std::optional<DosFile> open(std::string_view name, OpenMode mode) {
     return open(".", name, mode);
   }
+  // Opens the file at `path` as it is spelled there (a name already resolved, from a
+  // DirectoryListing say): read or readwrite only.
+  static std::optional<DosFile> open_resolved(const std::filesystem::path& path, OpenMode mode);
 
   bool is_open() const { return fd_ >= 0; }
   const std::filesystem::path& path() const { return path_; }
@@ -69,6 +72,7 @@ class DosFile {
   bool close();
 
  private:
+  static std::optional<DosFile> open_flags(std::filesystem::path path, int flags);
   int fd_ = -1;
   std::filesystem::path path_;
 };

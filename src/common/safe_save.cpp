@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -44,39 +45,66 @@ fs::path create_temporary(const fs::path& target, std::string_view prefix) {
 }
 }  // namespace
 
-SaveResult safe_save(const fs::path& dir, std::string_view name,
-                     const std::function<bool(DosFile&)>& write_body) {
-  SaveResult result;
+bool is_save_temp_name(std::string_view name) {
+  if (name.size() != save_temp_prefix.size() + 6 || !name.starts_with(save_temp_prefix))
+    return false;
+  for (char c : name.substr(save_temp_prefix.size()))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+std::optional<PreparedSave> prepare_save(const fs::path& dir, std::string_view name,
+                                         const std::function<bool(DosFile&)>& write_body,
+                                         std::string& error) {
   const auto resolved = resolve_for_write(dir, name);
   if (!resolved) {
-    result.error = "cannot read the directory: " + std::string(std::strerror(errno));
-    return result;
+    error = "cannot read the directory: " + std::string(std::strerror(errno));
+    return std::nullopt;
   }
   const fs::path target = *resolved;
-  const fs::path temp = create_temporary(target, ".zav-save-");
+  const fs::path temp = create_temporary(target, save_temp_prefix);
   if (temp.empty()) {
-    result.error = "cannot create a temporary file: " + std::string(std::strerror(errno));
-    return result;
+    error = "cannot create a temporary file: " + std::string(std::strerror(errno));
+    return std::nullopt;
   }
-  auto fail = [&](std::string why) {
-    sysio::unlink(temp.c_str());
-    result.error = std::move(why);
-    return result;
+  PreparedSave p{temp, target, std::string(name)};
+  auto fail = [&](std::string why) -> std::optional<PreparedSave> {
+    sysio::unlink(p.temp.c_str());
+    error = std::move(why);
+    return std::nullopt;
   };
   auto file = DosFile::open(temp.parent_path(), temp.filename().string(), OpenMode::readwrite);
   if (!file) return fail("cannot open the temporary file");
-  if (!write_body(*file)) return fail("cannot write " + std::string(name));
-  if (!file->sync()) return fail("cannot flush " + std::string(name));
+  if (!write_body(*file)) return fail("cannot write " + p.name);
+  if (!file->sync()) return fail("cannot flush " + p.name);
   // Keep the permissions of the file being replaced.
   struct stat st {};
   if (sysio::stat(target.c_str(), &st) == 0) sysio::chmod(temp.c_str(), st.st_mode & 07777);
   else sysio::chmod(temp.c_str(), 0644);
-  if (!file->close()) return fail("cannot close " + std::string(name));
-  if (sysio::rename(temp.c_str(), target.c_str()) != 0)
-    return fail("cannot replace " + std::string(name) + ": " + std::strerror(errno));
-  sync_directory(target.parent_path());
+  if (!file->close()) return fail("cannot close " + p.name);
+  return p;
+}
+
+SaveResult commit_save(const PreparedSave& p) {
+  SaveResult result;
+  if (sysio::rename(p.temp.c_str(), p.target.c_str()) != 0) {
+    result.error = "cannot replace " + p.name + ": " + std::strerror(errno);
+    sysio::unlink(p.temp.c_str());
+    return result;
+  }
+  sync_directory(p.target.parent_path());
   result.ok = true;
   return result;
+}
+
+void discard_save(const PreparedSave& p) { sysio::unlink(p.temp.c_str()); }
+
+SaveResult safe_save(const fs::path& dir, std::string_view name,
+                     const std::function<bool(DosFile&)>& write_body) {
+  SaveResult result;
+  auto prepared = prepare_save(dir, name, write_body, result.error);
+  if (!prepared) return result;
+  return commit_save(*prepared);
 }
 
 SaveResult safe_save(const fs::path& dir, std::string_view name,

@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/dosfile.hpp"
 
@@ -18,6 +20,11 @@ struct SaveResult {
   explicit operator bool() const { return ok; }
 };
 
+// Temporary files of a save are named ".zav-save-" and six letters or digits; nothing else in a
+// directory has that form, so a start-up can remove the ones an interrupted save left.
+inline constexpr std::string_view save_temp_prefix = ".zav-save-";
+bool is_save_temp_name(std::string_view name);
+
 // Writes `name` in `dir` (an existing file of any case is the one replaced) through `write_body`,
 // which writes the new contents into the temporary file and returns false on failure. On any
 // failure the old file is untouched and the temporary file removed.
@@ -25,5 +32,19 @@ SaveResult safe_save(const std::filesystem::path& dir, std::string_view name,
                      const std::function<bool(DosFile&)>& write_body);
 SaveResult safe_save(const std::filesystem::path& dir, std::string_view name,
                      std::span<const std::uint8_t> contents);
+
+// A new file written and synced beside the one it will replace, not yet renamed over it.
+struct PreparedSave {
+  std::filesystem::path temp;    // the temporary file
+  std::filesystem::path target;  // the file it replaces (the existing spelling, whatever case)
+  std::string name;              // the name the caller gave
+};
+// The first half of a safe save: nullopt (and `error` set, no temporary file left) on failure.
+std::optional<PreparedSave> prepare_save(const std::filesystem::path& dir, std::string_view name,
+                                         const std::function<bool(DosFile&)>& write_body,
+                                         std::string& error);
+// The second half: renames the temporary file over its target (removed again on failure).
+SaveResult commit_save(const PreparedSave& p);
+void discard_save(const PreparedSave& p);
 
 }  // namespace zav

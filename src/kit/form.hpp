@@ -15,6 +15,8 @@ namespace zav::kit {
 inline constexpr std::uint16_t kFieldReadOnly = 0x01;  // shown, never entered
 inline constexpr std::uint16_t kFieldHidden = 0x02;    // neither shown nor entered
 inline constexpr std::uint16_t kFieldNoBar = 0x10;     // a table or list shown without its row bar
+inline constexpr std::uint16_t kFieldTypedRange = 0x40;  // min and max limit what is typed; a
+                                                         // value the program put in is kept
 inline constexpr std::uint16_t kFieldAnyYear = 0x20;   // a date whose year is not kept: 29 February
                                                        // is a day of every year
 
@@ -93,6 +95,7 @@ struct Field {
   int row_size = 0;
   std::vector<std::uint8_t> attrs;  // max_rows * columns
   std::vector<Form*> cell_forms;    // sub-forms of sub-form columns, max_rows * columns
+  std::vector<std::uint32_t> row_tags;  // the program's tag of each row (0 on a new row)
   // SubForm.
   Form* sub = nullptr;
 };
@@ -106,6 +109,9 @@ struct Form {
   std::vector<std::uint8_t> data;  // the form's values, laid out as the program's buffer
   int current = 0;                 // current field
   int window = 0;                  // open window, 0 none
+  // The key line before FormDisplay showed this form's; it comes back when the window closes.
+  std::string keys_before;
+  bool keys_saved = false;
   int row = 0, col = 0;            // window position once placed
   std::uint16_t flag_word = 0;     // the program's flag word of a sub-form
   const UserProcedure *entry = nullptr, *exit = nullptr;

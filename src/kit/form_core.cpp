@@ -95,6 +95,7 @@ Form* Load(const ResourceLibrary& lib, const FormDef& def, Form* parent, int dep
       fl.size = 2 + fl.def.max_rows * co;
       fl.attrs.assign(std::size_t(fl.def.max_rows) * fl.columns.size(), 0);
       fl.cell_forms.assign(std::size_t(fl.def.max_rows) * fl.columns.size(), nullptr);
+      fl.row_tags.assign(std::size_t(fl.def.max_rows), 0);
     } else {
       fl.size = TypeWidth(fl.type, fl.def.width);
       if (fl.type == FieldType::Choice || fl.type == FieldType::List)
@@ -313,6 +314,9 @@ int ListFieldInsertRow(Field* t, int row) {
   std::move_backward(t->attrs.begin() + row * nc, t->attrs.begin() + s.rows * nc,
                      t->attrs.begin() + (s.rows + 1) * nc);
   std::fill_n(t->attrs.begin() + row * nc, nc, 0);
+  std::move_backward(t->row_tags.begin() + row, t->row_tags.begin() + s.rows,
+                     t->row_tags.begin() + s.rows + 1);
+  t->row_tags[std::size_t(row)] = 0;
   std::rotate(t->cell_forms.begin() + row * nc, t->cell_forms.begin() + s.rows * nc,
               t->cell_forms.begin() + (s.rows + 1) * nc);
   for (std::size_t c = 0; c < nc; ++c) {
@@ -341,6 +345,9 @@ int ListFieldDeleteRow(Field* t, int row) {
   std::move(t->attrs.begin() + (row + 1) * nc, t->attrs.begin() + s.rows * nc,
             t->attrs.begin() + row * nc);
   std::fill_n(t->attrs.begin() + (s.rows - 1) * nc, nc, 0);
+  std::move(t->row_tags.begin() + row + 1, t->row_tags.begin() + s.rows,
+            t->row_tags.begin() + row);
+  t->row_tags[std::size_t(s.rows - 1)] = 0;
   std::rotate(t->cell_forms.begin() + row * nc, t->cell_forms.begin() + (row + 1) * nc,
               t->cell_forms.begin() + s.rows * nc);
   --s.rows;
@@ -356,6 +363,12 @@ int ListFieldDeleteRow(Field* t, int row) {
   put_u16(base - 2, std::uint16_t(s.rows));
   ClampTable(*t);
   return 0;
+}
+
+std::uint32_t* ListFieldRowTag(Field* t, int row) {
+  if (!t || t->type != FieldType::Table || row < 0 || row >= int(t->row_tags.size()))
+    return nullptr;
+  return &t->row_tags[std::size_t(row)];
 }
 
 TableCell ListFieldCell(Field* t, int row, int col) {

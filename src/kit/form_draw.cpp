@@ -166,9 +166,12 @@ int FormDisplay(Form* form, int values) {
   if (!detail::OpenFormWindow(form)) return 0;
   detail::DrawForm(form, values != 0, -1, nullptr);
   // A form shown for browsing is left with Esc; its own keys, when it names them, say more.
-  if (!form->parent)
-    detail::K().screen.HelpKeys(form->def.keys.empty() ? detail::HelpText("view_keys")
-                                                       : form->def.keys);
+  if (!form->parent) {
+    auto& screen = detail::K().screen;
+    if (!form->keys_saved) form->keys_before = screen.HelpKeys();
+    form->keys_saved = true;
+    screen.HelpKeys(form->def.keys.empty() ? detail::HelpText("view_keys") : form->def.keys);
+  }
   return form->window;
 }
 

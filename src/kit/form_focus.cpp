@@ -64,6 +64,10 @@ bool Commit(Run& r) {
     return false;
   }
   std::memcpy(p, tmp.data(), tmp.size());
+  // A cell the program drew blank shows what the user typed into it.
+  if (fl.type == FieldType::Table)
+    if (TableCell c = ListFieldCell(&fl, fl.table.current, fl.table.column); c.attr)
+      *c.attr &= std::uint8_t(~kCellBlank);
   if (fl.type == FieldType::Table && fl.table.current >= fl.table.rows &&
       fl.table.rows < fl.table.max_rows) {
     // Typing into the empty row below the last one adds that row.

@@ -196,8 +196,10 @@ int CheckValue(const FieldDef& def, FieldType type, const std::uint8_t* p, int, 
     return 0;
   double lo, hi;
   TypeRange(type, lo, hi);
-  if (def.min) lo = std::max(lo, *def.min);
-  if (def.max) hi = std::min(hi, *def.max);
+  if (!(def.flags & kFieldTypedRange)) {
+    if (def.min) lo = std::max(lo, *def.min);
+    if (def.max) hi = std::min(hi, *def.max);
+  }
   if (v < lo || v > hi || std::isnan(v)) {
     if (why) *why = RangeWhy(lo, hi);
     return 2;

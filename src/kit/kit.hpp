@@ -214,6 +214,10 @@ TableState* ListFieldState(Field* table);
 int ListFieldInsertRow(Field* table, int row);  // 0, or -1 when full or out of range
 int ListFieldDeleteRow(Field* table, int row);  // 0, or -1 out of range
 TableCell ListFieldCell(Field* table, int row, int col);
+// The program's tag of a row, which moves with the row when rows are inserted or deleted and is 0
+// on a row the user added: a screen tags the rows it fills to know where each row came from.
+// Null outside the table's rows.
+std::uint32_t* ListFieldRowTag(Field* table, int row);
 // Sets a cell's attribute (attr >= 0) and has it drawn again.
 int ListFieldCellStyle(const TableCell& cell, int attr = -1);
 // Moves state.current (a copy the program holds) to the row under a mouse event; returns that

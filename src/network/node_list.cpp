@@ -8,22 +8,28 @@
 
 namespace zav {
 
+namespace {
+
+NodeListRow row_of(const NodeRecord& n) {
+  NodeListRow r{};
+  std::memcpy(r.name, n.name, 5);
+  r.name[5] = 0;
+  if (n.range != 0) {
+    r.switch_on = (n.radio & kRadioSwitchBit) ? 1 : 0;
+    r.frequency = std::uint16_t(node_frequency(n.radio));
+    r.range = std::uint16_t(grid_to_miles(n.range));
+  }
+  r.north = bias_position(n.north);
+  r.east = bias_position(n.east);
+  return r;
+}
+
+}  // namespace
+
 std::vector<NodeListRow> node_list_fill(const NodeTable& table) {
   std::vector<NodeListRow> rows;
   rows.reserve(std::size_t(std::max<int>(table.count, 0)));
-  for (const NodeRecord& n : table.used()) {
-    NodeListRow r{};
-    std::memcpy(r.name, n.name, 5);
-    r.name[5] = 0;
-    if (n.range != 0) {
-      r.switch_on = (n.radio & kRadioSwitchBit) ? 1 : 0;
-      r.frequency = std::uint16_t(node_frequency(n.radio));
-      r.range = std::uint16_t(grid_to_miles(n.range));
-    }
-    r.north = bias_position(n.north);
-    r.east = bias_position(n.east);
-    rows.push_back(r);
-  }
+  for (const NodeRecord& n : table.used()) rows.push_back(row_of(n));
   return rows;
 }
 
@@ -51,14 +57,46 @@ NodeRecord node_from_row(const NodeListRow& r) {
   return n;
 }
 
+bool same_name(const NodeListRow& a, const NodeListRow& b) {
+  return row_name(a) == row_name(b);
+}
+
+bool same_aid(const NodeListRow& a, const NodeListRow& b) {
+  return a.range == b.range && a.frequency == b.frequency && a.switch_on == b.switch_on;
+}
+
+// A row filled from `origin`: what it still shows as filled keeps the origin's stored bytes (the
+// range in grid units, the radio word, a name with bytes the screen cannot show); what changed
+// is converted.
+NodeRecord node_from_row(const NodeListRow& r, const NodeRecord& origin) {
+  const NodeListRow shown = row_of(origin);
+  NodeRecord n = node_from_row(r);
+  if (same_name(shown, r)) std::memcpy(n.name, origin.name, sizeof n.name);
+  if (shown.range == r.range) n.range = origin.range;
+  if (same_aid(shown, r)) n.radio = origin.radio;
+  return n;
+}
+
 }  // namespace
 
-int node_list_store(std::span<const NodeListRow> rows, NodeTable& table) {
+bool node_row_empty(const NodeListRow& r) {
+  for (char c : r.name)
+    if (c != ' ' && c != '\0') return false;
+  return r.switch_on == 0 && r.frequency == 0 && r.range == 0 && r.north == 0 && r.east == 0;
+}
+
+int node_list_store(std::span<const NodeListRow> rows, NodeTable& table,
+                    std::span<const std::uint32_t> origins) {
   if (rows.size() > std::size_t(NodeTable::capacity)) return kNodeStoreTooMany;
+  const std::vector<NodeRecord> before(table.used().begin(), table.used().end());
   std::string_view highest;  // points into `rows`, which outlives the loop
   int i = 0;
   for (const NodeListRow& r : rows) {
-    const NodeRecord node = node_from_row(r);
+    const std::size_t k = std::size_t(i);
+    const std::uint32_t origin = k < origins.size() ? origins[k] : 0;
+    const NodeRecord node = origin >= 1 && origin <= before.size()
+                                ? node_from_row(r, before[origin - 1])
+                                : node_from_row(r);
     const std::string_view name = row_name(r);
     if (name.compare(highest) >= 0) {
       table.nodes[std::size_t(i)] = node;

@@ -37,14 +37,20 @@ enum NodeListColumn { kNodeColName = 0, kNodeColSwitch, kNodeColFrequency, kNode
 std::vector<NodeListRow> node_list_fill(const NodeTable& table);
 // A row without range shows its range, switch and frequency cells blank.
 inline bool node_row_blank_aid_cells(const NodeListRow& row) { return row.range == 0; }
+// True for a row with nothing typed into it: no name (blanks only) and every value 0.
+bool node_row_empty(const NodeListRow& row);
 
 enum NodeStoreResult {
   kNodeStoreOk = 0,
   kNodeStoreTooMany = -1,  // more rows than the table has places; the table is left unchanged
 };
 // Rebuilds the table from the rows in screen order, keeping it sorted by name: rows in order are
-// appended, a row out of order is inserted at its place by binary search.
-int node_list_store(std::span<const NodeListRow> rows, NodeTable& table);
+// appended, a row out of order is inserted at its place by binary search. `origins` gives for
+// each row the 1-based index in `table` of the node it was filled from (0: a new row); what such
+// a row still shows as filled keeps that node's stored value, so an unchanged node is stored
+// exactly as it was read.
+int node_list_store(std::span<const NodeListRow> rows, NodeTable& table,
+                    std::span<const std::uint32_t> origins = {});
 
 // The browser's type-ahead: the first node whose name, compared over the prefix's length, is not
 // smaller than the prefix; the node count when there is none. An empty prefix gives 0.

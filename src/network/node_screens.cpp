@@ -19,6 +19,10 @@ void node_form_fill(kit::Form* form, NodeListBuffer& buffer, const NodeTable& no
   std::copy(rows.begin(), rows.end(), buffer.rows);
   kit::FormPut(form, buffer);
   kit::Field* table = kit::FormField(form, 0);
+  // Each row is tagged with the 1-based index of its node, which the store keeps unchanged
+  // values from whatever rows are inserted or deleted around it; a row the user adds has tag 0.
+  for (int i = 0; std::uint32_t* tag = kit::ListFieldRowTag(table, i); ++i)
+    *tag = std::size_t(i) < rows.size() ? std::uint32_t(i + 1) : 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (!node_row_blank_aid_cells(rows[i])) continue;
     for (int col : {kNodeColRange, kNodeColSwitch, kNodeColFrequency})
@@ -124,18 +128,32 @@ int node_edit(kit::ResourceLibrary* lib, NodeTable& nodes) {
       kit::kCompletionAbandoned | kit::kCompletionNoWindow | kit::kCompletionNoFields;
   bool changed = false;
   int completion;
+  std::vector<NodeListRow> kept;
+  std::vector<std::uint32_t> kept_origins;
   for (;;) {
     completion = kit::FormRun(form);
     if (completion & kEnded) break;
     if (completion & kit::kCompletionChanged) changed = true;
     kit::FormGet(form, *buffer);
-    if (buffer->count <= NodeTable::capacity) break;
+    // A row added and left empty is no node: it is dropped, not stored as a nameless node.
+    kit::Field* table = kit::FormField(form, 0);
+    kept.clear();
+    kept_origins.clear();
+    for (int i = 0; i < buffer->count && i < kNodeListRows; ++i) {
+      const NodeListRow& row = buffer->rows[std::size_t(i)];
+      const std::uint32_t* tag = kit::ListFieldRowTag(table, i);
+      const std::uint32_t origin = tag ? *tag : 0;
+      if (origin == 0 && node_row_empty(row)) continue;
+      kept.push_back(row);
+      kept_origins.push_back(origin);
+    }
+    if (kept.size() <= std::size_t(NodeTable::capacity)) break;
     kit::MessageError(kNodeTableFullMessage, kit::kCentre, kit::kCentre, {NodeTable::capacity});
   }
   if (!(completion & kEnded) && changed) {
     completion |= kit::kCompletionChanged;
     kit::BusyShow();
-    if (node_list_store({buffer->rows, std::size_t(buffer->count)}, nodes) != kNodeStoreOk)
+    if (node_list_store(kept, nodes, kept_origins) != kNodeStoreOk)
       completion = kit::kCompletionAbandoned;
     kit::BusyHide();
   }

@@ -144,6 +144,14 @@ int edit_route_save(std::vector<std::uint8_t>& image, int from, int to, const Ed
     const std::size_t v = entry(k);
     if (v != kRouteNone && v > old && v <= len && v < next) next = v;
   }
+  // A route stored again as it was leaves the file as it is, rather than moving its record to
+  // the end.
+  const std::size_t old_end = next != kRouteNone ? next : len;
+  if (old < len && old_end - old == record.size() &&
+      std::equal(record.begin(), record.end(), img.begin() + std::ptrdiff_t(old))) {
+    image = std::move(img);
+    return kRouteSaveOk;
+  }
   if (next != kRouteNone) {
     const std::size_t d = next - old;
     for (std::size_t k = 0; k < kRouteIndexEntries; ++k) {

@@ -10,6 +10,8 @@
 #include "network/airport_line.hpp"
 #include "screen/browse.hpp"
 #include "screen/report_outcome.hpp"
+#include "screen/keys.hpp"
+#include "network/route_map_screen.hpp"
 #include "network/route_file.hpp"
 
 namespace zav {
@@ -37,7 +39,7 @@ void scroll(kit::TableState& s, int action) {
   s.current = s.top;
 }
 
-void browse(kit::Form* form) {
+void browse(kit::Form* form, const std::function<void()>& open_map) {
   kit::Field* table = kit::FormField(form, 0);
   if (!table) return;
   for (;;) {
@@ -56,6 +58,11 @@ void browse(kit::Form* form) {
       action = kit::key::Leave;
     }
     if (action == kit::key::Leave) return;
+    if (action == view_key) {
+      open_map();
+      kit::KitScreen().HelpLine(form->def.help);
+      continue;
+    }
     scroll(*kit::ListFieldState(table), action);
     kit::FormRedraw();
   }
@@ -157,7 +164,12 @@ std::optional<RoutePlanFields> route_list(const RouteListContext& ctx, int depar
     kit::FormFree(form);
     return std::nullopt;
   }
-  run_browsed_form(form, browse);
+  const auto code = [](const char* text) { return std::string_view(text, strnlen(text, 3)); };
+  run_browsed_form(form, [&](kit::Form* f) {
+    browse(f, [&] {
+      show_route_map(*table, ctx.nodes, code(plan.departure_text), code(plan.destination_text));
+    });
+  });
 
   AtcFrequencyData atc_data{};
   bool atc = false;

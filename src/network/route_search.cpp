@@ -29,17 +29,18 @@ GridPoint leg_point(const RouteLeg& r) { return {r.north, r.east}; }
 struct Slot {
   int cost = kSearchEmptyCost;
   int node = -1;
+  int aid = -1;  // position in the network's aids
   bool empty() const { return cost == kSearchEmptyCost; }
 };
 
 // Puts the candidate before the first slot whose cost is not smaller, so among equal costs the
 // later-scanned node comes first; one that would land in the tenth slot or beyond is dropped.
-void slot_insert(Slot (&slots)[kSearchSlots], int cost, int node) {
+void slot_insert(Slot (&slots)[kSearchSlots], int cost, int node, int aid) {
   int p = 0;
   while (p < kSearchSlots && slots[p].cost < cost) ++p;
   if (p >= kSearchSlots - 1) return;
   for (int q = kSearchSlots - 1; q > p; --q) slots[q] = slots[q - 1];
-  slots[p] = Slot{cost, node};
+  slots[p] = Slot{cost, node, aid};
 }
 
 // Legs of the computed route: length rounded to whole miles, course from north, truncated.
@@ -61,48 +62,94 @@ void leg_from_node(RouteLeg& row, const NodeRecord& n) {
 
 }  // namespace
 
-RouteSearch::RouteSearch(const NodeTable& n, PathTable& p)
-    : nodes(n), path(p), known(std::size_t(std::max<int>(n.count, 0))) {
+RouteNetwork::RouteNetwork(const NodeTable& n)
+    : nodes(n), slot(std::size_t(std::max<int>(n.count, 0)), -1) {
+  int max_range = 0;
   for (int j = 0; j < nodes.count; ++j) {
     const NodeRecord& nd = nodes.nodes[std::size_t(j)];
-    if (node_has_aid(nd) && nd.range > kSearchRangeFloor) aids.push_back(std::int16_t(j));
+    if (!node_has_aid(nd) || nd.range <= kSearchRangeFloor) continue;
+    slot[std::size_t(j)] = std::int16_t(aids.size());
+    aids.push_back(std::int16_t(j));
+    aid.push_back({nd.north + kPositionBias, nd.east + kPositionBias, nd.range});
+    max_range = std::max<int>(max_range, nd.range);
   }
+  // Two aids reach each other when their distance is below the sum of their ranges, so only
+  // aids less than (own range + largest range) apart in east need measuring: a sweep in east
+  // order finds every pair once.
+  std::vector<int> by_east(aids.size());
+  for (std::size_t i = 0; i < by_east.size(); ++i) by_east[i] = int(i);
+  std::sort(by_east.begin(), by_east.end(),
+            [&](int a, int b) { return aid[std::size_t(a)].east < aid[std::size_t(b)].east; });
+  std::vector<std::pair<std::int16_t, std::int16_t>> pairs;
+  for (std::size_t x = 0; x < by_east.size(); ++x) {
+    const Aid& a = aid[std::size_t(by_east[x])];
+    for (std::size_t y = x + 1; y < by_east.size(); ++y) {
+      const Aid& b = aid[std::size_t(by_east[y])];
+      if (i64(b.east) - a.east >= i64(a.range) + max_range) break;
+      const i64 reach = i64(a.range) + b.range;
+      if (reach * reach > dist2({a.north, a.east}, {b.north, b.east})) {
+        pairs.emplace_back(std::int16_t(by_east[x]), std::int16_t(by_east[y]));
+        pairs.emplace_back(std::int16_t(by_east[y]), std::int16_t(by_east[x]));
+      }
+    }
+  }
+  first.assign(aids.size() + 1, 0);
+  for (const auto& [from, to] : pairs) ++first[std::size_t(from) + 1];
+  for (std::size_t i = 1; i < first.size(); ++i) first[i] += first[i - 1];
+  reach.resize(pairs.size());
+  std::vector<std::uint32_t> fill(first.begin(), first.end() - 1);
+  for (const auto& [from, to] : pairs) reach[fill[std::size_t(from)]++] = to;
+  // Candidates must be met in table order: equal costs are decided by it.
+  for (std::size_t i = 0; i + 1 < first.size(); ++i)
+    std::sort(reach.begin() + first[i], reach.begin() + first[i + 1]);
 }
+
+RouteSearch::RouteSearch(const NodeTable& n, PathTable& p)
+    : own_(std::make_unique<RouteNetwork>(n)), net(*own_), nodes(n), path(p),
+      known(net.aids.size()) {}
+
+RouteSearch::RouteSearch(const RouteNetwork& network, PathTable& p)
+    : net(network), nodes(network.nodes), path(p), known(network.aids.size()) {}
 
 namespace {
 
-// The level below for aid `j` at depth `t`: taken from an earlier walk of the same aid when that
-// walk and this one both stay clear of the deepest row.
-int search_child(RouteSearch& s, GridPoint S, GridPoint D, int j, int t) {
+int search_step(RouteSearch& s, GridPoint S, GridPoint D, GridPoint U, int r, int t, int at_aid);
+
+// The level below for the aid at position `a` of the network, at depth `t`: taken from an earlier
+// walk of the same aid when that walk and this one both stay clear of the deepest row.
+int search_child(RouteSearch& s, GridPoint S, GridPoint D, int a, int t) {
   std::int16_t* row = s.path.entries[t];
   auto reuse = [&](const RouteSearch::Known& k) {
-    std::copy(k.rest.begin(), k.rest.end(), row + t);
-    if (t + int(k.rest.size()) < kPathRows) row[t + int(k.rest.size())] = -1;
+    std::copy_n(s.rests.begin() + k.rest, k.length, row + t);
+    if (t + int(k.length) < kPathRows) row[t + int(k.length)] = -1;
     s.deepest = std::max(s.deepest, t + k.reach);
     return k.cost;
   };
-  RouteSearch::Known& k = s.known[std::size_t(j)];
+  RouteSearch::Known& k = s.known[std::size_t(a)];
   if (k.valid && t + k.reach < kSearchMaxDepth) return reuse(k);
+  const int j = s.net.aids[std::size_t(a)];
   const int key = j * kPathRows + t;
   if (auto it = s.known_at_level.find(key); it != s.known_at_level.end()) return reuse(it->second);
 
   const int outer = s.deepest;
   s.deepest = t;
-  const NodeRecord& n = s.nodes.nodes[std::size_t(j)];
-  const int v = route_search_step(s, S, D, node_point(n), n.range, t);
-  RouteSearch::Known& slot = s.deepest < kSearchMaxDepth ? k : s.known_at_level[key];
+  const RouteNetwork::Aid& n = s.net.aid[std::size_t(a)];
+  const int v = search_step(s, S, D, {n.north, n.east}, n.range, t, a);
+  RouteSearch::Known& slot = s.deepest < kSearchMaxDepth ? s.known[std::size_t(a)] : s.known_at_level[key];
   slot.valid = true;
   slot.cost = v;
   slot.reach = s.deepest - t;
-  slot.rest.clear();
-  for (int p = t; p < kPathRows && row[p] >= 0; ++p) slot.rest.push_back(row[p]);
+  slot.rest = std::uint32_t(s.rests.size());
+  int p = t;
+  while (p < kPathRows && row[p] >= 0) s.rests.push_back(row[p++]);
+  slot.length = std::uint32_t(p - t);
   s.deepest = std::max(outer, s.deepest);
   return v;
 }
 
-}  // namespace
-
-int route_search_step(RouteSearch& s, GridPoint S, GridPoint D, GridPoint U, int r, int t) {
+// One level; `at_aid` is the network position of the aid the level stands on (its reach list
+// holds every candidate), or -1 to scan every aid.
+int search_step(RouteSearch& s, GridPoint S, GridPoint D, GridPoint U, int r, int t, int at_aid) {
   s.deepest = std::max(s.deepest, t);
   const i64 sd2 = dist2(S, D), sc2 = dist2(U, S), cd2 = dist2(U, D);
   const long double dsc = std::sqrt((long double)sc2), dcd = std::sqrt((long double)cd2);
@@ -118,14 +165,22 @@ int route_search_step(RouteSearch& s, GridPoint S, GridPoint D, GridPoint U, int
   Slot slots[kSearchSlots];
   bool any = false;
 
+  const RouteNetwork& net = s.net;
+  const std::int16_t* list = nullptr;
+  std::size_t listed = net.aids.size();
+  if (at_aid >= 0) {
+    list = net.reach.data() + net.first[std::size_t(at_aid)];
+    listed = net.first[std::size_t(at_aid) + 1] - net.first[std::size_t(at_aid)];
+  }
   // Distances are compared through their exact integer squares where the test allows it; the
   // square root of one integer never rounds onto that of another at these magnitudes, so this
   // decides as the distances themselves would.
   for (int pass = 0; pass < 2 && !any; ++pass) {
     const long double region = (long double)(sd2 + 2500) * (pass ? kTenPercent : 1.0L);
-    for (const std::int16_t j : s.aids) {
-      const NodeRecord& n = s.nodes.nodes[std::size_t(j)];
-      const GridPoint J = node_point(n);
+    for (std::size_t i = 0; i < listed; ++i) {
+      const int a = list ? list[i] : int(i);
+      const RouteNetwork::Aid& n = net.aid[std::size_t(a)];
+      const GridPoint J{n.north, n.east};
       const i64 uj2 = dist2(U, J);
       const i64 reach = i64(n.range) + r;
       if (reach <= 0 || reach * reach <= uj2) continue;  // the two aids reach each other
@@ -137,17 +192,17 @@ int route_search_step(RouteSearch& s, GridPoint S, GridPoint D, GridPoint U, int
       if (pass == 0 ? sj2 + jd2 >= sd2 + 2500 : (long double)(sj2 + jd2) >= region) continue;
       const int cost =
           trunc_to_int(std::sqrt((long double)uj2) + std::sqrt((long double)jd2));
-      slot_insert(slots, cost, j);
+      slot_insert(slots, cost, net.aids[std::size_t(a)], a);
       any = true;
     }
   }
 
   for (int k = 0; k < kSearchSlots && !slots[k].empty() && limit < best_cost; ++k) {
     const int j = slots[k].node;
-    const NodeRecord& n = s.nodes.nodes[std::size_t(j)];
-    const GridPoint J = node_point(n);
+    const RouteNetwork::Aid& n = net.aid[std::size_t(slots[k].aid)];
+    const GridPoint J{n.north, n.east};
     const long double hop = dist(U, J);
-    const int v = search_child(s, S, D, j, t + 1);
+    const int v = search_child(s, S, D, slots[k].aid, t + 1);
     if (v >= best_cost) continue;
     best_cost = v;
     best = j;
@@ -191,6 +246,12 @@ int route_search_step(RouteSearch& s, GridPoint S, GridPoint D, GridPoint U, int
   return best >= 0 ? trunc_to_int(best_cost + best_hop) : trunc_to_int(dcd);
 }
 
+}  // namespace
+
+int route_search_step(RouteSearch& s, GridPoint S, GridPoint D, GridPoint U, int r, int t) {
+  return search_step(s, S, D, U, r, t, -1);
+}
+
 bool route_append_next(RouteLegTable& table, int prev, int next, int k, const NodeTable& nodes,
                        const PathTable& path) {
   if (k < 0 || k >= kPathRows || prev < 0 || next <= prev || next >= kRouteLegRows) return false;
@@ -208,6 +269,14 @@ bool route_append_next(RouteLegTable& table, int prev, int next, int k, const No
 
 int route_compute(RouteLegTable& table, int departure, int destination, const NodeTable& nodes,
                   const AirportTable& airports, PathTable& path, int& distance, int& course) {
+  const RouteNetwork network(nodes);
+  return route_compute(table, departure, destination, network, airports, path, distance, course);
+}
+
+int route_compute(RouteLegTable& table, int departure, int destination,
+                  const RouteNetwork& network, const AirportTable& airports, PathTable& path,
+                  int& distance, int& course) {
+  const NodeTable& nodes = network.nodes;
   std::memset(&table, 0, sizeof table);
   const auto dep = airport_line_position(airports, departure);
   if (!dep) return kRouteComputeNoDeparture;
@@ -233,7 +302,7 @@ int route_compute(RouteLegTable& table, int departure, int destination, const No
     first_range = nodes.nodes[std::size_t(ai)].range;
   }
 
-  RouteSearch search(nodes, path);
+  RouteSearch search(network, path);
   route_search_step(search, leg_point(first), leg_point(dest_row), leg_point(first), first_range, 0);
   // Room stays for the destination row after the aids.
   int count = 1;

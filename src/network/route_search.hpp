@@ -3,6 +3,7 @@
 // keeps the hop sequence leaving the least remaining distance. The result fills a RouteLegTable.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -26,29 +27,57 @@ struct GridPoint {
   int east = 0;
 };
 
-// What one search works on: the node table, the aids that can serve as route points (radio word
-// and a range above 490 grid units, in table order) and the path table.
+// What every search on one node table reuses: the aids that can serve as route points (radio
+// word and a range above 490 grid units, in table order) and, for each, the aids whose range and
+// its own reach each other. A level below the departure is always at such an aid, so it scans
+// only that aid's list instead of the whole table. Built once per node table; the table must
+// outlive it and stay unchanged while it is used.
+struct RouteNetwork {
+  explicit RouteNetwork(const NodeTable& nodes);
+  struct Aid {
+    int north = 0, east = 0;  // biased
+    int range = 0;
+  };
+  const NodeTable& nodes;
+  std::vector<std::int16_t> aids;  // node index of each aid, in table order
+  std::vector<Aid> aid;            // by position in `aids`
+  std::vector<std::int16_t> slot;  // by node index: position in `aids`, -1 for the others
+  // The aids within reach of aid s: reach[first[s]] .. reach[first[s + 1]), positions in
+  // `aids`, in table order, without s itself.
+  std::vector<std::uint32_t> first;
+  std::vector<std::int16_t> reach;
+};
+
+// What one search works on: the network and the path table.
 //
 // A level's outcome depends only on its aid (start and destination are fixed for a search) as
 // long as no level below it reached the deepest row, so each aid's cost and path are kept and
 // reused when the same aid is a candidate again (a walk that did reach it, by aid and level): the
 // walk stays polynomial on dense networks.
 struct RouteSearch {
-  RouteSearch(const NodeTable& nodes, PathTable& path);
-  const NodeTable& nodes;
-  PathTable& path;
-  std::vector<std::int16_t> aids;
+  RouteSearch(const NodeTable& nodes, PathTable& path);  // builds its own network
+  RouteSearch(const RouteNetwork& network, PathTable& path);
 
   struct Known {
     bool valid = false;
     int cost = 0;
-    int reach = 0;  // levels below this one that the walk visited
-    std::vector<std::int16_t> rest;  // the path from the aid on, without the ending -1
+    int reach = 0;           // levels below this one that the walk visited
+    std::uint32_t rest = 0;  // the path from the aid on, without the ending -1: rests[rest] ..
+    std::uint32_t length = 0;
   };
-  std::vector<Known> known;  // by node index
+
+ private:
+  std::unique_ptr<RouteNetwork> own_;
+
+ public:
+  const RouteNetwork& net;
+  const NodeTable& nodes;
+  PathTable& path;
+  std::vector<Known> known;  // by position in the network's `aids`
   // Walks that reached the deepest row depend on their level too: by node index x 100 + level.
   std::unordered_map<int, Known> known_at_level;
-  int deepest = 0;           // deepest level visited so far in the current subtree
+  std::vector<std::int16_t> rests;  // the kept paths, one after another
+  int deepest = 0;                  // deepest level visited so far in the current subtree
 };
 
 inline constexpr int kSearchSlots = 10;
@@ -78,5 +107,9 @@ enum RouteComputeResult {
 // the total in nautical miles and `course` to 0.
 int route_compute(RouteLegTable& table, int departure, int destination, const NodeTable& nodes,
                   const AirportTable& airports, PathTable& path, int& distance, int& course);
+// The same on a network built once for many searches.
+int route_compute(RouteLegTable& table, int departure, int destination,
+                  const RouteNetwork& network, const AirportTable& airports, PathTable& path,
+                  int& distance, int& course);
 
 }  // namespace zav

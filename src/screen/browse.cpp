@@ -27,6 +27,33 @@ int browse_top(int top, int rows, int visible, int action) {
   return std::max(top, 0);
 }
 
+void browse_table(kit::Form* form, const std::function<bool(int key)>& other) {
+  kit::Field* table = kit::FormField(form, 0);
+  kit::TableState* s = kit::ListFieldState(table);
+  if (!s) return;
+  for (;;) {
+    kit::Event ev;
+    const int kind = kit::EventGet(ev);
+    int action = kit::key::Nothing;
+    if (kind == kit::kEventKey) action = ev.code;
+    if (kind == kit::kEventMouse && ev.button == 2) action = kit::key::Leave;
+    if (action == kit::key::Leave) return;
+    switch (action) {
+      case kit::key::First: s->top = 0; break;
+      case kit::key::Last: s->top = std::max(0, s->rows - s->visible); break;
+      case kit::key::Up:
+      case kit::key::Down:
+      case kit::key::PageUp:
+      case kit::key::PageDown: s->top = browse_top(s->top, s->rows, s->visible, action); break;
+      default:
+        if (kind == kit::kEventKey && other && !other(action)) return;
+        continue;
+    }
+    s->current = s->top;
+    kit::FormRedraw();
+  }
+}
+
 void run_browsed_form(kit::Form* form, const std::function<void(kit::Form*)>& browse) {
   kit::FormDisplay(form, 1);
   kit::Form* previous = kit::FormSetCurrent(form);

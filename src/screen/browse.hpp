@@ -18,4 +18,9 @@ void run_browsed_form(kit::Form* form, const std::function<void(kit::Form*)>& br
 // last page is full. Other keys leave `top` as it is.
 int browse_top(int top, int rows, int visible, int action);
 
+// The browser of a form's first table field: line, page, first and last keys scroll it until Esc
+// or the right mouse button. Every other key goes to `other` when there is one; it returns false
+// to leave.
+void browse_table(kit::Form* form, const std::function<bool(int key)>& other = {});
+
 }  // namespace zav

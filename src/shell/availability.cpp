@@ -27,6 +27,7 @@ void apply_menu_availability(int first_command, std::span<std::uint8_t> flags,
     case 30:
       set_available(flags, 2, st.two_airports != 0);
       set_available(flags, 3, st.two_airports != 0 && st.distance != 0);
+      set_available(flags, 4, st.two_airports != 0 && st.plan_made != 0);  // navigation log
       break;
     case 51:
       for (std::size_t p : {6, 7, 10, 11})

@@ -109,10 +109,10 @@ void load_pilot(Session& s, ShellUi& ui, Screens& screens) {
     return;
   }
   std::fill(s.pilot_log_image.begin(), s.pilot_log_image.end(), LogEntry{});
-  std::memcpy(s.pilot_log_image.data(), log->data(), log->size());
+  if (!log->empty()) std::memcpy(s.pilot_log_image.data(), log->data(), log->size());
   s.pilot_log_count = std::int16_t(log->size() / sizeof(LogEntry));
   s.pilot_summary = CareerSummary{};
-  std::memcpy(&s.pilot_summary, car->data(), car->size());
+  if (!car->empty()) std::memcpy(&s.pilot_summary, car->data(), car->size());
   s.pilot_flags |= pilot_loaded;
 }
 
@@ -183,6 +183,9 @@ int run_command(Session& s, ShellUi& ui, Screens& screens, int command) {
       break;
     case 33:
       if (two_airports) screens.plan_fuel(s);
+      break;
+    case 34:
+      if (s.navlog_available()) screens.navigation_log(s);
       break;
     case 51: screens.node_browse(s); break;
     case 52:

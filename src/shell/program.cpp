@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/dir_lock.hpp"
+#include "common/save_set.hpp"
 #include "kit/kit.hpp"
 #include "screen/procedures.hpp"
 #include "shell/availability.hpp"
@@ -45,6 +47,7 @@ int enter_menu(void*, kit::Menu* menu, std::span<const std::int32_t> state) {
   st.two_airports = arg(2);
   st.distance = arg(3);
   st.network_flags = arg(4);
+  st.plan_made = arg(5);
   std::vector<std::uint8_t> flags;
   for (const auto& item : menu->items) flags.push_back(item.flags);
   apply_menu_availability(menu->items[0].command, flags, st);
@@ -55,6 +58,14 @@ int enter_menu(void*, kit::Menu* menu, std::span<const std::int32_t> state) {
 int run_program(int argc, const char* const* argv, const ProgramOptions& options) {
   Session s(options.dir);
   s.settings = parse_command_line(argc, argv);
+  // The directory is ours before anything in it is read or written, and a second program is
+  // sent away before it touches the terminal or a file.
+  const DirectoryLock::Attempt lock = DirectoryLock::acquire(s.dir, "zavutil");
+  if (!lock.lock) {
+    std::fprintf(stderr, "zavutil: %s\n", DirectoryLock::refusal(s.dir, lock).c_str());
+    return kStatusDirectoryInUse;
+  }
+  s.completed_saves = recover_interrupted_saves(s.dir).completed;
   ProgramScreens program_screens;
   Screens& screens = options.screens ? *options.screens : program_screens;
 
@@ -97,7 +108,8 @@ int run_program(int argc, const char* const* argv, const ProgramOptions& options
     const int run = kit::MenuRun(menu, {std::int32_t(s.career_flags), std::int32_t(s.pilot_flags),
                                         std::int32_t(s.plan_departure != s.plan_destination),
                                         std::int32_t(s.plan_request.distance),
-                                        std::int32_t(s.network_flags)});
+                                        std::int32_t(s.network_flags),
+                                        std::int32_t(s.navlog_available())});
     int command = run == 2 ? 512 : kit::MenuCommand(menu);
     command = run_command(s, ui, screens, command);
     if (command == 512 && exit_sequence(s, ui)) break;

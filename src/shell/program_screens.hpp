@@ -22,6 +22,7 @@ class ProgramScreens : public Screens {
   int ask_departure_destination(Session& s) override;
   void plan_fuel(Session& s) override;
   void route_list(Session& s) override;
+  void navigation_log(Session& s) override;  // screens_navlog.cpp
   // Network (screens_network.cpp; the node screens in screens_nodes.cpp).
   int route_index_mirror(Session& s) override;
   void node_browse(Session& s) override;

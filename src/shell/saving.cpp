@@ -45,8 +45,13 @@ void store_record(Session& s, ShellUi& ui) {
 
 void store_record_as(Session& s, ShellUi& ui, Screens& screens) {
   if (!(s.career_flags & record_edited)) return;
+  const std::uint16_t before = s.current_record;
   const int code = screens.select_assignment(s, s.current_record);
-  if (code == -2 || code == 2) return;
+  // Esc on the number prompt cancels the command: nothing is stored under any number.
+  if (code == -2 || code == 2 || code == kAbandoned) {
+    s.current_record = before;
+    return;
+  }
   s.current_record = std::uint16_t(std::clamp<int>(s.current_record, 1, kRecordCount));
   write_record(s, ui);
 }
@@ -58,7 +63,7 @@ void save_career(Session& s, ShellUi& ui) {
   // working copy is filled with zero bytes. Nothing is saved from a read that failed.
   std::vector<std::uint8_t> image(2 + kCareerBytes, 0);
   auto old = read_whole_file(s.dir, "career.zav", 2);
-  if (old) std::copy(old->begin(), old->end(), image.begin());
+  if (old && old->size() == 2) std::copy(old->begin(), old->end(), image.begin());
   bool ok = old && s.career_bak && s.career_bak->seek(0);
   if (ok) ok = s.career_bak->read(image.data() + 2, kCareerBytes) >= 0;
   if (ok) {
@@ -115,6 +120,9 @@ void save_network(Session& s, ShellUi& ui, Screens& screens) {
   const std::uint16_t node_route = nodes_changed | routes_changed;
   int r = 0;
   if (s.network_flags & nodes_changed) r = screens.node_file_write(s);
+  if (r == -2) r = 0;  // saved; only the handle kept for the run could not be opened again
+  // Nodes written but routes not: the message names only the file that kept its old contents.
+  const bool nodes_written = r == 0 && (s.network_flags & nodes_changed);
   if (r == 0 && (s.network_flags & routes_changed)) {
     // "routes.bin" is replaced by the working copy in one rename: if anything fails, both
     // files stay as they were and the edits remain in "routes.bak" for another try.
@@ -126,15 +134,17 @@ void save_network(Session& s, ShellUi& ui, Screens& screens) {
       ok = s.routes_bak->read(routes.data(), routes.size()) == long(routes.size());
     }
     ok = ok && bool(safe_save(s.dir, "routes.bin", routes));
-    if (ok) {
-      s.routes_bin = DosFile::open(s.dir, "routes.bin", OpenMode::readwrite);
-      ok = s.routes_bin.has_value();
-    }
+    // Saved even when the new file cannot be opened again: the route list then finds no
+    // stored routes rather than the replaced ones.
+    if (ok) s.routes_bin = DosFile::open(s.dir, "routes.bin", OpenMode::readwrite);
     if (s.routes_bak) s.routes_bak->seek(0);
     r = ok ? 0 : -1;
   }
   if (s.network_flags & node_route) {
-    if (r != 0) {
+    if (r != 0 && nodes_written) {
+      s.network_flags &= ~nodes_changed;
+      ui.error(6, "ROUTES.BIN");
+    } else if (r != 0) {
       ui.error(6, "NODES/ROUTES");
     } else {
       s.network_flags &= ~node_route;

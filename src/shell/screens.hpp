@@ -26,10 +26,12 @@ class Screens {
   virtual void browse_results(Session&) {}
   virtual int edit_flights(Session&) { return kAbandoned; }
   virtual int edit_results(Session&) { return kAbandoned; }
-  // Flight (commands 31-33).
+  // Flight (commands 31-34).
   virtual int ask_departure_destination(Session&) { return kAbandoned; }
   virtual void route_list(Session&) {}
   virtual void plan_fuel(Session&) {}
+  // The navigation log of the last fuel plan (command 34).
+  virtual void navigation_log(Session&) {}
   // Network and simulator data (commands 51-53, 57-59, 501, 502).
   virtual void node_browse(Session&) {}
   virtual int node_edit(Session&) { return 0; }

@@ -8,8 +8,13 @@ namespace zav {
 int ProgramScreens::ask_departure_destination(Session& s) {
   return zav::ask_departure_destination(s.plan_request, s.airports);
 }
+// The plan shown last is kept for the navigation log.
 void ProgramScreens::plan_fuel(Session& s) {
-  zav::plan_fuel(s.plan_request, s.settings.print_destination, s.settings.form_feed);
+  bool limit300 = false;
+  s.navlog_level =
+      zav::plan_fuel(s.plan_request, s.settings.print_destination, s.settings.form_feed, &limit300);
+  s.navlog_limit300 = limit300;
+  s.navlog_request = s.plan_request;
 }
 
 void bind_flight_procedures(Session&) {}

@@ -36,6 +36,12 @@ TransferScreen transfer_screen() {
     kit::MessageError(n, kit::kCentre, kit::kCentre, {file, reason});
   };
   t.show_notice = [](int n) { kit::MessageBox(-1, 1, kit::kCentre, kit::kCentre, 0, n); };
+  t.show_error_about = [](int n, const std::string& name) {
+    kit::MessageError(n, kit::kCentre, kit::kCentre, {name});
+  };
+  t.ask_about = [](int n, const std::string& name) {
+    return kit::MessageAsk(n, kit::kCentre, kit::kCentre, 0, 4, -1, {name});
+  };
   return t;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -69,9 +70,22 @@ struct Session {
   std::uint16_t plan_departure = 0, plan_destination = 0;
   std::uint16_t career_flags = 0, pilot_flags = 0, network_flags = 0;
   int last_command = 0;  // the MenuCommand the menu holds
+  // The fuel plan last shown (command 33), for the navigation log (command 34): its level (0
+  // none), its speed-limit switch and the request it was made for.
+  int navlog_level = 0;
+  bool navlog_limit300 = false;
+  FlightPlanRequest navlog_request{};
+  // Files that an interrupted save had left half-replaced and this start put in place.
+  std::vector<std::string> completed_saves;
 
   // What the assignment editor's procedures reach while its form runs.
   CareerScreenContext career_screen{&record_buffer, &airports};
+
+  // The navigation log can be shown: a fuel plan was made for the request as it stands.
+  bool navlog_available() const {
+    return navlog_level != 0 && plan_departure != plan_destination &&
+           std::memcmp(&navlog_request, &plan_request, sizeof plan_request) == 0;
+  }
 
   // The pilot's current assignment number: the summary's first word.
   int pilot_current_assignment() const { return pilot_summary.current_assignment; }

@@ -2,6 +2,7 @@
 #include "shell/startup.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace zav {
@@ -16,6 +17,20 @@ bool make_routes_working_copy(Session& s) {
   return s.routes_bin->seek(0) && s.routes_bak->seek(0);
 }
 
+namespace {
+// A start that cannot go on takes back the working copies it made: they hold nothing the data
+// files do not, and none is left behind for a run that never took place.
+int fail_start(Session& s, ShellUi& ui, const char* file) {
+  ui.error(1, file);
+  const bool career_copy = s.career_bak.has_value(), routes_copy = s.routes_bak.has_value();
+  s.career_bak.reset();
+  s.routes_bak.reset();
+  if (career_copy) delete_file(s.dir, "career.bak");
+  if (routes_copy) delete_file(s.dir, "routes.bak");
+  return kStatusNoDataFile;
+}
+}  // namespace
+
 int open_working_files(Session& s, ShellUi& ui) {
   load_airport_table(s.airports, s.dir);
 
@@ -26,25 +41,17 @@ int open_working_files(Session& s, ShellUi& ui) {
   std::optional<std::vector<std::uint8_t>> career;
   if (s.career_zav && s.career_bak && s.career_zav->seek(2))
     career = s.career_zav->read_up_to(kCareerBytes);
-  if (!career || !s.career_bak->write_all(career->data(), career->size())) {
-    ui.error(1, "CAREER.ZAV");
-    return kStatusNoDataFile;
-  }
+  if (!career || !s.career_bak->write_all(career->data(), career->size()))
+    return fail_start(s, ui, "CAREER.ZAV");
 
   load_projection_parameters(s.projection, s.dir);
 
-  if (!make_routes_working_copy(s)) {
-    ui.error(1, "ROUTES.BIN");
-    return kStatusNoDataFile;
-  }
+  if (!make_routes_working_copy(s)) return fail_start(s, ui, "ROUTES.BIN");
 
   s.nodes_bin = DosFile::open(s.dir, "nodes.bin", OpenMode::readwrite);
   const auto nodes =
       s.nodes_bin ? s.nodes_bin->read_up_to(sizeof(NodeRecord) * NodeTable::capacity) : std::nullopt;
-  if (!nodes || !s.nodes_bin->seek(0)) {
-    ui.error(1, "NODES.BIN");
-    return kStatusNoDataFile;
-  }
+  if (!nodes || !s.nodes_bin->seek(0)) return fail_start(s, ui, "NODES.BIN");
   s.nodes = node_table_from_image(*nodes);
   return 0;
 }
@@ -61,6 +68,16 @@ void open_simulator_data(Session& s, ShellUi& ui, Screens& screens) {
     const auto [message, arg] = simulator_failure_message(s.simulator, result);
     ui.error(message, arg);
     s.network_flags |= simulator_unusable;
+  }
+
+  if (!s.completed_saves.empty()) {
+    std::string names;
+    for (const auto& n : s.completed_saves) {
+      std::string upper = n;
+      for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+      names += (names.empty() ? "" : ", ") + upper;
+    }
+    ui.notice(message_save_completed, names);
   }
 
   if (DosFile::open(s.dir, "ZAVUTIL.BAK", OpenMode::read)) ui.notice(76);

@@ -13,6 +13,10 @@ namespace zav {
 inline constexpr int kStatusNoResources = -1;
 inline constexpr int kStatusNoMenu = -2;
 inline constexpr int kStatusNoDataFile = -3;
+inline constexpr int kStatusDirectoryInUse = -4;  // another program holds the directory's lock
+
+// Message numbers of the start-up.
+inline constexpr int message_save_completed = 320;  // an interrupted save was finished
 
 // Error: a working copy could not be read, so nothing was opened from it (argument: its name).
 inline constexpr int kMsgWorkingCopyUnreadable = 300;

@@ -1,11 +1,15 @@
 // The export file is the two in-memory tables back to back, exactly as they are held.
 #include "simdata/airport_transfer.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
+#include "common/dir_lock.hpp"
 #include "common/dosfile.hpp"
 #include "common/safe_save.hpp"
+#include "common/save_set.hpp"
 #include "simdata/simulator_tables.hpp"
 
 namespace zav {
@@ -24,10 +28,34 @@ std::filesystem::path resolve(const SimulatorTables& tables, const std::string& 
   return p.is_absolute() ? p : tables.dir() / p;
 }
 
+bool lower_equal(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// Whether an export may write `path`: not over the simulator's own files, and over another
+// existing file only when the user says so.
+bool may_export_to(const SimulatorTables& tables, const TransferScreen& screen,
+                   const std::filesystem::path& path) {
+  std::filesystem::path dir;
+  std::string name;
+  if (!split(path, dir, name)) return true;  // fails with 384 on the way
+  std::error_code ec;
+  if (is_simulator_file_name(name) && std::filesystem::equivalent(dir, tables.dir(), ec)) {
+    if (screen.show_error_about) screen.show_error_about(message_export_refused, tables.file_name);
+    return false;
+  }
+  if (!find_file_nocase(dir, name)) return true;
+  return screen.ask_about && screen.ask_about(message_export_replace, tables.file_name) == 1;
+}
+
 int run(SimulatorTables& tables, const TransferScreen& screen, bool is_export) {
   if (!screen.ask_file_name || screen.ask_file_name(tables.file_name) != 0) return -1;
   if (tables.file_name.size() >= file_name_buffer) tables.file_name.resize(file_name_buffer - 1);
   const auto path = resolve(tables, tables.file_name);
+  if (is_export && !may_export_to(tables, screen, path)) return -1;
   const TransferResult r = is_export ? export_tables_to(path, tables.airports, tables.centres)
                                      : import_tables_from(path, tables.airports, tables.centres);
   if (r.message == message_export_failed || r.message == message_import_failed) {
@@ -42,6 +70,20 @@ int run(SimulatorTables& tables, const TransferScreen& screen, bool is_export) {
 }
 
 }  // namespace
+
+bool is_simulator_file_name(std::string_view name) {
+  static constexpr std::string_view own[] = {
+      "zav.exe",     "foreign.zav",        "career.zav",   "career.bak",     "routes.bin",
+      "routes.bak",  "nodes.bin",          "airport.zav",  "latlon.bin",     "scenery.dat",
+      "zavutil.bak", executable_copy_name, lock_file_name, save_journal_name};
+  for (std::string_view n : own)
+    if (lower_equal(name, n)) return true;
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string_view::npos &&
+      (lower_equal(name.substr(dot), ".log") || lower_equal(name.substr(dot), ".car")))
+    return true;
+  return is_save_temp_name(name);
+}
 
 TransferResult export_tables_to(const std::filesystem::path& file, const PrimaryAirports& airports,
                                 const Centres& centres) {
@@ -69,8 +111,9 @@ TransferResult import_tables_from(const std::filesystem::path& file, PrimaryAirp
                                               : "it could not be read in full";
     return {-1, message_import_failed, why};
   }
+  // An empty file delivers nothing to copy (and no buffer to copy from).
   const std::size_t a = std::min(image->size(), export_airports_size);
-  std::memcpy(static_cast<void*>(airports.data()), image->data(), a);
+  if (a > 0) std::memcpy(static_cast<void*>(airports.data()), image->data(), a);
   if (image->size() > export_airports_size)
     std::memcpy(static_cast<void*>(centres.data()), image->data() + export_airports_size,
                 image->size() - export_airports_size);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "screen/kept_value.hpp"
 #include "screen/procedures.hpp"
 #include "simdata/frequency.hpp"
 
@@ -74,7 +75,9 @@ int exit_sub(void* ctx, kit::Form* form, int completion, void*) {
     s.max_north = grid(d.rows[r].max_north);
     s.min_east = grid(d.rows[r].min_east);
     s.max_east = grid(d.rows[r].max_east);
-    s.frequency = encode_frequency(d.rows[r].frequency);
+    // An unchanged frequency keeps its stored word (its digits need not be decimal).
+    s.frequency = kept_value(s.frequency, int(d.rows[r].frequency), decode_frequency,
+                             encode_frequency);
   }
   return completion;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "screen/kept_value.hpp"
 #include "screen/procedures.hpp"
 #include "simdata/projection.hpp"
 #include "simdata/truncate.hpp"
@@ -133,6 +134,16 @@ void write_value(const Slot& s, std::int32_t whole, float real) {
   if (s.cell.attr) kit::ListFieldCellStyle(s.cell);
 }
 
+// Whether the dialog shows the same angles as `a`: seconds at the three decimals shown.
+bool same_geo(const GeoFormData& a, const GeoFormData& b) {
+  constexpr SameAtDecimals same_seconds{3};
+  return a.latitude_degrees == b.latitude_degrees && a.latitude_minutes == b.latitude_minutes &&
+         same_seconds(a.latitude_seconds, b.latitude_seconds) &&
+         a.longitude_degrees == b.longitude_degrees &&
+         a.longitude_minutes == b.longitude_minutes &&
+         same_seconds(a.longitude_seconds, b.longitude_seconds) && (a.east != 0) == (b.east != 0);
+}
+
 // The biased 32-bit coordinate behind a shown value.
 std::int32_t biased(const Slot& s, bool is_long) {
   const long double v = read_value(s);
@@ -158,8 +169,12 @@ int edit_pair(CoordinateContext& c, char* text, bool is_long) {
     g.longitude_seconds = sub_minute_to_seconds(longitude.sub_minute);
     g.east = (hemisphere == 'E' || hemisphere == 'e') ? 1 : 0;
     kit::FormPut(form, g);
-    if (kit::FormRun(form) == kit::kCompletionChanged) {
-      kit::FormGet(form, g);
+    const GeoFormData shown_geo = g;
+    // The projection there and back moves a position by up to 0.001 grid units, so a dialog
+    // accepted with what it showed (seconds compared as shown, to 1/1000) leaves the pair alone.
+    const bool accepted = kit::FormRun(form) == kit::kCompletionChanged;
+    if (accepted) kit::FormGet(form, g);
+    if (accepted && !same_geo(shown_geo, g)) {
       const GeoAngle lat{g.latitude_degrees, g.latitude_minutes,
                          seconds_to_sub_minute(g.latitude_seconds)};
       const GeoAngle lon{g.longitude_degrees, g.longitude_minutes,

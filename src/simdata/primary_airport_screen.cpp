@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "kit/kit.hpp"
+#include "screen/kept_value.hpp"
 #include "screen/procedures.hpp"
 #include "simdata/frequency.hpp"
 
@@ -62,6 +63,39 @@ void save_cell_list(kit::ChoiceCell& cell) {
 
 void clear_list() {
   while (kit::ListNode n = kit::ListFirst()) kit::ListDelete(n);
+}
+
+// A text field back into its record field: kept byte for byte (bytes after the terminator
+// included) while it shows what the record holds.
+void store_text(char* field, std::size_t width, std::string_view shown, std::size_t shown_width) {
+  if (text_of(field, std::min(width, shown_width)) == shown) return;
+  set_text(field, width, shown);
+}
+
+// The editor shows positions with four decimals and headings with one.
+constexpr SameAtDecimals same_position{4};
+constexpr SameAtDecimals same_heading{1};
+
+std::uint16_t kept_frequency(std::uint16_t stored, std::uint16_t shown) {
+  return kept_value(stored, int(shown), decode_frequency, encode_frequency);
+}
+
+// A position and its heading, as "primairports" shows them, back into the record's Position.
+// `before` is what the form was filled from: an unchanged value stays as stored.
+Position kept_position(const Position& before, float north, float east, float heading,
+                       const PositionVariation& variation) {
+  Position p;
+  p.north = kept_value(before.north, double(north), shown_position,
+                       [](double v) { return stored_position(float(v)); }, same_position);
+  p.east = kept_value(before.east, double(east), shown_position,
+                      [](double v) { return stored_position(float(v)); }, same_position);
+  const float shown_e = shown_position(before.east), shown_n = shown_position(before.north);
+  p.heading = kept_value(
+      before.heading, double(heading),
+      [&](std::int16_t h) { return double(shown_heading(h, int(shown_e), int(shown_n), variation)); },
+      [&](double v) { return stored_heading(float(v), int(east), int(north), variation); },
+      same_heading);
+  return p;
 }
 
 // "selectprim": sets the selected index unless the choice is cancelled. 0, 1 or -1.
@@ -150,29 +184,29 @@ void fill_primary_airport_form(kit::Form* form, PrimaryAirportFormData& data,
 void store_primary_airport_form(kit::Form* form, PrimaryAirportFormData& data, PrimaryAirport& rec,
                                 const PositionVariation& variation) {
   kit::FormGet(form, data);
-  set_text(rec.foreign_name, sizeof rec.foreign_name,
-           text_of(data.foreign_name, sizeof data.foreign_name));
-  const float n1 = data.first_north, e1 = data.first_east;
-  const float n2 = data.second_north, e2 = data.second_east;
-  rec.first_position = Position{stored_position(e1), stored_position(n1),
-                                stored_heading(data.first_heading, int(e1), int(n1), variation)};
-  rec.second_position = Position{stored_position(e2), stored_position(n2),
-                                 stored_heading(data.second_heading, int(e2), int(n2), variation)};
-  rec.height = stored_height(data.height_ft);
-  rec.frequency_1 = encode_frequency(data.frequency[0]);
-  rec.frequency_2 = encode_frequency(data.frequency[1]);
-  rec.frequency_3 = encode_frequency(data.frequency[2]);
-  rec.frequency_4 = encode_frequency(data.frequency[3]);
-  rec.frequency_5 = encode_frequency(data.frequency[4]);
-  set_text(rec.code, sizeof rec.code, text_of(data.code, 3));
-  set_text(rec.name, sizeof rec.name, text_of(data.name, sizeof data.name));
+  // `rec` still holds what the form was filled from: every field that shows it unchanged keeps
+  // its stored bytes, so an accepted edit changes only what was typed.
+  store_text(rec.foreign_name, sizeof rec.foreign_name,
+             text_of(data.foreign_name, sizeof data.foreign_name), sizeof data.foreign_name);
+  rec.first_position = kept_position(rec.first_position, data.first_north, data.first_east,
+                                     data.first_heading, variation);
+  rec.second_position = kept_position(rec.second_position, data.second_north, data.second_east,
+                                      data.second_heading, variation);
+  rec.height = kept_value(rec.height, data.height_ft, shown_height, stored_height);
+  rec.frequency_1 = kept_frequency(rec.frequency_1, data.frequency[0]);
+  rec.frequency_2 = kept_frequency(rec.frequency_2, data.frequency[1]);
+  rec.frequency_3 = kept_frequency(rec.frequency_3, data.frequency[2]);
+  rec.frequency_4 = kept_frequency(rec.frequency_4, data.frequency[3]);
+  rec.frequency_5 = kept_frequency(rec.frequency_5, data.frequency[4]);
+  store_text(rec.code, sizeof rec.code, text_of(data.code, 3), 3);
+  store_text(rec.name, sizeof rec.name, text_of(data.name, sizeof data.name), sizeof data.name);
 
   kit::ChoiceCell names = data.runway_names;
   kit::ListPush();
   select_cell_list(names);
   int count = 0;
   while (kit::ListNode n = kit::ListFirst()) {
-    if (count < max_runway_names) set_text(rec.runway_names[count++], 4, kit::ListNodeText(n));
+    if (count < max_runway_names) store_text(rec.runway_names[count++], 4, kit::ListNodeText(n), 3);
     kit::ListDelete(n);
   }
   rec.runway_name_count = std::int16_t(count);
@@ -206,6 +240,27 @@ int edit_primary_airport(PrimaryAirportScreen& screen) {
   return result;
 }
 
+namespace {
+
+// A runway row back into the entry `e` it was filled from: what the row still shows as filled
+// keeps the entry's stored value.
+void store_runway_row(const RunwayFormRow& row, RunwayEntry& e, const PositionVariation& variation) {
+  store_text(e.name, sizeof e.name, text_of(row.name, 3), 3);
+  const std::int16_t shown_north = std::int16_t(e.north + kGridBias);
+  const std::int16_t shown_east = std::int16_t(e.east + kGridBias);
+  e.heading = kept_value(
+      e.heading, double(row.heading),
+      [&](std::int16_t h) { return double(shown_heading(h, shown_east, shown_north, variation)); },
+      [&](double v) { return stored_heading(float(v), row.east, row.north, variation); },
+      same_heading);
+  e.north = std::int16_t(row.north - kGridBias);
+  e.east = std::int16_t(row.east - kGridBias);
+  e.frequency = kept_frequency(e.frequency, row.frequency);
+  e.length_m = kept_value(e.length_m, row.length_ft, feet_of_metres, metres_of_feet);
+}
+
+}  // namespace
+
 namespace procs {
 
 int enter_atcrunway(void* ctx, kit::Field* field, void*, int) {
@@ -231,6 +286,11 @@ int enter_atcrunway(void* ctx, kit::Field* field, void*, int) {
     row.length_ft = feet_of_metres(e.length_m);
   }
   kit::FormPut(sub, d);
+  // Each row is tagged with the 1-based index of its entry, so that the exit keeps what a row
+  // still shows unchanged whatever rows were inserted or deleted around it.
+  kit::Field* table = kit::FormField(sub, 0);
+  for (int i = 0; std::uint32_t* tag = kit::ListFieldRowTag(table, i); ++i)
+    *tag = i < rows ? std::uint32_t(i + 1) : 0;
   return 0;
 }
 
@@ -248,9 +308,17 @@ int exit_atcrunway(void* ctx, kit::Field* field, void*, int mode) {
   RunwayEntry entries[max_runway_entries] = {};
   for (int i = 0; i < hidden; ++i) entries[rows + i] = rec.runway_entries[kRunwayFormRows + i];
   const PositionVariation variation = screen->variation_function();
+  kit::Field* table = kit::FormField(sub, 0);
   for (int i = 0; i < rows; ++i) {
     const RunwayFormRow row = d.row[i];
     RunwayEntry& e = entries[i];
+    const std::uint32_t* tag = kit::ListFieldRowTag(table, i);
+    const int origin = tag ? int(*tag) - 1 : -1;
+    if (origin >= 0 && origin < std::min(old_count, kRunwayFormRows)) {
+      e = rec.runway_entries[origin];
+      store_runway_row(row, e, variation);
+      continue;
+    }
     set_text(e.name, sizeof e.name, text_of(row.name, 3));
     e.north = std::int16_t(row.north - kGridBias);
     e.east = std::int16_t(row.east - kGridBias);

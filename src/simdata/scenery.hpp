@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "common/dir_listing.hpp"
 #include "simdata/scenery_walker.hpp"
 
 namespace zav {
@@ -49,11 +51,43 @@ class SceneryLookup {
 
  private:
   const double& lookup(int east, int north, std::string_view station);
+  // The base path of "scenery.dat", the listing of the scenery directory and the scenery files'
+  // bytes are kept between lookups. Each is used again only while its stamp and those of the
+  // directories it was found in are unchanged, so a lookup costs one stat per file it reads.
+  std::optional<std::string> base_path();
+  const DirectoryListing* scenery_listing(const std::string& dir_part);
+  const std::vector<std::string>& scenery_files(const std::string& pattern);
+  std::int16_t scan_file(const std::filesystem::path& path, int east, int north,
+                         std::string_view station);
 
   std::filesystem::path dir_;
   SceneryScanState state_;
   int last_shown_ = 0;
   double result_ = 0.0;
+
+  struct Stamped {
+    std::optional<FileStamp> stamp;
+    bool trusted = false;  // settled when taken
+    bool still(const std::optional<FileStamp>& now) const { return trusted && now && stamp == now; }
+  };
+  Stamped dir_stamp_, dat_stamp_;
+  std::optional<std::filesystem::path> dat_path_;
+  std::optional<std::string> base_;
+  bool base_known_ = false;
+
+  std::string dir_part_;
+  Stamped search_stamp_;
+  std::optional<DirectoryListing> listing_;  // of the scenery directory; reset with base_
+  std::string pattern_;
+  std::vector<std::string> found_;  // the files matching pattern_, from listing_
+  bool found_known_ = false;
+
+  struct Image {
+    Stamped stamp;
+    std::vector<std::uint8_t> bytes;
+  };
+  std::map<std::string, Image> images_;  // by path
+  std::size_t image_bytes_ = 0;
 };
 
 // The scenery base path from "scenery.dat" in `dir` as the lookup reads it: the first 70

@@ -250,7 +250,7 @@ std::int16_t scan_scenery_file(const SceneryReadAt& read, int east, int north,
   if (state.largest_paragraphs < paragraphs) state.largest_paragraphs = paragraphs;
   const std::size_t buffer_size = std::size_t(state.largest_paragraphs) * 16;
   std::unique_ptr<std::uint8_t[]> buffer;
-  if (buffer_size <= state.buffer_limit) buffer.reset(new (std::nothrow) std::uint8_t[buffer_size + 1]());
+  if (buffer_size <= state.buffer_limit) buffer.reset(new (std::nothrow) std::uint8_t[buffer_size + 1]);
   if (!buffer) {
     state.error = scenery_error_no_buffer;
     return scenery_no_value;
@@ -263,6 +263,8 @@ std::int16_t scan_scenery_file(const SceneryReadAt& read, int east, int north,
     return scenery_no_value;
   }
   if (read(std::uint64_t(block_at) * 1024, buffer.get(), first) != long(first)) return scenery_no_value;
+  // What the first block does not fill reads as zero bytes until a block load fills it.
+  std::memset(buffer.get() + first, 0, buffer_size + 1 - first);
 
   Walker w(buffer.get(), limit, read, east, north, station, state.step_limit);
   if (const int err = w.run()) state.error = err;

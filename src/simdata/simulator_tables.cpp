@@ -2,6 +2,7 @@
 #include "simdata/simulator_tables.hpp"
 
 #include "common/safe_save.hpp"
+#include "common/save_set.hpp"
 #include "simdata/foreign_names.hpp"
 #include "simdata/sim_tables_image.hpp"
 
@@ -41,13 +42,17 @@ int SimulatorTables::open_simulator_tables() {
   if (got == long(sizeof header)) build_ = recognise_build(header);
   if (build_ < 0) return -2;
 
-  // Tables half read would later be written back over the real ones: unusable instead.
-  int result = 0;
-  for (int k = 0; k < primary_airport_count && result == 0; ++k)
-    result = read_primary_airport(k, airports[k]);
-  const auto exe = result == 0 ? read_all(*exe_, executable_read_max) : std::nullopt;
-  if (exe) result = read_centres_image(executable_layout(build_), *exe, airports, centres);
-  else result = -4;
+  // Tables half read would later be written back over the real ones: unusable instead. Both
+  // files are read once, whole, and every table is taken from those images.
+  const auto exe = read_all(*exe_, executable_read_max);
+  const auto foreign = exe ? read_all(*foreign_, foreign_file_max) : std::nullopt;
+  int result = -4;
+  if (exe && foreign) {
+    const ExecutableLayout& layout = executable_layout(build_);
+    for (int k = 0; k < primary_airport_count; ++k)
+      read_primary_airport_image(layout, *exe, *foreign, k, airports[k]);
+    result = read_centres_image(layout, *exe, airports, centres);
+  }
   if (result != 0) build_ = -1;
   return result;
 }
@@ -61,37 +66,34 @@ int SimulatorTables::read_primary_airport(int k, PrimaryAirport& rec) {
   return 0;
 }
 
-int SimulatorTables::write_foreign_names() {
-  if (!foreign_) return -1;
-  auto read = read_all(*foreign_, foreign_file_max);
-  if (!read) return -1;
-  std::vector<std::uint8_t>& image = *read;
-  if (rewrite_foreign_image(image, airports) != 0) return -1;
-  foreign_->close();
-  foreign_.reset();
-  const SaveResult saved = safe_save(dir_, foreign_file_name, image);
-  const bool reopened = reopen(foreign_, foreign_file_name);
-  return saved && reopened ? 0 : -1;
-}
-
 int SimulatorTables::save_simulator_tables() {
-  if (!available()) return -2;
+  if (!available() || !foreign_) return -2;
   const ExecutableLayout& L = executable_layout(build_);
   const TablePlan plan = plan_table_patches(L, airports, centres);
   if (plan.result != 0) return plan.result;
-  const long size = exe_->size();
-  if (size < 0 || !patches_fit(plan.patches, std::size_t(size))) return -2;
-  if (const int r = write_foreign_names(); r != 0) return r;
 
-  int result = 0;
-  for (const auto& p : plan.patches) {
-    if (result != 0 && p.kind != TablePatch::area) continue;
-    if (!exe_->seek(p.offset) || !exe_->write_all(p.bytes.data(), p.bytes.size())) result = -2;
-  }
+  // Both files are built whole in memory and replaced together: a failure anywhere before the
+  // renames leaves both as they were.
+  const long size = exe_->size();
+  const auto old_exe = read_whole_file(dir_, executable_file_name);
+  if (size < 0 || !old_exe || old_exe->size() != std::size_t(size)) return -2;
+  std::vector<std::uint8_t> exe = *old_exe;
+  if (!apply_patches(exe, plan.patches)) return -2;
+  auto read = read_all(*foreign_, foreign_file_max);
+  if (!read) return -1;
+  std::vector<std::uint8_t>& foreign = *read;
+  if (rewrite_foreign_image(foreign, airports) != 0) return -1;
+
+  // The executable as it was before this program first changed it, for restore-executable.
+  if (exe != *old_exe && !file_exists(dir_, executable_copy_name) &&
+      !safe_save(dir_, executable_copy_name, *old_exe))
+    return -2;
+
+  const SaveFile files[] = {{executable_file_name, exe}, {foreign_file_name, foreign}};
+  if (!save_together(dir_, files)) return -2;
   for (int k = 0; k < primary_airport_count; ++k) airports[k].name_address = plan.name_addresses[k];
-  if (!exe_->sync()) result = -2;
-  if (!reopen(exe_, executable_file_name)) result = -2;
-  return result;
+  const bool reopened = reopen(exe_, executable_file_name) && reopen(foreign_, foreign_file_name);
+  return reopened ? 0 : -2;
 }
 
 }  // namespace zav

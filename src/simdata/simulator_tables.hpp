@@ -28,11 +28,12 @@ class SimulatorTables {
   // Reads primary airport k (0-25) from the open files into `rec`; 0, or -4 when a file could
   // not be read in full.
   int read_primary_airport(int k, PrimaryAirport& rec);
-  // Rewrites "FOREIGN.ZAV" with the 26 foreign names through a temporary file; 0 or -1.
-  int write_foreign_names();
-  // Writes both tables back. 0 done; -1 "FOREIGN.ZAV" not rewritten; -2 "ZAV.EXE" not written
-  // in full or not reopened; -128 names too long; -129 runway data too long. -128, -129 and
-  // the checks that "ZAV.EXE" can take every table leave both files untouched.
+  // Writes both tables back: "ZAV.EXE" and "FOREIGN.ZAV" are built whole, written and synced
+  // to temporary files and then renamed into place together (see save_together). Before the
+  // first change of "ZAV.EXE" in a directory its bytes are kept as "ZAVEXE.ORG". 0 done; -1
+  // "FOREIGN.ZAV" is not a string file that can be rewritten; -2 a file could not be read,
+  // written or replaced; -128 names too long; -129 runway data too long. Every failure but a
+  // rename cut off half-way leaves both files as they were.
   int save_simulator_tables();
 
   int build() const { return build_; }
@@ -60,5 +61,7 @@ class SimulatorTables {
 
 inline constexpr const char* executable_file_name = "zav.exe";
 inline constexpr const char* foreign_file_name = "foreign.zav";
+// The untouched executable, kept once before the first save changes "ZAV.EXE"; never replaced.
+inline constexpr const char* executable_copy_name = "zavexe.org";
 
 }  // namespace zav

@@ -35,7 +35,7 @@ std::optional<long> scenery_area(std::span<const std::uint8_t> text) {
 
 void check_airport_file(CheckContext& ctx, std::vector<FileReport>& out) {
   std::optional<std::vector<std::uint8_t>> raw;
-  FileReport r = open_report(ctx.dir, "", "airport.zav", raw);
+  FileReport r = open_report(ctx.dir, "", "airport.zav", raw, ctx.names());
   if (raw) {
     ctx.airports = std::make_unique<zav::AirportTable>();
     zav::load_airport_table(*ctx.airports, ctx.dir);
@@ -78,7 +78,7 @@ void check_airport_file(CheckContext& ctx, std::vector<FileReport>& out) {
 
 void check_area_files(CheckContext& ctx, std::vector<FileReport>& out) {
   std::optional<std::vector<std::uint8_t>> dat_raw;
-  FileReport dat = open_report(ctx.dir, "", "scenery.dat", dat_raw);
+  FileReport dat = open_report(ctx.dir, "", "scenery.dat", dat_raw, ctx.names());
   std::optional<long> area;
   std::optional<std::string> base;
   if (dat_raw) {
@@ -92,7 +92,7 @@ void check_area_files(CheckContext& ctx, std::vector<FileReport>& out) {
   }
 
   std::optional<std::vector<std::uint8_t>> ll;
-  FileReport latlon = open_report(ctx.dir, "", "latlon.bin", ll);
+  FileReport latlon = open_report(ctx.dir, "", "latlon.bin", ll, ctx.names());
   if (ll) {
     const std::size_t size = ll->size();
     latlon.records = size < 14 ? 0 : long((size - 14) / 90 + ((size - 14) % 90 >= 80 ? 1 : 0));
@@ -130,8 +130,13 @@ void check_area_files(CheckContext& ctx, std::vector<FileReport>& out) {
   const std::string pattern = base->substr(dir_part.size());
   const std::filesystem::path search =
       dir_part.empty() ? ctx.dir : zav::dos_path(dir_part, ctx.dir);
-  auto found = zav::dos_find(search, pattern);
-  if (found.empty()) found = zav::dos_find(search, pattern + ".SCN");
+  // One listing of the scenery directory serves every name looked up in it.
+  const auto listing = zav::DirectoryListing::read(search);
+  auto files = [&](const std::string& p) {
+    return listing ? listing->find_files(p) : zav::dos_find(search, p);
+  };
+  auto found = files(pattern);
+  if (found.empty()) found = files(pattern + ".SCN");
   if (found.empty()) {
     out[out.size() - 2].problem("line 1", "no scenery file matches " + shown_text(*base));
     return;
@@ -143,12 +148,13 @@ void check_area_files(CheckContext& ctx, std::vector<FileReport>& out) {
   for (const std::string& name : found) {
     const std::string stem = name.substr(0, name.find('.'));
     for (const char* ext : {".SCN", ".SP1", ".SP2", ".SP3"}) {
-      const auto file = zav::find_file_nocase(search, stem + ext);
+      const auto file = listing ? listing->find(stem + ext) : zav::find_file_nocase(search, stem + ext);
       if (!file || std::find(seen.begin(), seen.end(), file->filename().string()) != seen.end())
         continue;
       seen.push_back(file->filename().string());
       std::optional<std::vector<std::uint8_t>> bytes;
-      FileReport s = open_report(search, shown, file->filename().string(), bytes);
+      FileReport s = open_report(search, shown, file->filename().string(), bytes,
+                                 listing ? &*listing : nullptr);
       if (bytes) {
         if (bytes->size() < 522) s.problem("header", "shorter than the header at offset 512");
         // Walk it for every airport: a damaged instruction or block shows at one of them.

@@ -35,7 +35,7 @@ bool terminated(const char (&field)[N]) {
 
 void check_career_file(CheckContext& ctx, std::vector<FileReport>& out) {
   std::optional<std::vector<std::uint8_t>> bytes;
-  FileReport r = open_report(ctx.dir, "", "career.zav", bytes);
+  FileReport r = open_report(ctx.dir, "", "career.zav", bytes, ctx.names());
   if (bytes) {
     const std::size_t size = bytes->size();
     const long whole = size < zav::career_header_size
@@ -97,7 +97,8 @@ void check_pilot_files(CheckContext& ctx, std::vector<FileReport>& out) {
   // A pilot is a summary and a log of the same name.
   std::vector<std::string> pilots;
   for (const char* pattern : {"*.CAR", "*.LOG"})
-    for (const std::string& f : zav::dos_find(ctx.dir, pattern)) {
+    for (const std::string& f :
+         ctx.listing ? ctx.listing->find_files(pattern) : zav::dos_find(ctx.dir, pattern)) {
       std::string stem = f.substr(0, f.rfind('.'));
       bool known = false;
       for (const auto& p : pilots) known = known || zav::dos_wildcard_match(p, stem);
@@ -105,7 +106,7 @@ void check_pilot_files(CheckContext& ctx, std::vector<FileReport>& out) {
     }
   for (const std::string& pilot : pilots) {
     std::optional<std::vector<std::uint8_t>> car;
-    FileReport s = open_report(ctx.dir, "", pilot + ".CAR", car);
+    FileReport s = open_report(ctx.dir, "", pilot + ".CAR", car, ctx.names());
     if (car) {
       if (car->size() != sizeof(zav::CareerSummary)) {
         s.problem("file", std::to_string(car->size()) + " bytes; a summary has " +
@@ -130,7 +131,7 @@ void check_pilot_files(CheckContext& ctx, std::vector<FileReport>& out) {
     out.push_back(std::move(s));
 
     std::optional<std::vector<std::uint8_t>> log;
-    FileReport l = open_report(ctx.dir, "", pilot + ".LOG", log);
+    FileReport l = open_report(ctx.dir, "", pilot + ".LOG", log, ctx.names());
     if (log) {
       const std::size_t whole = log->size() / sizeof(zav::LogEntry);
       l.records = long(whole);

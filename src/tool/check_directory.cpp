@@ -2,6 +2,7 @@
 // report as text or JSON.
 #include <cstdio>
 
+#include "common/cp437.hpp"
 #include "common/dosfile.hpp"
 #include "tool/check_report.hpp"
 
@@ -42,13 +43,15 @@ std::string shown_text(std::string_view s) {
 }
 
 FileReport open_report(const std::filesystem::path& dir, const std::string& shown_prefix,
-                       const std::string& name, std::optional<std::vector<std::uint8_t>>& bytes) {
+                       const std::string& name, std::optional<std::vector<std::uint8_t>>& bytes,
+                       const zav::DirectoryListing* listing) {
   FileReport r;
   r.file = shown_prefix + name;
-  const auto found = zav::find_file_nocase(dir, name);
+  const auto found = listing ? listing->find(name) : zav::find_file_nocase(dir, name);
   if (found) {
     r.file = shown_prefix + found->filename().string();
-    bytes = zav::read_whole_file(dir, name);
+    auto f = zav::DosFile::open_resolved(*found, zav::OpenMode::read);
+    if (f) bytes = f->read_up_to(SIZE_MAX);
   }
   if (!bytes) {
     r.problem("file", found ? "cannot be read" : "missing");
@@ -64,6 +67,7 @@ CheckReport check_directory(const std::filesystem::path& dir) {
   report.dir = dir.string();
   CheckContext ctx;
   ctx.dir = dir;
+  ctx.listing = zav::DirectoryListing::read(dir);
   auto& out = report.files;
   check_airport_file(ctx, out);
   check_area_files(ctx, out);
@@ -75,22 +79,28 @@ CheckReport check_directory(const std::filesystem::path& dir) {
   return report;
 }
 
+namespace {
+// What the report quotes from the files (codes, names, file names of the simulator) is code
+// page 437; it is printed in UTF-8 as the screen shows it. The directory is the user's own text.
+std::string shown(const std::string& s) { return zav::cp437_to_utf8(s); }
+}  // namespace
+
 std::string report_text(const CheckReport& r) {
   std::string out = "Checking " + r.dir + "\n";
   char line[256];
   for (const FileReport& f : r.files) {
     if (!f.present) {
-      std::snprintf(line, sizeof line, "  %-20s missing\n", f.file.c_str());
+      std::snprintf(line, sizeof line, "  %-20s missing\n", shown(f.file).c_str());
     } else if (f.records >= 0) {
-      std::snprintf(line, sizeof line, "  %-20s present %8ju bytes %6ld %s\n", f.file.c_str(),
+      std::snprintf(line, sizeof line, "  %-20s present %8ju bytes %6ld %s\n", shown(f.file).c_str(),
                     f.size, f.records, f.unit.c_str());
     } else {
-      std::snprintf(line, sizeof line, "  %-20s present %8ju bytes\n", f.file.c_str(), f.size);
+      std::snprintf(line, sizeof line, "  %-20s present %8ju bytes\n", shown(f.file).c_str(), f.size);
     }
     out += line;
     for (const Problem& p : f.problems)
-      out += "    problem: " + f.file + ", " + p.record + ": " + p.message + "\n";
-    for (const std::string& n : f.notes) out += "    note: " + n + "\n";
+      out += "    problem: " + shown(f.file + ", " + p.record + ": " + p.message) + "\n";
+    for (const std::string& n : f.notes) out += "    note: " + shown(n) + "\n";
   }
   const std::size_t n = r.problem_count();
   out += n == 0 ? "No problems found.\n"
@@ -103,9 +113,11 @@ nlohmann::json report_json(const CheckReport& r) {
   for (const FileReport& f : r.files) {
     nlohmann::json problems = nlohmann::json::array();
     for (const Problem& p : f.problems)
-      problems.push_back({{"record", p.record}, {"message", p.message}});
+      problems.push_back({{"record", shown(p.record)}, {"message", shown(p.message)}});
+    nlohmann::json notes = nlohmann::json::array();
+    for (const std::string& n : f.notes) notes.push_back(shown(n));
     nlohmann::json j = {
-        {"file", f.file}, {"present", f.present}, {"problems", problems}, {"notes", f.notes}};
+        {"file", shown(f.file)}, {"present", f.present}, {"problems", problems}, {"notes", notes}};
     if (f.present) j["size"] = f.size;
     if (f.records >= 0) {
       j["records"] = f.records;

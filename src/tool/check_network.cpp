@@ -29,7 +29,7 @@ bool valid_frequency(std::uint16_t radio) {
 
 void check_node_file(CheckContext& ctx, std::vector<FileReport>& out) {
   std::optional<std::vector<std::uint8_t>> bytes;
-  FileReport r = open_report(ctx.dir, "", "nodes.bin", bytes);
+  FileReport r = open_report(ctx.dir, "", "nodes.bin", bytes, ctx.names());
   if (bytes) {
     const std::size_t whole = bytes->size() / sizeof(zav::NodeRecord);
     r.records = long(whole);
@@ -67,7 +67,7 @@ void check_node_file(CheckContext& ctx, std::vector<FileReport>& out) {
 
 void check_route_file(CheckContext& ctx, std::vector<FileReport>& out) {
   std::optional<std::vector<std::uint8_t>> bytes;
-  FileReport r = open_report(ctx.dir, "", "routes.bin", bytes);
+  FileReport r = open_report(ctx.dir, "", "routes.bin", bytes, ctx.names());
   if (bytes) {
     ctx.routes = bytes;
     const std::vector<std::uint8_t>& img = *bytes;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/dir_listing.hpp"
 #include "network/node_file.hpp"
 #include "simdata/airport_table.hpp"
 
@@ -42,6 +43,10 @@ struct CheckReport {
 // What the file checks share: the directory and the files others refer to.
 struct CheckContext {
   std::filesystem::path dir;
+  // The directory's names, read once for every file the check looks up (none when it cannot be
+  // listed: each file is then looked up on its own).
+  std::optional<zav::DirectoryListing> listing;
+  const zav::DirectoryListing* names() const { return listing ? &*listing : nullptr; }
   std::unique_ptr<zav::AirportTable> airports;  // null without "airport.zav"
   int airport_lines = 0;
   std::unique_ptr<zav::NodeTable> nodes;  // null without "nodes.bin"
@@ -52,9 +57,11 @@ struct CheckContext {
 };
 
 // The file's report with presence and size filled in, and its bytes (nullopt when missing, which
-// is recorded as a problem). `name` is the spelling the program uses.
+// is recorded as a problem). `name` is the spelling the program uses; it is resolved through
+// `listing` (of `dir`) when one is given.
 FileReport open_report(const std::filesystem::path& dir, const std::string& shown_prefix,
-                       const std::string& name, std::optional<std::vector<std::uint8_t>>& bytes);
+                       const std::string& name, std::optional<std::vector<std::uint8_t>>& bytes,
+                       const zav::DirectoryListing* listing = nullptr);
 
 void check_airport_file(CheckContext& ctx, std::vector<FileReport>& out);
 void check_area_files(CheckContext& ctx, std::vector<FileReport>& out);  // latlon, scenery

@@ -47,8 +47,8 @@ std::string airport_name(int k, const zav::PrimaryAirport& a) {
 
 void check_simulator_files(CheckContext& ctx, std::vector<FileReport>& out) {
   std::optional<std::vector<std::uint8_t>> exe_bytes, foreign_bytes;
-  FileReport exe = open_report(ctx.dir, "", "ZAV.EXE", exe_bytes);
-  FileReport foreign = open_report(ctx.dir, "", "FOREIGN.ZAV", foreign_bytes);
+  FileReport exe = open_report(ctx.dir, "", "ZAV.EXE", exe_bytes, ctx.names());
+  FileReport foreign = open_report(ctx.dir, "", "FOREIGN.ZAV", foreign_bytes, ctx.names());
 
   if (foreign_bytes) {
     const auto& f = *foreign_bytes;

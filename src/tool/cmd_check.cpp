@@ -26,7 +26,8 @@ void register_check(CLI::App& app) {
     }
     const check::CheckReport r = check::check_directory(opt->dir);
     if (opt->json)
-      std::cout << check::report_json(r).dump(2) << "\n";
+      std::cout << check::report_json(r).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+                << "\n";
     else
       std::cout << check::report_text(r);
     std::cout.flush();

@@ -4,6 +4,7 @@
 
 #include "tool/commands.hpp"
 #include "tool/demo_directory.hpp"
+#include "tool/directory_lock.hpp"
 
 namespace zavtool {
 
@@ -18,6 +19,9 @@ void register_demo(CLI::App& app) {
   cmd->add_option("DIR", opt->dir, "directory to write; made when missing")->required();
   cmd->add_flag("--force", opt->force, "write over demo files already in DIR");
   cmd->callback([opt] {
+    std::error_code ec;
+    std::filesystem::create_directories(opt->dir, ec);
+    const auto lock = lock_directory(opt->dir, "demo");
     const auto r = demo::write_demo_directory(opt->dir, opt->force);
     if (!r.ok) {
       std::fprintf(stderr, "zavtool demo: %s\n", r.error.c_str());

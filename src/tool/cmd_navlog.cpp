@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "careers/aircraft_performance.hpp"
+#include "common/cp437.hpp"
 #include "common/dosfile.hpp"
 #include "navlog/navigation_log.hpp"
 #include "network/airport_line.hpp"
@@ -49,7 +50,7 @@ std::string point(const std::string& name, zav::NavPoint kind) {
   switch (kind) {
     case zav::NavPoint::top_of_climb: return "TOC";
     case zav::NavPoint::top_of_descent: return "TOD";
-    default: return name;
+    default: return zav::cp437_to_utf8(name);  // as the screen shows it
   }
 }
 
@@ -70,7 +71,7 @@ std::string wind(const zav::NavLogRow& r) {
 nlohmann::json row_json(const zav::NavLogRow& r) {
   return {{"from", point(r.from, r.from_kind)},
           {"to", point(r.to, r.to_kind)},
-          {"airway", r.airway},
+          {"airway", zav::cp437_to_utf8(r.airway)},
           {"frequency", r.frequency ? nlohmann::json(r.frequency) : nlohmann::json(nullptr)},
           {"true_course", r.true_course},
           {"variation", r.variation},
@@ -159,8 +160,8 @@ void run(const NavlogOptions& o) {
   auto table = std::make_unique<zav::RouteLegTable>();
   auto path = std::make_unique<zav::PathTable>();
   const auto res = zav::route_list_build(*table, image, *dep, *dst, nodes, *airports, *path);
-  const std::string dep_code = zav::airport_line_prefix(*airports, *dep, 3);
-  const std::string dst_code = zav::airport_line_prefix(*airports, *dst, 3);
+  const std::string dep_code = zav::cp437_to_utf8(zav::airport_line_prefix(*airports, *dep, 3));
+  const std::string dst_code = zav::cp437_to_utf8(zav::airport_line_prefix(*airports, *dst, 3));
   if (res.source == zav::RouteSource::none) fail("no route between " + dep_code + " and " + dst_code, 1);
   if (res.source == zav::RouteSource::computed && res.compute_result != zav::kRouteComputeOk)
     fail("an airport's line has no position", 1);
@@ -183,7 +184,7 @@ void run(const NavlogOptions& o) {
         {"departure", {{"index", *dep}, {"code", dep_code}}},
         {"destination", {{"index", *dst}, {"code", dst_code}}},
         {"type", std::string(zav::fixed_text(plan->aircraft_name))},
-        {"payload", req.payload_lb},
+        {"payload", +req.payload_lb},  // a copy: the packed field cannot be bound
         {"level", plan->level},
         {"limit300", o.limit300},
         {"top_of_climb_nm", log.profile.top_of_climb},
@@ -195,7 +196,7 @@ void run(const NavlogOptions& o) {
         {"fuel_start", log.fuel_start},
         {"fuel_used", log.fuel_burn},
         {"fuel_remaining", log.fuel_end}};
-    std::cout << j.dump(2) << "\n";
+    std::cout << j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   } else if (o.csv) {
     print_csv(log);
   } else {

@@ -132,7 +132,7 @@ void run_compare(const PlanOptions& o, const zav::FlightPlanRequest& req) {
                               {"course", +req.course},
                               {"payload", +req.payload_lb},
                               {"types", types}};
-    std::cout << j.dump(2) << "\n";
+    std::cout << j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return;
   }
   std::printf("%d nm  course %d  payload %d lb: total fuel (lb) and block time, * best level\n\n",
@@ -200,7 +200,7 @@ void run(const PlanOptions& o) {
                           {"total_minutes", minutes(p.total_time)}});
       j["levels"] = levels;
     }
-    std::cout << j.dump(2) << "\n";
+    std::cout << j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return;
   }
 

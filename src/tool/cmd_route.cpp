@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "common/cp437.hpp"
 #include "common/dosfile.hpp"
 #include "network/airport_line.hpp"
 #include "network/node_file.hpp"
@@ -27,10 +28,11 @@ struct RouteOptions {
   bool json = false;
 };
 
+// A fixed-width name of the files without its trailing blanks, in UTF-8 as the screen shows it.
 std::string trimmed(const char* s, std::size_t n) {
   std::string t(s, strnlen(s, n));
   while (!t.empty() && t.back() == ' ') t.pop_back();
-  return t;
+  return zav::cp437_to_utf8(t);
 }
 
 const char* source_name(zav::RouteSource s) {
@@ -68,8 +70,8 @@ int run_route(const RouteOptions& o) {
               << " airport's line has no position\n";
     return 1;
   }
-  const std::string dep_code = zav::airport_line_prefix(*airports, *dep, 3);
-  const std::string dst_code = zav::airport_line_prefix(*airports, *dst, 3);
+  const std::string dep_code = zav::cp437_to_utf8(zav::airport_line_prefix(*airports, *dep, 3));
+  const std::string dst_code = zav::cp437_to_utf8(zav::airport_line_prefix(*airports, *dst, 3));
   const int rows = res.source == zav::RouteSource::none ? 0 : table->count;
 
   if (o.json) {
@@ -96,7 +98,7 @@ int run_route(const RouteOptions& o) {
     }
     j["distance"] = res.distance;
     j["mean_course"] = res.course;
-    std::cout << j.dump(2) << "\n";
+    std::cout << j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return 0;
   }
 

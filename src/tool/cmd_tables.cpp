@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "common/cp437.hpp"
 #include "simdata/frequency.hpp"
 #include "simdata/simulator_tables.hpp"
 #include "tool/commands.hpp"
@@ -25,6 +26,9 @@ double shown_fixed(std::int32_t v) { return v / 65536.0 + 16384; }
 // Headings are signed 1/182 degree; shown from 0 up to 360.
 double degrees(std::int16_t h) { return h < 0 ? h / 182.0 + 360 : h / 182.0; }
 
+// Names as the screen shows them, in UTF-8.
+std::string text(const char* s) { return zav::cp437_to_utf8(s); }
+
 nlohmann::json position_json(const zav::Position& p) {
   return {{"north", shown_fixed(p.north)}, {"east", shown_fixed(p.east)}, {"heading", degrees(p.heading)}};
 }
@@ -36,11 +40,11 @@ nlohmann::json tables_json(const zav::SimulatorTables& t) {
     nlohmann::json runways = nlohmann::json::array(), names = nlohmann::json::array();
     for (int i = 0; i < std::max<int>(0, a.runway_entry_count); ++i) {
       const zav::RunwayEntry& e = a.runway_entries[i];
-      runways.push_back({{"name", e.name}, {"heading", degrees(e.heading)}, {"frequency", mhz_json(e.frequency)},
+      runways.push_back({{"name", text(e.name)}, {"heading", degrees(e.heading)}, {"frequency", mhz_json(e.frequency)},
                          {"frequency_shown", shown_json(e.frequency)}, {"length_m", e.length_m}, {"north", e.north + 16384}, {"east", e.east + 16384}});
     }
-    for (int i = 0; i < std::max<int>(0, a.runway_name_count); ++i) names.push_back(a.runway_names[i]);
-    airports.push_back({{"index", k}, {"code", a.code}, {"name", a.name}, {"foreign_name", a.foreign_name},
+    for (int i = 0; i < std::max<int>(0, a.runway_name_count); ++i) names.push_back(text(a.runway_names[i]));
+    airports.push_back({{"index", k}, {"code", text(a.code)}, {"name", text(a.name)}, {"foreign_name", text(a.foreign_name)},
                         {"height_m", a.height},
                         {"frequencies", {mhz_json(a.frequency_1), mhz_json(a.frequency_2), mhz_json(a.frequency_3),
                                          mhz_json(a.frequency_4), mhz_json(a.frequency_5)}},
@@ -71,7 +75,8 @@ void print_text(const zav::SimulatorTables& t) {
   std::printf("ZAV.EXE build %d\n\n", t.build());
   for (int k = 0; k < zav::primary_airport_count; ++k) {
     const zav::PrimaryAirport& a = t.airports[k];
-    std::printf("%2d %-3s %-19s %-19s height %d m\n", k, a.code, a.name, a.foreign_name, a.height);
+    std::printf("%2d %-3s %-19s %-19s height %d m\n", k, text(a.code).c_str(), text(a.name).c_str(),
+                text(a.foreign_name).c_str(), a.height);
     std::printf("   frequencies %s %s %s %s %s\n", mhz(a.frequency_1).c_str(), mhz(a.frequency_2).c_str(),
                 mhz(a.frequency_3).c_str(), mhz(a.frequency_4).c_str(), mhz(a.frequency_5).c_str());
     for (const zav::Position* p : {&a.first_position, &a.second_position})
@@ -79,19 +84,19 @@ void print_text(const zav::SimulatorTables& t) {
                   shown_fixed(p->east), degrees(p->heading));
     for (int i = 0; i < a.runway_entry_count; ++i) {
       const zav::RunwayEntry& e = a.runway_entries[i];
-      std::printf("   runway %-3s heading %6.1f frequency %s length %d m north %d east %d\n", e.name,
+      std::printf("   runway %-3s heading %6.1f frequency %s length %d m north %d east %d\n", text(e.name).c_str(),
                   degrees(e.heading), mhz(e.frequency).c_str(), e.length_m, e.north + 16384, e.east + 16384);
     }
     std::printf("   runway names");
-    for (int i = 0; i < a.runway_name_count; ++i) std::printf(" %s", a.runway_names[i]);
+    for (int i = 0; i < a.runway_name_count; ++i) std::printf(" %s", text(a.runway_names[i]).c_str());
     std::printf("\n");
   }
   std::printf("\n");
   for (int j = 0; j < zav::centre_count; ++j) {
     const zav::Centre& c = t.centres[j];
     const int k = c.airport_index;
-    const char* name = k >= 0 && k < zav::primary_airport_count ? t.airports[k].name : "?";
-    std::printf("centre %d %s: east %d-%d north %d-%d\n", j, name, c.min_east + 16384, c.max_east + 16384,
+    const std::string name = k >= 0 && k < zav::primary_airport_count ? text(t.airports[k].name) : "?";
+    std::printf("centre %d %s: east %d-%d north %d-%d\n", j, name.c_str(), c.min_east + 16384, c.max_east + 16384,
                 c.min_north + 16384, c.max_north + 16384);
     for (int s = 0; s < 4; ++s) {
       const zav::Sector& x = c.sectors[s];

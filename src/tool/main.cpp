@@ -17,5 +17,6 @@ int main(int argc, char** argv) {
   zavtool::register_tables(app);
   zavtool::register_demo(app);
   zavtool::register_check(app);
+  zavtool::register_restore(app);
   return zavtool::run_zavtool(app, argc, argv);
 }

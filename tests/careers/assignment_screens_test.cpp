@@ -120,6 +120,28 @@ TEST_F(AssignmentScreens, AcceptedEditStoresTheFieldsAndTheWeatherPanel) {
   EXPECT_EQ(ctx.editor, nullptr);
 }
 
+// Payloads and weights are never negative, as on the departure/destination screen.
+TEST_F(AssignmentScreens, NegativeWeightsAreRefused) {
+  const struct {
+    const char* keys;
+    bool refused;
+  } cases[] = {
+      {"Tab Tab Tab \"-5\" F10", true},
+      {"Tab Tab Tab Tab Tab Tab Tab Tab \"-1\" F10", true},
+      {"Tab Tab Tab \"0\" F10", false},
+  };
+  for (const auto& c : cases) {
+    rec = sample();
+    const CareerRecord before = rec;
+    screens.clear();
+    Script(c.keys);
+    const int code = edit_assignment(ctx, 7, kYear);
+    EXPECT_EQ(code == -2 || code == 1, c.refused) << c.keys;
+    EXPECT_EQ(same(rec, before), c.refused) << c.keys;
+    EXPECT_EQ(Shown("between 0 and"), c.refused) << c.keys;
+  }
+}
+
 TEST_F(AssignmentScreens, AbandonedEditKeepsTheRecordButTheWeatherLeftIsWritten) {
   rec = sample();
   const CareerRecord before = rec;

@@ -76,9 +76,8 @@ TEST(PilotForms, SummaryToFormAndBack) {
 
   CareerSummary back = s;
   form_to_summary(*f, back);
-  EXPECT_EQ(+back.flags, 0x05);  // bits 4-7 are written as 0
-  back.flags = s.flags;
-  EXPECT_EQ(std::memcmp(&back, &s, sizeof s), 0) << "an unchanged form writes the summary back";
+  EXPECT_EQ(std::memcmp(&back, &s, sizeof s), 0)
+      << "an unchanged form writes the summary back, flag bits 4-7 included";
 
   // Edited rows and values; the rows no longer in use keep their triples.
   f->assignment_rows = 2;
@@ -91,7 +90,7 @@ TEST(PilotForms, SummaryToFormAndBack) {
   EXPECT_EQ(+back.results[0].b, 8);
   EXPECT_EQ(+back.results[0].c, -7);
   EXPECT_EQ(+back.results[2].a, 7);
-  EXPECT_EQ(+back.flags, 0x07);
+  EXPECT_EQ(+back.flags, 0x07);  // a changed flag writes bits 4-7 as 0
   EXPECT_EQ(+back.value14, -128);
 }
 
@@ -109,7 +108,11 @@ TEST(PilotForms, EmptyAndOutOfFormatSummaries) {
     EXPECT_EQ(+f->additional_rows, c.additional_rows) << c.additional;
     EXPECT_EQ(+f->all.a, 0);  // no results: 0, not a division by zero
     form_to_summary(*f, s);
-    EXPECT_EQ(+s.current_assignment, c.rows + 1);
+    EXPECT_EQ(+s.current_assignment, c.current) << "counts shown capped stay as stored";
+    EXPECT_EQ(+s.additional_count, c.additional);
+    f->assignment_rows = std::uint16_t(c.rows == 0 ? 1 : c.rows - 1);  // a row inserted or deleted
+    form_to_summary(*f, s);
+    EXPECT_EQ(+s.current_assignment, f->assignment_rows + 1);
   }
 }
 
@@ -248,6 +251,51 @@ TEST_F(PilotScreens, AnAcceptedLogEditChangesTheImageAndAnAbandonedOneDoesNot) {
   EXPECT_EQ(edit_flights("", image, count), kit::kCompletionChanged);
   EXPECT_EQ(count, 3);
   EXPECT_STREQ(image[0].text2, "8:15");
+}
+
+// Rows carry their own entries: inserting or deleting rows never moves a long remark, a time or
+// the bytes after a text's terminator from one flight to another.
+TEST_F(PilotScreens, LogRowsKeepTheirOwnEntriesAcrossInsertAndDelete) {
+  fill_log(4);
+  for (int i = 0; i < 4; ++i) {
+    LogEntry& e = image[std::size_t(i)];
+    std::memset(&e, 'a' + i, sizeof e);  // each entry's own bytes after its terminators
+    set_log_text(e.text1, "0" + std::to_string(i) + ".03.94");
+    e.text2[5] = '\0';
+    std::memcpy(e.text2, "12:1", 4);
+    e.text2[4] = char('0' + i);
+    e.text6[30] = '\0';
+    std::memset(e.text6, 'p' + i, 30);  // a remark longer than its column
+  }
+  const std::vector<LogEntry> before = image;
+  struct Case {
+    const char* what;
+    const char* keys;
+    std::vector<int> rows;  // the entry each saved row must be, byte for byte; -1 a new row
+  } cases[] = {
+      {"first row deleted", "F8 F10", {1, 2, 3}},
+      {"middle row deleted", "Down F8 F10", {0, 2, 3}},
+      {"two deleted", "F8 Down F8 F10", {1, 3}},
+      {"row inserted at the top", "Ins \"X\" F10", {-1, 0, 1, 2, 3}},
+      {"inserted, then one deleted", "Down Ins Down Down F8 F10", {0, 1, 3}},  // left empty: dropped
+  };
+  for (const auto& c : cases) {
+    image = before;
+    count = 4;
+    Script(c.keys);
+    edit_flights("anna", image, count);
+    ASSERT_EQ(count, int(c.rows.size())) << c.what;
+    for (std::size_t r = 0; r < c.rows.size(); ++r) {
+      if (c.rows[r] < 0) {
+        LogEntry fresh{};
+        if (std::string_view(c.keys).find('X') != std::string_view::npos) set_log_text(fresh.text1, "X");
+        EXPECT_EQ(std::memcmp(&image[r], &fresh, sizeof fresh), 0) << c.what << ": a new row is its own";
+      } else {
+        EXPECT_EQ(std::memcmp(&image[r], &before[std::size_t(c.rows[r])], sizeof(LogEntry)), 0)
+            << c.what << ": row " << r << " should be entry " << c.rows[r];
+      }
+    }
+  }
 }
 
 TEST_F(PilotScreens, TheLogHoldsAtMost500Flights) {

@@ -1,8 +1,10 @@
 // The DOS-style file layer: names without regard to case, text mode, wildcards, DOS paths.
 #include <gtest/gtest.h>
 
+#include "common/dir_listing.hpp"
 #include "common/dosfile.hpp"
 #include "common/le.hpp"
+#include "common/sysio.hpp"
 #include "support/tempdir.hpp"
 
 using namespace zav;
@@ -111,6 +113,62 @@ TEST(Wildcards, DirectoryScanIsSortedAndIgnoresCase) {
   d.write("c.sp1", "");
   std::filesystem::create_directory(d / "dir.scn");
   EXPECT_EQ(dos_find(d.path(), "*.Scn"), (std::vector<std::string>{"B.SCN", "a.scn"}));
+}
+
+// A listing read once answers every name and pattern as the lookups that list the directory
+// each time do, and so does opening a name it resolved.
+TEST(DirectoryListing, AnswersAsTheLookupsThatListEachTime) {
+  TempDir d;
+  for (const char* f : {"ZAV.EXE", "career.zav", "Pilot.CAR", "PILOT.car", "b.scn", "A.SCN"})
+    d.write(f, "x");
+  std::filesystem::create_directory(d / "DIR.SCN");
+  const auto listing = DirectoryListing::read(d.path());
+  ASSERT_TRUE(listing);
+  for (const char* name : {"zav.exe", "ZAV.EXE", "CAREER.ZAV", "pilot.car", "PILOT.car", "Pilot.CAR",
+                           "dir.scn", "missing.bin", "", "a/b"})
+    EXPECT_EQ(listing->find(name), find_file_nocase(d.path(), name)) << name;
+  for (const char* pattern : {"*.SCN", "*.car", "*", "?.scn", "ZAV.*", "none.*"})
+    EXPECT_EQ(listing->find_files(pattern), dos_find(d.path(), pattern)) << pattern;
+  EXPECT_EQ(listing->find("pilot.car"), d / "PILOT.car") << "of two spellings the first in name order";
+  auto f = DosFile::open_resolved(*listing->find("zav.exe"), OpenMode::read);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->read_up_to(10), (std::vector<std::uint8_t>{'x'}));
+  EXPECT_FALSE(DosFile::open_resolved(d / "DIR.SCN", OpenMode::read)) << "a directory is not a file";
+  EXPECT_FALSE(DirectoryListing::read(d / "missing"));
+}
+
+// Resolving names lists each directory at most once per operation, however many names or path
+// tails the operation looks up there.
+TEST(FileLayer, OneListingPerDirectoryPerOperation) {
+  TempDir d;
+  std::filesystem::create_directories(d / "Scenery" / "AREA1");
+  d.write("Routes.BAK", "r");
+  d.write("ROUTES.bin", "old");
+  sysio::arm(std::nullopt);
+  ASSERT_TRUE(rename_file(d.path(), "routes.bak", "routes.bin"));
+  EXPECT_EQ(sysio::count(sysio::Op::scan), 1) << "both names from one listing";
+  EXPECT_EQ(d.read("ROUTES.bin"), "r") << "the existing spelling is replaced";
+  sysio::arm(std::nullopt);
+  EXPECT_EQ(dos_path("D:\\A\\B\\C\\SCENERY\\AREA1", d.path()), d / "Scenery/AREA1");
+  // "/" once for the whole path, the simulator's directory once for all the tails tried in it.
+  EXPECT_LE(sysio::count(sysio::Op::scan), 2);
+}
+
+// A stamp changes with a file's content and is trusted only once the file system clock has
+// moved clearly past the file's last change.
+TEST(FileStamps, ChangeWithTheFileAndSettleWithTime) {
+  TempDir d;
+  d.write("a.bin", "1234");
+  const auto before = file_stamp(d / "a.bin");
+  ASSERT_TRUE(before);
+  EXPECT_FALSE(stamp_settled(*before, file_clock_ns())) << "changed within the current tick";
+  EXPECT_TRUE(stamp_settled(*before, file_clock_ns() + 1'000'000'000));
+  d.write("a.bin", "5678");
+  const auto after = file_stamp(d / "a.bin");
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->size, before->size);
+  EXPECT_NE(*after, *before) << "the same size, but written again";
+  EXPECT_FALSE(file_stamp(d / "missing"));
 }
 
 TEST(DosPaths, BackslashesDriveLettersAndCase) {

@@ -34,6 +34,12 @@ struct AllTypes {
 struct Number {
   std::int16_t a, b;
 };
+struct Limits {
+  float seconds;
+  std::uint16_t any_year[3];
+  std::uint16_t frequency;
+  std::uint16_t date[3];
+};
 #pragma pack(pop)
 static_assert(sizeof(AllTypes) == 135);
 static_assert(offsetof(AllTypes, str) == 18 && offsetof(AllTypes, choice) == 41 &&
@@ -140,6 +146,38 @@ TEST_F(Forms, ValueThatFailsItsCheckKeepsTheCursor) {
   EXPECT_EQ(FormRun(f), kCompletionChanged);
   FormGet(f, got);
   EXPECT_EQ(+got.a, 3);
+  FormFree(f);
+}
+
+// Limits that take what a record holds: decimal limits at the shown precision, 29 February in a
+// date whose year is not kept, and a range that binds what is typed but not a value put in.
+TEST_F(Forms, LimitsAtTheShownPrecisionForAnyYearAndForTypedValues) {
+  Form* f = FormLoad(lib, "limits");
+  ASSERT_EQ(FormDataSize(f), int(sizeof(Limits)));
+  const Limits start{59.999f, {2023, 1, 1}, 18665, {2023, 1, 1}};
+  struct Case {
+    const char* keys;
+    bool accepted;
+  } cases[] = {
+      {"F10", true},  // 59.999 as a float lies a hair above 59.999; 18665 was put in
+      {"\"59.999\" F10", true},
+      {"\"-59.999\" F10", true},
+      {"\"60\" F10", false},
+      {"Tab \"2023-02-29\" F10", true},
+      {"Tab \"2023-02-30\" F10", false},
+      {"Tab Tab Tab \"2023-02-29\" F10", false},
+      {"Tab Tab Tab \"2024-02-29\" F10", true},
+      {"Tab Tab \"17999\" F10", true},
+      {"Tab Tab \"18000\" F10", false},
+  };
+  for (const Case& c : cases) {
+    Limits v = start;
+    FormPut(f, v);
+    FormSetCurrentField(f, 0);
+    Script(c.keys);  // a refusal keeps the form, and the script then runs out
+    const int completion = FormRun(f);
+    EXPECT_EQ(!(completion & kCompletionAbandoned), c.accepted) << c.keys;
+  }
   FormFree(f);
 }
 

@@ -153,6 +153,21 @@ TEST_F(Tables, CellAttributesAndRowMarks) {
   WindowClose(FormWindow(form));
 }
 
+TEST_F(Tables, RowTagsMoveWithTheirRows) {
+  const int rows = ListFieldState(table)->rows;
+  ASSERT_GE(rows, 3);
+  for (int r = 0; r < rows; ++r) *ListFieldRowTag(table, r) = std::uint32_t(100 + r);
+  // Row 1 deleted and a row inserted at the top by the user: the new row has no tag.
+  Script("Down F8 Home Ins F10");
+  FormRun(form);
+  EXPECT_EQ(*ListFieldRowTag(table, 0), 0u);
+  EXPECT_EQ(*ListFieldRowTag(table, 1), 100u);
+  EXPECT_EQ(*ListFieldRowTag(table, 2), 102u);
+  EXPECT_EQ(ListFieldRowTag(table, -1), nullptr);
+  EXPECT_EQ(ListFieldRowTag(table, ListFieldState(table)->max_rows), nullptr);
+  WindowClose(FormWindow(form));
+}
+
 TEST_F(Tables, MouseOnACopyOfTheState) {
   FormDisplay(form);
   Rect r = FieldRect(table);

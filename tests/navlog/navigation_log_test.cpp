@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "careers/units.hpp"
+#include "navlog/navlog_text.hpp"
 #include "route_fixture.hpp"
 
 namespace zav {
@@ -181,6 +182,41 @@ TEST(NavigationLog, NothingForARouteWithoutLegsOrAPlanWithoutAType) {
   EXPECT_FALSE(navigation_plan(*two, req, 0, false));
   req.aircraft_type = 4;
   EXPECT_FALSE(navigation_plan(*two, req, 330, false));  // above the S360's ceiling
+}
+
+}  // namespace
+}  // namespace zav
+
+namespace zav {
+namespace {
+
+TEST(NavLogText, CellsFitTheirColumnsWithoutCuttingValues) {
+  NavLogRow r;
+  r.from_kind = NavPoint::top_of_descent;
+  r.to = "ZYM";
+  r.airway = "UL607";
+  r.frequency = 11290;
+  r.true_course = 7;
+  r.magnetic_course = 359;
+  r.wind_from = 259;
+  r.wind_speed = 120;
+  r.correction = -12;
+  r.heading = 5;
+  r.ground_speed = 327;
+  r.distance = 1234;
+  r.minutes = 605;
+  r.elapsed = 61;
+  r.fuel_remaining = 123456;
+  const auto cells = navlog_cells(r, NavLogWords{});
+  EXPECT_EQ(navlog_line(cells),
+            "TOD   ZYM   UL607   112.90 007 359 259/120 -12 005 327 1234 10:05  1:01 123456");
+  r.wind_speed = 0;
+  r.correction = 0;
+  r.frequency = 0;
+  EXPECT_EQ(navlog_cells(r, {"ToC", "ToD", "still"})[0], "ToD");
+  EXPECT_EQ(navlog_cells(r, {"ToC", "ToD", "still"})[6], "still");
+  EXPECT_EQ(navlog_cells(r, NavLogWords{})[7], " +0");
+  EXPECT_EQ(navlog_cells(r, NavLogWords{})[3], "");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Routes made by hand for the navigation log tests: straight legs between named points.
 #pragma once
+#include <cmath>
 #include <cstring>
-#include <initializer_list>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -19,7 +20,7 @@ struct LegSpec {
 
 // The points lie along the course of their legs, 7.145579 grid units to the mile, the first at
 // North 16384 + 1000, East 16384 + 1000.
-inline std::unique_ptr<RouteLegTable> route_of(std::initializer_list<LegSpec> legs) {
+inline std::unique_ptr<RouteLegTable> route_of(const std::vector<LegSpec>& legs) {
   auto t = std::make_unique<RouteLegTable>();
   std::memset(t.get(), 0, sizeof *t);
   double n = 16384 + 1000, e = 16384 + 1000;

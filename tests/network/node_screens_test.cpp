@@ -135,6 +135,34 @@ TEST_F(NodeScreens, FrequencyWithoutRangeIsDroppedAndAbandonKeepsTheTable) {
   EXPECT_EQ(bytes_of(nodes), before);
 }
 
+TEST_F(NodeScreens, ARowAddedAndLeftEmptyIsDroppedAndTypedValuesStayVisible) {
+  // A stored node may itself have no name and lie at the grid's corner: it is kept.
+  NodeTable nodes = test::nodes_of({make_node("", 0, -16384, -16384, 0), make_node("WPT", 0, 5, 6, 0)});
+  const std::vector<std::uint8_t> before = bytes_of(nodes);
+  struct Case {
+    const char* what;
+    const char* keys;
+  } cases[] = {
+      {"inserted at the top", "Ins F10"},
+      {"inserted between", "Down Ins F10"},
+      {"two inserted", "Ins Ins Down Down Down Ins F10"},
+      {"the row below the last, visited", "End Down Tab Tab F10"},
+  };
+  for (const auto& c : cases) {
+    NodeTable t = nodes;
+    Script(c.keys);
+    node_edit(lib, t);
+    EXPECT_EQ(bytes_of(t), before) << c.what;
+  }
+  // A range typed into a waypoint's blank cell shows once the cursor has left it.
+  NodeTable t = nodes;
+  screens.clear();
+  Script("Down Tab Tab Tab \"130\" Tab Esc");
+  node_edit(lib, t);
+  ASSERT_EQ(screens.size(), 9u);  // the screen before each key
+  EXPECT_EQ(row_of(screens[8], "WPT"), "WPT 130 16390 16389");
+}
+
 TEST_F(NodeScreens, ExtraNodeIsRefusedWithTheMessage) {
   NodeTable nodes = numbered_nodes(NodeTable::capacity);
   // The row below the last becomes node 1501: refused on accepting, the form runs again and the

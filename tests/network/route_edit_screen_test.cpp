@@ -6,9 +6,11 @@
 
 #include "support/headless_kit.hpp"
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
+#include "common/sysio.hpp"
 #include "fixtures.hpp"
 #include "kit/kit.hpp"
 #include "network/route_edit.hpp"
@@ -149,6 +151,17 @@ TEST_F(RouteEditScreen, AbandonAfterARefusedStoreLeavesTheWorkingCopy) {
   // A changed node, then a row without a node: the store refuses and the form comes back.
   EXPECT_EQ(run("F10  Tab Right Ins F10 Enter Esc"), kit::kCompletionAbandoned);
   EXPECT_TRUE(shown("Point 1 of the route has no node"));
+  EXPECT_EQ(after, image);
+}
+
+TEST_F(RouteEditScreen, AWorkingCopyThatCannotBeReadIsNotOpenedForEditing) {
+  state.from = 0;
+  state.to = 1;
+  sysio::arm(sysio::Fault{sysio::Op::read, 1, EIO});
+  const int code = run("F10  Tab Right F10 Enter Esc");
+  sysio::arm(std::nullopt);
+  EXPECT_EQ(code, kit::kCompletionAbandoned);
+  EXPECT_TRUE(shown("ROUTES.BAK could not be read"));
   EXPECT_EQ(after, image);
 }
 

@@ -135,10 +135,11 @@ TEST(RouteSave, RecordFromTheOtherAirportKeepsItsStoredDirection) {
   EXPECT_EQ(r.rows[1].node, -1);  // not a node: the stored name is kept
   EXPECT_EQ(int(r.rows[2].course), 40);
 
+  const auto before = img;
   ASSERT_EQ(edit_route_save(img, 0, 1, r, kNodes), kRouteSaveOk);
   EXPECT_EQ(shape_at(img, entry(img, 0, 1)), stored);
   EXPECT_EQ(entry(img, 1, 0), entry(img, 0, 1));
-  EXPECT_GT(entry(img, 0, 1), entry(img, 4, 5));  // placed at the end
+  EXPECT_EQ(img, before);  // stored again as it was: the record stays where it is
 }
 
 TEST(RouteSave, NoGroupNameGivesOneDirectGroup) {

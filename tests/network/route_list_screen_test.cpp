@@ -105,7 +105,7 @@ TEST_F(RouteListScreen, StoredRouteWithItsRowsTotalAndPlanFields) {
   // The last point has no leg: course and length blank, frequency and range shown.
   EXPECT_NE(s.find("          P5      11304                  130  16384  19244"), std::string::npos) << s;
   EXPECT_NE(s.find("Total distance (nm)     400"), std::string::npos) << s;
-  EXPECT_NE(s.find("PgUp/PgDn page  Esc leave"), std::string::npos) << s;  // the form's keys
+  EXPECT_NE(s.find("PgUp/PgDn page  F5 Map  Esc leave"), std::string::npos) << s;  // the form's keys
 }
 
 TEST_F(RouteListScreen, RouteStoredTheOtherWayIsReversed) {
@@ -217,6 +217,14 @@ TEST_F(RouteListScreen, WithoutASpoolerThePrinterMessageTellsHowToPrintIntoAFile
   ::setenv("PATH", path.c_str(), 1);
   EXPECT_TRUE(shown("There is no print spooler (lp) on this system")) << screens.back();
   EXPECT_TRUE(shown("start zavutil with the file's name")) << screens.back();
+}
+
+TEST_F(RouteListScreen, ViewKeyShowsTheMapAndEscReturnsToTheList) {
+  run(7, 3, "F5 Esc Esc \"n\"");
+  ASSERT_GE(screens.size(), 3u);
+  EXPECT_NE(screens[1].find("Route map HHH - DDD"), std::string::npos) << screens[1];
+  EXPECT_EQ(screens[1].find("Airway   Point"), std::string::npos);  // the map covers the list
+  EXPECT_EQ(screens[2], screens[0]);  // the list again, its help line included
 }
 
 }  // namespace

@@ -130,6 +130,7 @@ TEST(RouteSearchStep, EveryRouteOfAGeneratedNetworkMatchesThePlainRecursion) {
   const test::GeneratedNetwork net = test::generate_network(400, 5000);
   auto path = std::make_unique<PathTable>(), plain_path = std::make_unique<PathTable>();
   PlainSearch plain{net.nodes, *plain_path};
+  const RouteNetwork network(net.nodes);  // one network serves every search
   int hops = 0;
   for (int a = 0; a < 26; ++a)
     for (int b = 0; b < 26; ++b) {
@@ -140,7 +141,7 @@ TEST(RouteSearchStep, EveryRouteOfAGeneratedNetworkMatchesThePlainRecursion) {
       int r0 = 0;
       if (const int i = node_find(net.nodes, dep->name); i >= 0) r0 = net.nodes.nodes[std::size_t(i)].range;
       const GridPoint S{dep->north, dep->east}, D{dst->north, dst->east};
-      RouteSearch search(net.nodes, *path);
+      RouteSearch search(network, *path);
       const int got = route_search_step(search, S, D, S, r0, 0);
       const int want = plain.step(S, D, S, r0, 0);
       EXPECT_EQ(got, want);

@@ -2,9 +2,12 @@
 // commands, saving and the exit sequence.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <tuple>
 
 #include "common/le.hpp"
+#include "common/sysio.hpp"
 #include "shell/availability.hpp"
 #include "shell/startup.hpp"
 #include "shell_fakes.hpp"
@@ -101,10 +104,12 @@ TEST(MenuAvailability, EachRuleFollowsItsFlag) {
       {20, {}, {1, 2, 3, 4, 6}},
       {20, {0, pilot_loaded}, {6}},
       {20, {0, pilot_loaded | pilot_changed}, {}},
-      {30, {}, {2, 3}},
-      {30, {0, 0, 1, 0}, {3}},
-      {30, {0, 0, 1, 250}, {}},
-      {30, {0, 0, 0, 250}, {2, 3}},
+      {30, {}, {2, 3, 4}},
+      {30, {0, 0, 1, 0}, {3, 4}},
+      {30, {0, 0, 1, 250}, {4}},
+      {30, {0, 0, 0, 250}, {2, 3, 4}},
+      {30, {0, 0, 1, 250, 0, 1}, {}},
+      {30, {0, 0, 0, 250, 0, 1}, {2, 3, 4}},
       {51, {}, {9}},
       {51, {0, 0, 0, 0, simulator_unusable}, {6, 7, 9, 10, 11}},
       {51, {0, 0, 0, 0, simulator_unusable | primary_changed}, {6, 7, 10, 11}},
@@ -189,7 +194,7 @@ TEST_F(ShellFixture, StoringAndSavingRecord96TouchesOnlyItsBytes) {
 
 TEST_F(ShellFixture, StoreUnderAnotherNumberFollowsTheCompletion) {
   ASSERT_EQ(start(), 0);
-  for (auto [code, stored] : {std::pair{2, false}, {-2, false}, {1, true}, {128, true}}) {
+  for (auto [code, stored] : {std::pair{2, false}, {-2, false}, {1, false}, {0, true}, {128, true}}) {
     s.career_flags = record_edited;
     std::memset(&s.record_buffer, 'Q', sizeof s.record_buffer);
     ui.shown.clear();
@@ -363,4 +368,140 @@ TEST_F(ShellFixture, AFailedCareerSaveKeepsTheOldFileAndTheFlag) {
   std::filesystem::remove(dir / "CAREER.ZAV");
   std::filesystem::rename(dir / "kept", dir / "CAREER.ZAV");
   EXPECT_EQ(dir.read("CAREER.ZAV"), career);
+}
+
+// The navigation log runs only for a fuel plan made for the request as it stands.
+TEST_F(ShellFixture, NavigationLogFollowsTheLastFuelPlan) {
+  struct LogScreens : ScriptedScreens {
+    int logs = 0;
+    void plan_fuel(Session& s) override {
+      s.navlog_level = 330;
+      s.navlog_request = s.plan_request;
+    }
+    void navigation_log(Session&) override { ++logs; }
+  } log_screens;
+  ASSERT_EQ(start(), 0);
+  s.plan_departure = s.plan_request.departure = 1;
+  s.plan_destination = s.plan_request.destination = 2;
+  s.plan_request.distance = 500;
+  run_command(s, ui, log_screens, 34);
+  EXPECT_EQ(log_screens.logs, 0);  // no plan yet
+  run_command(s, ui, log_screens, 33);
+  EXPECT_TRUE(s.navlog_available());
+  run_command(s, ui, log_screens, 34);
+  EXPECT_EQ(log_screens.logs, 1);
+  s.plan_request.payload_lb += 1000;  // another request (command 30 or 31): plan again first
+  EXPECT_FALSE(s.navlog_available());
+  run_command(s, ui, log_screens, 34);
+  EXPECT_EQ(log_screens.logs, 1);
+}
+
+namespace {
+// Fails the n-th read (counted from now) until the end of the scope.
+struct FailingRead {
+  explicit FailingRead(long n) { sysio::arm(sysio::Fault{sysio::Op::read, n, EIO}); }
+  ~FailingRead() { sysio::arm(std::nullopt); }
+};
+}  // namespace
+
+TEST_F(ShellFixture, ARecordThatCannotBeReadIsNotOpenedForEditing) {
+  ASSERT_EQ(start(), 0);
+  ui.shown.clear();
+  s.record_buffer.departure = 7;
+  bool edited = false;
+  screens.edit = [&](Session&) {
+    edited = true;
+    return 128;
+  };
+  for (int command : {10, 11, 30}) {
+    FailingRead fault(1);
+    run_command(s, ui, screens, command);
+    EXPECT_EQ(ui.shown, (std::vector<Shown>{{"error", kMsgWorkingCopyUnreadable, "CAREER.BAK"}}))
+        << command;
+    ui.shown.clear();
+  }
+  EXPECT_FALSE(edited);
+  EXPECT_TRUE(screens.viewed.empty());
+  EXPECT_EQ(s.record_buffer.departure, 7);
+  EXPECT_EQ(s.career_flags, 0);
+}
+
+TEST_F(ShellFixture, APilotWhoseFilesCannotBeReadInFullIsNotLoaded) {
+  ASSERT_EQ(start(), 0);
+  dir.write("ANNA.LOG", pattern(63 * 3, 4));
+  dir.write("anna.car", pattern(454, 5));
+  screens.pilot_typed = "Anna";
+  for (auto [n, file] : {std::pair{1L, "Anna.log"}, {2L, "Anna.car"}}) {
+    ui.shown.clear();
+    FailingRead fault(n);
+    run_command(s, ui, screens, 20);
+    EXPECT_EQ(ui.shown, (std::vector<Shown>{{"error", 1, file}}));
+    EXPECT_EQ(s.pilot_flags, 0) << file;
+  }
+}
+
+TEST_F(ShellFixture, ACareerSaveWhoseSourceCannotBeReadIsRefused) {
+  ASSERT_EQ(start(), 0);
+  // The header of the old file, the working copy, and what the old file holds past the records.
+  dir.write("CAREER.ZAV", career + "tail");
+  for (long n : {1, 2, 3}) {
+    s.career_flags = career_changed;
+    ui.shown.clear();
+    {
+      FailingRead fault(n);
+      run_command(s, ui, screens, 14);
+    }
+    EXPECT_EQ(ui.shown, (std::vector<Shown>{{"error", 6, "CAREER.ZAV"}})) << n;
+    EXPECT_EQ(s.career_flags, career_changed);
+    EXPECT_EQ(dir.read("CAREER.ZAV"), career + "tail");
+  }
+}
+
+TEST_F(ShellFixture, ASaveThatCannotScanTheDirectoryAddsNoFileOfAnotherCase) {
+  ASSERT_EQ(start(), 0);
+  s.career_flags = career_changed;
+  ui.shown.clear();
+  const auto before = dir.names();
+  sysio::arm(sysio::Fault{sysio::Op::scan, 1, EIO});
+  run_command(s, ui, screens, 14);
+  sysio::arm(std::nullopt);
+  EXPECT_EQ(ui.shown, (std::vector<Shown>{{"error", 6, "CAREER.ZAV"}}));
+  EXPECT_EQ(dir.names(), before);
+  EXPECT_EQ(dir.read("CAREER.ZAV"), career);
+}
+
+TEST_F(ShellFixture, ACareerFileShorterThanItsHeaderIsSavedWithAZeroHeader) {
+  for (std::string short_file : {"", "X"}) {
+    dir.write("CAREER.ZAV", short_file);
+    Session fresh{dir.path()};
+    ASSERT_EQ(open_data_files(fresh, ui, screens), 0);
+    fresh.record_buffer.departure = 3;
+    fresh.career_flags = record_edited;
+    run_command(fresh, ui, screens, 12);
+    run_command(fresh, ui, screens, 14);
+    EXPECT_EQ(ui.shown.back(), (Shown{"notice", 8, "CAREER.ZAV"}));
+    const std::string saved = dir.read("CAREER.ZAV");
+    ASSERT_EQ(saved.size(), 2u + kCareerBytes);
+    EXPECT_EQ(saved.substr(0, 4), std::string("\0\0\3\0", 4)) << "header, then record 1";
+    EXPECT_EQ(saved.substr(2 + kRecordSize), std::string(kCareerBytes - kRecordSize, '\0'));
+  }
+}
+
+TEST_F(ShellFixture, AStartThatCannotReadOrCopyADataFileEndsWithItsNameAndLeavesNoCopy) {
+  // This directory's start reads the career, the routes and the nodes, and writes two copies.
+  const std::vector<std::tuple<sysio::Op, long, const char*>> faults = {
+      {sysio::Op::read, 1, "CAREER.ZAV"}, {sysio::Op::read, 2, "ROUTES.BIN"},
+      {sysio::Op::read, 3, "NODES.BIN"},  {sysio::Op::write, 1, "CAREER.ZAV"},
+      {sysio::Op::write, 2, "ROUTES.BIN"}};
+  const auto before = dir.names();
+  for (const auto& [op, n, file] : faults) {
+    Session fresh{dir.path()};
+    RecordingUi u;
+    sysio::arm(sysio::Fault{op, n, EIO});
+    const int status = open_data_files(fresh, u, screens);
+    sysio::arm(std::nullopt);
+    EXPECT_EQ(status, kStatusNoDataFile) << file;
+    EXPECT_EQ(u.shown, (std::vector<Shown>{{"error", 1, file}}));
+    EXPECT_EQ(dir.names(), before) << file;
+  }
 }

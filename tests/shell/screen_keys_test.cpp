@@ -99,7 +99,7 @@ const ScreenCase kScreens[] = {
      "Esc Cancel"},
     {"routes", ROUTE, "Route list", "", "Esc Back"},
     {"ATCFREQ", ROUTE "Esc", "ATC frequencies", "", "Esc Back"},
-    {"fuel", ROUTE "Esc Esc \"n\" Enter Down Down Down Enter", "Fuel plan", "", "Esc Back"},
+    {"fuel", ROUTE "Esc Esc \"n\" Enter Down Enter", "Fuel plan", "", "Esc Back"},
     {"NODES (browsed)", "Left Enter Enter", "Nodes", "", "Esc Back"},
     {"NODES", "Left Enter Down Enter", "Nodes", "F10 Accept", "Esc Cancel"},
     {"GETEDDEPDEST", "Left Enter Down Down Enter", "Edit route", "F10 Accept", "Esc Cancel"},
@@ -160,10 +160,11 @@ TEST_F(DemoRun, ImportAndExportFailuresNameTheFileTheReasonAndWhichFailed) {
 }
 
 TEST_F(DemoRun, StoringAnAssignmentNamesItsNumber) {
-  // Edit assignment 5, change the number field, keep it, then Store assignment.
+  // Edit assignment 5, change the number field, keep it, then Store assignment (a submenu opens
+  // on the entry of the last command).
   auto screens =
       run("Enter Down Enter Backspace \"5\" Enter Down Down Down Down Down Down "
-          "\"7\" F10 Enter Down Down Enter");
+          "\"7\" F10 Enter Down Enter");
   bool stored = false;
   for (auto& s : screens) {
     EXPECT_EQ(s.find("Assignment ?"), std::string::npos) << s;

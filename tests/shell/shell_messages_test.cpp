@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/le.hpp"
 #include "network/route_file.hpp"
@@ -100,4 +101,27 @@ TEST_F(ShellMessages, MirroringTheRouteIndexSaysWhatItDid) {
   run_command(s, ui, program, 59);
   EXPECT_TRUE(seen("could not be read or written"));
   EXPECT_FALSE(seen("needed no reverse routes"));
+}
+
+TEST_F(ShellMessages, EscOnStoreAssignmentAsStoresNothing) {
+  dir.write("career.zav", std::string(2 + 96 * 416, 'c'));
+  dir.write("routes.bin", "");
+  dir.write("nodes.bin", "");
+  Session s{dir.path()};
+  ASSERT_EQ(open_working_files(s, ui), 0);
+  s.current_record = 3;
+  for (auto [keys, stored] : {std::pair{"\"7\" Esc", false}, {"\"7\" Enter Enter", true}}) {
+    s.career_flags = record_edited;
+    std::memset(&s.record_buffer, 'Q', sizeof s.record_buffer);
+    screens.clear();
+    Script(keys);
+    run_command(s, ui, program, 13);
+    s.career_bak->seek(0);
+    const std::string bak = dir.read("career.bak");
+    EXPECT_EQ(bak.substr(6 * 416, 416) == std::string(416, 'Q'), stored) << keys;
+    EXPECT_EQ(bak.find('Q') == std::string::npos, !stored) << keys << ": no record anywhere";
+    EXPECT_EQ(s.current_record, stored ? 7 : 3) << keys;
+    EXPECT_EQ(bool(s.career_flags & record_edited), !stored) << keys;
+    EXPECT_EQ(seen("stored in the working copy"), stored) << keys;
+  }
 }

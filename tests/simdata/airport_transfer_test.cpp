@@ -16,7 +16,9 @@ struct ScriptedScreen {
   std::vector<std::string> answers{};  // "" cancels, "=" keeps the offered name
   std::vector<std::string> offered{};
   std::vector<int> errors{}, notices{};
-  std::vector<std::string> failures{};  // "FILE: REASON"
+  std::vector<int> replies{};  // answers to questions, in turn; none left answers Escape
+  std::vector<std::pair<int, std::string>> about{};  // errors and questions naming a file
+  std::vector<std::string> failures{};               // "FILE: REASON"
   TransferScreen screen() {
     return {[this](std::string& name) {
               offered.push_back(name);
@@ -28,7 +30,16 @@ struct ScriptedScreen {
               answers.erase(answers.begin());
               return 0;
             },
-            [this](int n) { errors.push_back(n); }, [this](int n) { notices.push_back(n); },
+            [this](int n) { errors.push_back(n); },
+            [this](int n) { notices.push_back(n); },
+            [this](int n, const std::string& name) { about.emplace_back(n, name); },
+            [this](int n, const std::string& name) {
+              about.emplace_back(n, name);
+              if (replies.empty()) return -1;
+              const int r = replies.front();
+              replies.erase(replies.begin());
+              return r;
+            },
             [this](int n, const std::string& file, const std::string& reason) {
               errors.push_back(n);
               failures.push_back(file + ": " + reason);
@@ -72,9 +83,9 @@ TEST(AirportTransfer, ShortFileFailsAfterReplacingTheRecordsBeforeItsEnd) {
   const TransferResult r = import_tables_from(sim.dir / "short.bin", a, c);
   EXPECT_EQ(r.result, -1);
   EXPECT_EQ(r.message, message_import_failed);
-  EXPECT_EQ(
-      r.reason,
-      "it holds 1498 bytes of the 12656; the records before its end have been read, the rest kept");
+  EXPECT_EQ(r.reason,
+            "it holds 1498 bytes of the 12656; the records before its end have been read, the rest "
+            "kept");
   EXPECT_EQ(std::memcmp(&a[0], &airports[0], 3 * sizeof(PrimaryAirport)), 0);
   EXPECT_EQ(std::memcmp(&a[3], &airports[3], 100), 0);
   EXPECT_EQ(a[4].code[0], 0);
@@ -107,4 +118,76 @@ TEST(AirportTransfer, FailuresAndCancel) {
   EXPECT_EQ(std::string(a[0].name).size(), 19u);
   EXPECT_EQ(std::string(a[0].code).size(), 3u);
   EXPECT_LE(a[0].runway_entry_count, 16);
+}
+
+TEST(AirportTransfer, ExportRefusesTheSimulatorsOwnFilesWhateverTheirCase) {
+  SimulatorDir sim;
+  SimulatorTables t(sim.dir.path());
+  ASSERT_EQ(t.open_simulator_tables(), 0);
+  std::filesystem::create_directory(sim.dir / "sub");
+  for (const char* other : {"career.zav", "NODES.BIN", "routes.bin", "airport.zav", "DEMO.LOG"})
+    sim.dir.write(other, std::string("data of ") + other);
+  const auto before = sim.dir.names();
+  const std::string names[] = {"ZAV.EXE",
+                               "zav.exe",
+                               "Foreign.Zav",
+                               "CAREER.ZAV",
+                               "nodes.bin",
+                               "Routes.Bin",
+                               "AIRPORT.ZAV",
+                               "latlon.bin",
+                               "SCENERY.DAT",
+                               "demo.log",
+                               "ANNA.CAR",
+                               "career.bak",
+                               "routes.bak",
+                               "ZAVEXE.ORG",
+                               "zavutil.lck",
+                               "zavutil.jnl",
+                               ".zav-save-Ab12Cd",
+                               "sub/../zav.exe",
+                               (sim.dir / "CAREER.ZAV").string()};
+  for (const std::string& name : names) {
+    ScriptedScreen s{{name}};
+    EXPECT_EQ(export_primary_airports(t, s.screen()), -1) << name;
+    EXPECT_EQ(s.about, (std::vector<std::pair<int, std::string>>{{321, name}})) << name;
+    EXPECT_TRUE(s.notices.empty() && s.errors.empty()) << name;
+  }
+  EXPECT_EQ(sim.dir.names(), before);
+  EXPECT_EQ(sim.file("ZAV.EXE"), sim.exe);
+  EXPECT_EQ(sim.dir.read("career.zav"), "data of career.zav");
+
+  // Elsewhere these are ordinary names.
+  zavtest::TempDir other;
+  ScriptedScreen s{{(other / "anna.car").string()}};
+  EXPECT_EQ(export_primary_airports(t, s.screen()), 0);
+  EXPECT_EQ(std::filesystem::file_size(other / "anna.car"), 12656u);
+}
+
+TEST(AirportTransfer, ExportOverAnotherFileAsksAndOnlyYesReplacesIt) {
+  SimulatorDir sim;
+  SimulatorTables t(sim.dir.path());
+  ASSERT_EQ(t.open_simulator_tables(), 0);
+  sim.dir.write("SET.BIN", "keep me");
+  ScriptedScreen s{{"set.bin", "=", "=", "="}, {}, {}, {}, {0, -1, -2}};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(export_primary_airports(t, s.screen()), -1);
+  EXPECT_EQ(sim.dir.read("SET.BIN"), "keep me") << "No, Escape and a question not shown";
+  EXPECT_TRUE(s.notices.empty() && s.errors.empty());
+  s.replies = {1};
+  EXPECT_EQ(export_primary_airports(t, s.screen()), 0);
+  EXPECT_EQ(s.about, (std::vector<std::pair<int, std::string>>(4, {322, "set.bin"})));
+  EXPECT_EQ(s.notices, std::vector<int>{72});
+  EXPECT_FALSE(sim.dir.exists("set.bin")) << "the existing file is replaced, whatever its case";
+  EXPECT_EQ(std::filesystem::file_size(sim.dir / "SET.BIN"), 12656u);
+}
+
+TEST(AirportTransfer, AnEmptyFileImportsNothing) {
+  SimulatorDir sim;
+  sim.dir.write("empty.bin", "");
+  PrimaryAirports a = sim.airports;
+  Centres c = sim.centres;
+  const TransferResult r = import_tables_from(sim.dir / "empty.bin", a, c);
+  EXPECT_EQ(r.result, -1);
+  EXPECT_EQ(r.message, message_import_failed);
+  EXPECT_EQ(std::memcmp(&a, &sim.airports, sizeof a), 0);
 }

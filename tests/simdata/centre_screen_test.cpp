@@ -94,6 +94,19 @@ TEST_F(CentreScreen, AcceptStoresAirportAreaAndSectorsOfTheRowsCentre) {
   }
 }
 
+// An edge typed beyond what the 16-bit grid value holds is refused; one the record holds beyond
+// the grid bias stays as it stands when the form is accepted.
+TEST_F(CentreScreen, EdgesTakeWhatTheRecordHolds) {
+  tables.centres[0].min_north = -20000;  // shown as 61920
+  tables.centres[0].max_north = 20000;   // shown as 36384
+  before = tables.centres;
+  EXPECT_EQ(run(to_row(1) + "Tab Tab \"49152\" F10"), kit::kCompletionAbandoned);
+  EXPECT_TRUE(shown("between 0 and 49151"));
+  EXPECT_EQ(run(to_row(1) + "Tab Tab \"49151\" F10"), kit::kCompletionChanged);
+  EXPECT_EQ(tables.centres[1].min_north, 32767);
+  EXPECT_TRUE(same(0)) << "the stored edges of centre 0 were accepted as they stand";
+}
+
 TEST_F(CentreScreen, AbandonedFormsChangeNothing) {
   // The sub-form left with Esc, then the editor.
   const std::string script = to_row(3) + "\"A\" Tab Enter \"17000\" Esc Tab \"17000\" Esc";

@@ -61,6 +61,39 @@ constexpr const char* kToFrequency1 = "Tab Tab Tab Tab Tab Tab Tab Tab Tab ";
 constexpr const char* kToRunways = "Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab ";
 constexpr const char* kToNames = "Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab ";
 
+// A typed value the record cannot hold is refused with the field's range instead of being
+// held at the record's limit or encoded wrongly; the airport stays as it was. The accepted
+// limits store the record's extremes.
+TEST_F(PrimaryScreen, ValuesTheRecordCannotHoldAreRefused) {
+  const struct {
+    const char* field;  // Tabs from the code
+    const char* typed;
+    bool refused;
+    const char* range;
+  } cases[] = {
+      {"Tab Tab Tab ", "99999", true, "between -16384 and 49152"},
+      {"Tab Tab Tab Tab ", "-16385", true, "between -16384 and 49152"},
+      {"Tab Tab Tab ", "49152", false, ""},
+      {"Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab ", "18000", true, "between 10000 and 17999"},
+      {"Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab ", "17999", false, ""},
+  };
+  for (const auto& c : cases) {
+    tables.airports = original;
+    tables.selected_airport = 0;
+    screens.clear();
+    const int result = run(std::string("Enter ") + c.field + "\"" + c.typed + "\" F10");
+    EXPECT_EQ(result, c.refused ? -2 : 0) << c.typed;
+    if (c.refused) {
+      EXPECT_TRUE(same(tables.airports[0], original[0])) << c.typed;
+      EXPECT_TRUE(shown(c.range)) << c.typed;
+    }
+  }
+  EXPECT_EQ(tables.airports[0].frequency_1, encode_frequency(17999));
+  tables.airports = original;
+  run(std::string("Enter Tab Tab Tab \"49152\" F10"));
+  EXPECT_EQ(tables.airports[0].first_position.north, 0x7FFFFFFF);
+}
+
 TEST_F(PrimaryScreen, AcceptStoresTheEditsAndKeepsTheRest) {
   tables.selected_airport = 1;
   const int result =
@@ -71,8 +104,7 @@ TEST_F(PrimaryScreen, AcceptStoresTheEditsAndKeepsTheRest) {
   PrimaryAirport expected = original[3];
   zavtest::set_text(expected.name, sizeof expected.name, "Harbour");
   expected.frequency_1 = encode_frequency(11850);
-  // The form shows positions as floats: the 7/65536 below their precision are lost.
-  expected.second_position.north = (-2100 - 3) * 65536;
+  // The positions, shown as floats without the 7/65536 below their precision, stay as stored.
   EXPECT_TRUE(same(tables.airports[3], expected))
       << tables.airports[3].name << " " << tables.airports[3].second_position.heading;
   for (int k = 0; k < primary_airport_count; ++k) {

@@ -1,7 +1,11 @@
 // The scenery walker on small programs, and the lookup over a scenery directory.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "common/le.hpp"
+#include "common/sysio.hpp"
 #include "simdata/scenery.hpp"
 #include "simdata/scenery_writer.hpp"
 #include "support/tempdir.hpp"
@@ -281,6 +285,35 @@ TEST(SceneryLookup, UnknownInstructionAfterASetterGivesNoValueAndTheNextFileIsTr
   int err = 0;
   EXPECT_EQ(walk(set_then_unknown, 0, 0, {}, &err), scenery_no_value);
   EXPECT_EQ(err, scenery_error_bad_block);
+}
+
+// Lookups keep "scenery.dat", the scenery directory's listing and the files' bytes: a repeated
+// lookup opens, reads and lists nothing, and every change to any of them is seen by the next.
+TEST(SceneryLookup, KeepsWhatItReadUntilItChanges) {
+  SceneryDir s;
+  s.file("A.SCN", setter_program(182));
+  const auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(60)); };
+  settle();
+  EXPECT_DOUBLE_EQ(s.lookup.lookup_variation(16384, 16384), -1.0);
+  sysio::arm(std::nullopt);
+  EXPECT_DOUBLE_EQ(s.lookup.lookup_variation(16384, 16384), -1.0);
+  EXPECT_EQ(sysio::count(sysio::Op::open), 0);
+  EXPECT_EQ(sysio::count(sysio::Op::read), 0);
+  EXPECT_EQ(sysio::count(sysio::Op::scan), 0);
+
+  s.file("A.SCN", setter_program(364));  // the same size, written in place
+  EXPECT_DOUBLE_EQ(s.lookup.lookup_variation(16384, 16384), -2.0) << "a file rewritten";
+  settle();
+  EXPECT_DOUBLE_EQ(s.lookup.lookup_variation(16384, 16384), -2.0);
+  std::filesystem::remove(s.dir / "SCENERY/A.SCN");
+  s.file("B.SCN", setter_program(546));
+  EXPECT_DOUBLE_EQ(s.lookup.lookup_variation(16384, 16384), -3.0) << "the directory changed";
+  settle();
+  EXPECT_DOUBLE_EQ(s.lookup.lookup_variation(16384, 16384), -3.0);
+  std::filesystem::create_directory(s.dir / "OTHER");
+  s.dir.write("OTHER/C.SCN", make_scenery_file(setter_program(728).bytes));
+  s.dir.write("scenery.dat", "OTHER\\*.SCN\r\n3\r\n");
+  EXPECT_DOUBLE_EQ(s.lookup.lookup_variation(16384, 16384), -4.0) << "scenery.dat names another folder";
 }
 
 TEST(SceneryLookup, BasePathWithADriveAndAnyNumberOfFolders) {

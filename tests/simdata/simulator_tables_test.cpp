@@ -2,7 +2,10 @@
 // into the string file.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "common/le.hpp"
+#include "common/sysio.hpp"
 #include "sample_tables.hpp"
 #include "simdata/frequency.hpp"
 #include "simdata/simulator_tables.hpp"
@@ -59,6 +62,16 @@ TEST(SimulatorTables, OpenReadsEveryAirportAndCentreOfEachBuild) {
   }
 }
 
+// Start-up reads each file once, whole: the header, then one image of each file that every
+// table is taken from.
+TEST(SimulatorTables, OpenReadsEachFileOnce) {
+  SimulatorDir sim(2);
+  SimulatorTables t(sim.dir.path());
+  sysio::arm(std::nullopt);
+  ASSERT_EQ(t.open_simulator_tables(), 0);
+  EXPECT_EQ(sysio::count(sysio::Op::read), 3);
+}
+
 TEST(SimulatorTables, OpenFailures) {
   {
     SimulatorDir sim;
@@ -93,6 +106,24 @@ TEST(SimulatorTables, OpenFailures) {
     EXPECT_EQ(sim.file("ZAV.EXE"), exe);
     EXPECT_EQ(sim.file("FOREIGN.ZAV"), sim.foreign);
   }
+}
+
+TEST(SimulatorTables, AFileThatCannotBeReadInFullLeavesTheTablesUnusable) {
+  SimulatorDir sim;
+  sysio::arm(std::nullopt);
+  ASSERT_EQ(SimulatorTables(sim.dir.path()).open_simulator_tables(), 0);
+  const long reads = sysio::count(sysio::Op::read);
+  ASSERT_GT(reads, 2);
+  for (long n = 1; n <= reads; ++n) {
+    SimulatorTables t(sim.dir.path());
+    sysio::arm(sysio::Fault{sysio::Op::read, n, EIO});
+    EXPECT_NE(t.open_simulator_tables(), 0) << "read " << n;
+    sysio::arm(std::nullopt);
+    EXPECT_FALSE(t.available()) << "read " << n;
+    EXPECT_NE(t.save_simulator_tables(), 0);
+  }
+  EXPECT_EQ(sim.file("ZAV.EXE"), sim.exe);
+  EXPECT_EQ(sim.file("FOREIGN.ZAV"), sim.foreign);
 }
 
 TEST(SimulatorTables, SavingWithoutChangesKeepsTheExecutableByteForByte) {

@@ -2,12 +2,14 @@
 // with its file and record and makes the exit status 1.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "common/le.hpp"
+#include "simdata/simulator_tables.hpp"
 #include "support/tempdir.hpp"
 #include "support/zavtool_run.hpp"
 
@@ -154,3 +156,38 @@ TEST(ZavtoolCheck, SeededFaultsAreReportedWithFileAndRecord) {
 }
 
 }  // namespace
+
+// Airport codes of bytes 0x80-0xFF (code page 437 letters and lines) come out as the screen shows
+// them, in valid JSON, from check, route and tables alike.
+TEST(ZavtoolJson, CodesOutsideAsciiAreShownAsCodePage437InUtf8) {
+  zavtest::TempDir base;
+  std::string out;
+  ASSERT_EQ(zavtool("demo " + (base / "d").string(), out), 0) << out;
+  std::string db = base.read("d/airport.zav");
+  const std::size_t second = db.find("\r\n") + 2, third = db.find("\r\n", second) + 2;
+  db.replace(second, 3, "\x80\xC9\xFF");  // Ç ╔ and the no-break space
+  db.replace(third, 3, "\x80\xC9\xFF");   // the same code twice: a problem that quotes it
+  base.write("d/airport.zav", db);
+  const std::string dir = (base / "d").string();
+
+  ASSERT_EQ(zavtool("check " + dir + " --json", out), 1) << out;
+  const auto report = nlohmann::json::parse(out);  // throws on invalid UTF-8
+  EXPECT_NE(report.dump().find("code \u00c7\u2554\u00a0 is also the code of"), std::string::npos)
+      << out;
+
+  const std::string commands[] = {"route 0 1 --json",
+                                  "navlog 0 1 --type B737 --payload 30000 --json"};
+  for (const std::string& cmd : commands) {
+    ASSERT_EQ(zavtool(cmd + " --dir " + dir, out), 0) << cmd << ": " << out;
+    EXPECT_EQ(nlohmann::json::parse(out)["destination"]["code"], "\u00c7\u2554\u00a0") << cmd;
+  }
+
+  {
+    zav::SimulatorTables t(base / "d");
+    ASSERT_EQ(t.open_simulator_tables(), 0);
+    std::memcpy(t.airports[0].code, "\x80\xC9\xFF", 4);
+    ASSERT_EQ(t.save_simulator_tables(), 0);
+  }
+  ASSERT_EQ(zavtool("tables --json --dir " + dir, out), 0) << out;
+  EXPECT_EQ(nlohmann::json::parse(out)["airports"][0]["code"], "\u00c7\u2554\u00a0");
+}

@@ -10,6 +10,7 @@
 
 #include "simdata/sample_tables.hpp"
 #include "simdata/scenery_writer.hpp"
+#include "simdata/simulator_tables.hpp"
 
 namespace {
 
@@ -102,4 +103,25 @@ TEST(ZavtoolVariation, DegreesOnStandardOutputErrorsOnStandardError) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "0.0000\n");
   EXPECT_NE(d.read("err.txt").find("(81)"), std::string::npos);
+}
+
+TEST(ZavtoolRestoreExecutable, PutsBackTheKeptCopyAndKeepsIt) {
+  zavtest::SimulatorDir sim;
+  const std::string dir = sim.dir.path().string();
+  ToolRun r = zavtool("restore-executable --dir " + dir, "&1");
+  EXPECT_EQ(r.status, 1) << "nothing kept yet";
+  EXPECT_NE(r.out.find("ZAVEXE.ORG"), std::string::npos) << r.out;
+
+  {
+    zav::SimulatorTables t(sim.dir.path());
+    ASSERT_EQ(t.open_simulator_tables(), 0);
+    t.airports[4].height = 1234;
+    ASSERT_EQ(t.save_simulator_tables(), 0);
+  }
+  ASSERT_NE(sim.file("ZAV.EXE"), sim.exe);
+  r = zavtool("restore-executable --dir " + dir, "&1");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(sim.file("ZAV.EXE"), sim.exe);
+  EXPECT_EQ(sim.file("zavexe.org"), sim.exe);
+  EXPECT_EQ(sim.dir.names(), (std::vector<std::string>{"FOREIGN.ZAV", "ZAV.EXE", "zavexe.org"}));
 }

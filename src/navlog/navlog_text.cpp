@@ -1,0 +1,81 @@
+// Cells and lines of the navigation log.
+#include "navlog/navlog_text.hpp"
+
+#include <cstdio>
+
+namespace zav {
+
+const std::array<NavLogColumn, navlog_columns> navlog_layout = {{{0, 5, false},
+                                                                 {6, 5, false},
+                                                                 {12, 7, false},
+                                                                 {20, 6, false},
+                                                                 {27, 3, true},
+                                                                 {31, 3, true},
+                                                                 {35, 7, false},
+                                                                 {43, 3, true},
+                                                                 {47, 3, true},
+                                                                 {51, 3, true},
+                                                                 {55, 4, true},
+                                                                 {60, 5, true},
+                                                                 {66, 5, true},
+                                                                 {72, 6, true}}};
+
+namespace {
+
+std::string fit(std::string s, const NavLogColumn& c) {
+  if (int(s.size()) > c.width) s.resize(std::size_t(c.width));
+  const std::string pad(std::size_t(c.width) - s.size(), ' ');
+  return c.right ? pad + s : s;
+}
+
+std::string printf_text(const char* fmt, int a, int b = 0) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, fmt, a, b);
+  return buf;
+}
+
+std::string point(const std::string& name, NavPoint kind, const NavLogWords& w) {
+  if (kind == NavPoint::top_of_climb) return w.top_of_climb;
+  if (kind == NavPoint::top_of_descent) return w.top_of_descent;
+  return name;
+}
+
+}  // namespace
+
+std::string navlog_hours_minutes(int minutes) {
+  return printf_text("%d:%02d", minutes / 60, minutes % 60);
+}
+
+std::array<std::string, navlog_columns> navlog_cells(const NavLogRow& r, const NavLogWords& w) {
+  const std::array<std::string, navlog_columns> raw = {
+      point(r.from, r.from_kind, w),
+      point(r.to, r.to_kind, w),
+      r.airway,
+      r.frequency ? printf_text("%d.%02d", r.frequency / 100, r.frequency % 100) : "",
+      printf_text("%03d", r.true_course),
+      printf_text("%03d", r.magnetic_course),
+      r.wind_speed ? printf_text("%03d/%d", r.wind_from, r.wind_speed) : w.calm,
+      printf_text("%+d", r.correction),
+      printf_text("%03d", r.heading),
+      printf_text("%d", r.ground_speed),
+      printf_text("%d", r.distance),
+      navlog_hours_minutes(r.minutes),
+      navlog_hours_minutes(r.elapsed),
+      printf_text("%d", r.fuel_remaining)};
+  std::array<std::string, navlog_columns> cells;
+  for (int i = 0; i < navlog_columns; ++i) cells[std::size_t(i)] = fit(raw[std::size_t(i)], navlog_layout[std::size_t(i)]);
+  return cells;
+}
+
+std::string navlog_line(const std::array<std::string, navlog_columns>& cells) {
+  std::string line;
+  for (int i = 0; i < navlog_columns; ++i) {
+    const NavLogColumn& c = navlog_layout[std::size_t(i)];
+    if (int(line.size()) < c.start) line.resize(std::size_t(c.start), ' ');
+    line += cells[std::size_t(i)];
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
+}  // namespace zav

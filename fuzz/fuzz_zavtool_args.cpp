@@ -28,11 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   app.set_version_flag("-V,--version", "zavtool fuzz");
   zavtool::register_plan(app);
   zavtool::register_route(app);
+  zavtool::register_navlog(app);
   zavtool::register_convert(app);
   zavtool::register_variation(app);
   zavtool::register_tables(app);
   zavtool::register_demo(app);
   zavtool::register_check(app);
+  zavtool::register_restore(app);
   // Runs once the line is parsed, before any command: only plan goes on.
   app.parse_complete_callback([&app] {
     for (const CLI::App* sub : app.get_subcommands())

@@ -1,8 +1,8 @@
 // The "compare" screen: the comparison's cells as text in a browsed table.
 #include "careers/compare_screen.hpp"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 

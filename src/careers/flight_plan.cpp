@@ -3,6 +3,7 @@
 // multiplications by their double reciprocals, truncation where a value becomes an integer.
 #include "careers/flight_plan.hpp"
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -46,7 +47,8 @@ std::optional<std::int32_t> compute_flight_plan(int type, int distance, int cour
                                                 const WeatherBlock& route_weather,
                                                 FlightPlanResult& out,
                                                 std::string_view departure_text,
-                                                std::string_view destination_text, bool limit300) {
+                                                std::string_view destination_text, bool limit300,
+                                                long* cruise_minutes) {
   std::memset(&out, 0, sizeof out);
   if (!valid_level(type, level)) return std::nullopt;
   const AircraftPerformance& p = *aircraft_performance(type);
@@ -120,6 +122,7 @@ std::optional<std::int32_t> compute_flight_plan(int type, int distance, int cour
   const LD ff = sf * std::sqrt(static_cast<LD>(mw) / p.reference_weight);
   const LD cmin = (b - d0) / g;
   const std::int16_t m = std::int16_t(trunc32(cmin));
+  if (cruise_minutes) *cruise_minutes = cmin < LD(LONG_MAX) ? long(cmin) : LONG_MAX;
 
   if (f <= 150) {
     const int flow = f <= 100 ? p.low_level_flow : p.flow_fl150 + 20 * (150 - f);
@@ -165,10 +168,11 @@ std::optional<std::int32_t> compute_flight_plan(int type, int distance, int cour
 }
 
 std::optional<std::int32_t> compute_flight_plan(const FlightPlanRequest& req, int level,
-                                                bool limit300, FlightPlanResult& out) {
+                                                bool limit300, FlightPlanResult& out,
+                                                long* cruise_minutes) {
   return compute_flight_plan(req.aircraft_type, req.distance, req.course, req.payload_lb, level,
                              req.route_weather, out, fixed_text(req.departure_text),
-                             fixed_text(req.destination_text), limit300);
+                             fixed_text(req.destination_text), limit300, cruise_minutes);
 }
 
 void request_from_assignment(const CareerRecord& rec, FlightPlanRequest& req) {

@@ -95,10 +95,16 @@ std::optional<std::int32_t> compute_flight_plan(int type, int distance, int cour
                                                 const WeatherBlock& route_weather,
                                                 FlightPlanResult& out,
                                                 std::string_view departure_text,
-                                                std::string_view destination_text, bool limit300);
+                                                std::string_view destination_text, bool limit300,
+                                                long* cruise_minutes = nullptr);
 // The same for a request's trip.
 std::optional<std::int32_t> compute_flight_plan(const FlightPlanRequest& req, int level,
-                                                bool limit300, FlightPlanResult& out);
+                                                bool limit300, FlightPlanResult& out,
+                                                long* cruise_minutes = nullptr);
+
+// The most cruise minutes a plan's 16-bit time holds. `cruise_minutes` above receives the
+// minutes before they are put into it, so a caller can refuse a plan that would not fit.
+inline constexpr long kCruiseMinutesMax = 32767;
 
 // The request of an assignment (command 30): airports, type, payload in pounds and en-route
 // weather; distance and course 0, the texts left as they are.

@@ -22,6 +22,17 @@ std::optional<LevelSearch> search_best_level(const FlightPlanRequest& req) {
   return s;
 }
 
+bool plan_too_long(const FlightPlanRequest& req) {
+  const int top = highest_level(req.aircraft_type);
+  for (bool limit300 : {false, true})
+    for (int f = lowest_level; top != 0 && f <= top; f += level_step) {
+      FlightPlanResult r;
+      long minutes = 0;
+      if (compute_flight_plan(req, f, limit300, r, &minutes) && minutes > kCruiseMinutesMax) return true;
+    }
+  return false;
+}
+
 std::vector<FlightPlanResult> plans_for_all_levels(const FlightPlanRequest& req, bool limit300) {
   std::vector<FlightPlanResult> out;
   const int top = highest_level(req.aircraft_type);

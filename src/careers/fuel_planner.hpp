@@ -25,6 +25,10 @@ struct LevelSearch {
 // outside 0-4.
 std::optional<LevelSearch> search_best_level(const FlightPlanRequest& req);
 
+// True when the cruise of some level of the trip (with the 300-knot limit on or off) takes more
+// minutes than a plan's time holds: such a trip is refused, never shown with a wrapped time.
+bool plan_too_long(const FlightPlanRequest& req);
+
 // The plans of every level of the type, lowest first (empty for a type outside 0-4).
 std::vector<FlightPlanResult> plans_for_all_levels(const FlightPlanRequest& req, bool limit300);
 

@@ -17,6 +17,8 @@ namespace {
 inline constexpr int no_valid_type_message = 200;
 inline constexpr int title_limit_on = 210;
 inline constexpr int title_limit_off = 211;
+inline constexpr int distance_doubtful_message = 365;
+inline constexpr int flight_too_long_message = 366;
 
 // The window title tells the state of the 300-knot switch, which the plan record cannot show.
 // Without the messages the form's own title stays.
@@ -28,12 +30,20 @@ void show_switch(kit::Form* form, const std::string& form_title, bool limit300) 
 }  // namespace
 
 int plan_fuel(const FlightPlanRequest& req, std::string_view print_destination, bool form_feed,
-              bool* limit300) {
+              bool* limit300, bool distance_doubtful) {
   std::optional<FuelPlanState> st = start_fuel_plan(req);
   if (!st) {
     kit::MessageError(no_valid_type_message, kit::kCentre, kit::kCentre);
     return 0;
   }
+  if (plan_too_long(req)) {
+    kit::MessageError(flight_too_long_message, kit::kCentre, kit::kCentre,
+                      {int(req.distance), int(kCruiseMinutesMax)});
+    return 0;
+  }
+  if (distance_doubtful)
+    kit::MessageBox(-1, 1, kit::kCentre, kit::kCentre, 0, distance_doubtful_message,
+                    {int(req.distance)});
   kit::Form* form = kit::FormLoad(kit::KitLibrary(), "fuel");
   if (!form || kit::FormDataSize(form) != int(sizeof(FlightPlanResult))) {
     kit::FormFree(form);

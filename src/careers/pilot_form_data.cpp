@@ -132,15 +132,14 @@ void form_to_summary(const ResultsFormData& form, CareerSummary& summary) {
   const int additional = std::min<int>(form.additional_rows, kAdditionalRows);
   // `summary` still holds what the form was filled from: counts the form shows capped, and flag
   // bits it does not show, stay as stored while what is shown for them is unchanged.
-  summary.current_assignment = kept_value(summary.current_assignment, assignments,
-                                          shown_assignment_rows,
-                                          [](int rows) { return std::int16_t(rows + 1); });
+  summary.current_assignment =
+      kept_value(summary.current_assignment, assignments, shown_assignment_rows,
+                 [](int rows) { return std::int16_t(rows + 1); });
   for (int i = 0; i < assignments; ++i) {
     const ResultRow r = form.assignment[i];
     summary.results[i] = {std::int8_t(r.a), std::int8_t(r.b), std::int8_t(r.c)};
   }
-  summary.additional_count = kept_value(summary.additional_count, additional,
-                                        shown_additional_rows,
+  summary.additional_count = kept_value(summary.additional_count, additional, shown_additional_rows,
                                         [](int rows) { return std::int16_t(rows); });
   for (int j = 0; j < additional; ++j) {
     const ResultRow r = form.additional[j];
@@ -151,9 +150,9 @@ void form_to_summary(const ResultsFormData& form, CareerSummary& summary) {
   std::uint8_t flags = 0;
   for (int k = 0; k < 4; ++k)
     if (form.flag[k]) flags |= std::uint8_t(1 << k);
-  summary.flags = kept_value(summary.flags, flags,
-                             [](std::uint8_t stored) { return std::uint8_t(stored & 0x0F); },
-                             [](std::uint8_t shown) { return shown; });
+  summary.flags = kept_value(
+      summary.flags, flags, [](std::uint8_t stored) { return std::uint8_t(stored & 0x0F); },
+      [](std::uint8_t shown) { return shown; });
   summary.value14 = std::int8_t(form.value14);
   summary.value12 = form.value12;
 }
@@ -182,6 +181,5 @@ void set_result_averages(ResultsFormData& form, const bool* assignment_marks,
   form.all = all.averages();
   form.additional_average = extra.averages();
 }
-
 
 }  // namespace zav

@@ -11,12 +11,14 @@ PlanComparison compare_plans(const FlightPlanRequest& request) {
     FlightPlanRequest req = request;
     req.aircraft_type = std::int16_t(type);
     for (const FlightPlanResult& p : plans_for_all_levels(req, false)) {
-      ComparisonCell& cell = c.cells[std::size_t(type)][std::size_t((p.level - lowest_level) / level_step)];
+      ComparisonCell& cell =
+          c.cells[std::size_t(type)][std::size_t((p.level - lowest_level) / level_step)];
       cell.flyable = true;
       cell.total_fuel = p.total_fuel;
       cell.minutes = p.total_time.hours * 60 + p.total_time.minutes;
     }
-    if (const auto best = search_best_level(req)) c.best_level[std::size_t(type)] = best->best.level;
+    if (const auto best = search_best_level(req))
+      c.best_level[std::size_t(type)] = best->best.level;
   }
   return c;
 }

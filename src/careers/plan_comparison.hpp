@@ -12,7 +12,7 @@ namespace zav {
 struct ComparisonCell {
   bool flyable = false;  // the level is one the type can cruise at
   std::int32_t total_fuel = 0;
-  int minutes = 0;       // block time
+  int minutes = 0;  // block time
 };
 
 struct PlanComparison {

@@ -90,8 +90,8 @@ int weather_from_form(const WeatherFormData& form, int condition, WeatherBlock& 
   // `block` still holds what the panel was filled from: what the panel shows unchanged is kept.
   block.pressure = kept_value(block.pressure, form.pressure_inhg, pressure_to_inhg,
                               pressure_from_inhg, same_pressure);
-  block.temperature = kept_value(block.temperature, form.temperature_f,
-                                 temperature_to_fahrenheit, temperature_from_fahrenheit);
+  block.temperature = kept_value(block.temperature, form.temperature_f, temperature_to_fahrenheit,
+                                 temperature_from_fahrenheit);
   if (condition >= 0) block.condition = std::int16_t(condition);
   block.altitude_b = kept_metres(block.altitude_b, form.altitude_b_ft);
   block.altitude_a = kept_metres(block.altitude_a, form.altitude_a_ft);

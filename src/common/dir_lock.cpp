@@ -73,8 +73,8 @@ DirectoryLock::Attempt DirectoryLock::acquire(const fs::path& dir, std::string_v
       a.error = "cannot lock " + path.string() + ": " + std::strerror(err);
       return a;
     }
-    struct stat held {
-    }, named{};
+    struct stat held = {};
+    struct stat named = {};
     if (::fstat(fd, &held) != 0 || ::stat(path.c_str(), &named) != 0 ||
         held.st_ino != named.st_ino || held.st_dev != named.st_dev) {
       ::close(fd);

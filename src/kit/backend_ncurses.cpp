@@ -186,15 +186,15 @@ class NcursesBackend : public Backend {
   void SetColours(const ColourSets& sets) override {
     sets_ = sets;
     pairs_.clear();
+    pair_of_.clear();
+    next_pair_ = 1;
     if (mono_) return;
-    int next = 1;
+    // Roles of the same colours share a pair, so every set gets its colours also on a terminal
+    // with few pairs.
     for (auto& [n, set] : sets_.sets)
-      for (int r = 0; r < kRoleCount && next < COLOR_PAIRS; ++r) {
+      for (int r = 0; r < kRoleCount; ++r) {
         const Colour& c = set.role[r];
-        int fg = c.fg, bg = c.bg;
-        if (c.bold && COLORS >= 16) fg += 8;
-        init_pair(short(next), short(fg), short(bg));
-        pairs_[n * 32 + r] = next++;
+        if (const short p = PairOf(Foreground(c), short(c.bg))) pairs_[n * 32 + r] = p;
       }
   }
 
@@ -205,6 +205,7 @@ class NcursesBackend : public Backend {
       attr_t attr = A_NORMAL;
       short pair = 0;
       Style(c, attr, pair);
+      Blend(row, col + i, c, attr, pair);
       if (!utf8_) {
         // Without UTF-8 the frames and shades come from the terminal's line-drawing set, and
         // other characters outside ASCII show as "?"; nothing is left blank.
@@ -365,6 +366,49 @@ class NcursesBackend : public Backend {
     }
   }
 
+  static short Foreground(const Colour& c) { return short(c.fg + (c.bold && COLORS >= 16 ? 8 : 0)); }
+
+  // One colour pair for each combination of colours, made on first use; 0 when none is left.
+  short PairOf(short fg, short bg) {
+    const int key = fg * 256 + bg;
+    if (auto it = pair_of_.find(key); it != pair_of_.end()) return short(it->second);
+    if (next_pair_ >= COLOR_PAIRS) return 0;
+    init_pair(short(next_pair_), fg, bg);
+    pair_of_[key] = next_pair_;
+    return short(next_pair_++);
+  }
+
+  // A blank shows only its background, so it takes the foreground and intensity of the cell to
+  // its left: the terminal then gets a colour change between them instead of a full reset of
+  // the attributes and both colours, which is most of the bytes of a redrawn row. Field cells
+  // keep their own: the cursor stands there, and a block cursor shows the foreground.
+  void Blend(int row, int col, const Cell& c, attr_t& attr, short& pair) {
+    if (row < 0 || row >= kRows || col < 0 || col >= kCols) return;
+    Look look{attr, -1, -1};
+    if (!mono_) {
+      auto s = sets_.sets.find(c.set);
+      if (s == sets_.sets.end()) s = sets_.sets.find(1);
+      if (s != sets_.sets.end()) {
+        look.fg = Foreground(s->second.role[int(c.role)]);
+        look.bg = short(s->second.role[int(c.role)].bg);
+      }
+    }
+    const bool blank = c.ch == ' ' || c.ch == 0;
+    if (blank && col > 0 && look.fg >= 0 && c.role != Role::Field && c.role != Role::ActiveField &&
+        !(attr & (A_REVERSE | A_UNDERLINE))) {
+      const Look& left = shown_[row][col - 1];
+      if (left.fg >= 0) {
+        const attr_t blended = (attr & ~attr_t(A_BOLD | A_DIM)) | (left.attr & (A_BOLD | A_DIM));
+        if (const short p = PairOf(left.fg, look.bg)) {
+          look = {blended, left.fg, look.bg};
+          attr = blended;
+          pair = p;
+        }
+      }
+    }
+    shown_[row][col] = look;
+  }
+
   void Style(const Cell& c, attr_t& attr, short& pair) {
     Role r = c.role;
     if (mono_) {
@@ -463,6 +507,14 @@ class NcursesBackend : public Backend {
   int top_ = 0, left_ = 0;  // where the 80 x 25 screen sits in a larger terminal
   ColourSets sets_;
   std::map<int, int> pairs_;
+  std::map<int, int> pair_of_;  // fg * 256 + bg -> colour pair
+  int next_pair_ = 1;
+  // What each cell was last drawn with: attributes and colours (-1 without colour).
+  struct Look {
+    attr_t attr = A_NORMAL;
+    short fg = -1, bg = -1;
+  };
+  Look shown_[kRows][kCols];
 };
 
 void RestoreActive() {

@@ -21,7 +21,9 @@ int norm360(long v) {
   return int(v < 0 ? v + 360 : v);
 }
 
-int minutes_of(const FormTime& t) { return t.hours * 60 + t.minutes; }
+int minutes_of(const FormTime& t) {
+  return t.hours * 60 + t.minutes;
+}
 
 std::string point_name(const RouteLeg& r) {
   std::string s(r.point, strnlen(r.point, sizeof r.point));
@@ -41,8 +43,8 @@ const WindLayer* wind_at(const WeatherBlock& w, int level) {
 
 // One stretch of the route between two cuts (route points, top of climb, top of descent).
 struct Piece {
-  int leg = 0;        // row of the route table the piece lies on
-  double start = 0;   // nm from the departure
+  int leg = 0;       // row of the route table the piece lies on
+  double start = 0;  // nm from the departure
   double end = 0;
   NavPoint from_kind = NavPoint::route, to_kind = NavPoint::route;
   int segment = 0;    // 0 departure and climb, 1 cruise, 2 descent and approach
@@ -116,7 +118,8 @@ NavigationLog navigation_log(const RouteLegTable& route, const FlightPlanRequest
   for (int i = 0; i + 1 < rows; ++i) {
     std::vector<std::pair<double, NavPoint>> cuts;
     if (toc > at[i] && toc < at[i + 1]) cuts.push_back({toc, NavPoint::top_of_climb});
-    if (tod > at[i] && tod < at[i + 1] && tod >= toc) cuts.push_back({tod, NavPoint::top_of_descent});
+    if (tod > at[i] && tod < at[i + 1] && tod >= toc)
+      cuts.push_back({tod, NavPoint::top_of_descent});
     double start = at[i];
     NavPoint from = pieces.empty() ? NavPoint::route : pieces.back().to_kind;
     for (std::size_t c = 0; c <= cuts.size(); ++c) {
@@ -137,9 +140,9 @@ NavigationLog navigation_log(const RouteLegTable& route, const FlightPlanRequest
       minutes_of(plan.time[0]) + minutes_of(plan.time[1]) + minutes_of(plan.time[2]),
       minutes_of(plan.time[3]),
       minutes_of(plan.time[4]) + minutes_of(plan.time[5]) + minutes_of(plan.time[6])};
-  const std::int64_t phase_fuel[3] = {
-      std::int64_t(plan.fuel[0]) + plan.fuel[1] + plan.fuel[2], plan.fuel[3],
-      std::int64_t(plan.fuel[4]) + plan.fuel[5] + plan.fuel[6]};
+  const std::int64_t phase_fuel[3] = {std::int64_t(plan.fuel[0]) + plan.fuel[1] + plan.fuel[2],
+                                      plan.fuel[3],
+                                      std::int64_t(plan.fuel[4]) + plan.fuel[5] + plan.fuel[6]};
 
   // Each piece's level, wind and wind triangle.
   auto level_at = [&](double x) {

@@ -40,33 +40,33 @@ WindEffect wind_effect(int course, int airspeed, int wind_from, int wind_speed);
 enum class NavPoint { route, top_of_climb, top_of_descent };
 
 struct NavLogRow {
-  std::string from, to;      // point names; empty for a top of climb or descent
+  std::string from, to;  // point names; empty for a top of climb or descent
   NavPoint from_kind = NavPoint::route, to_kind = NavPoint::route;
-  std::string airway;        // the group the leg belongs to
+  std::string airway;           // the group the leg belongs to
   std::uint16_t frequency = 0;  // of the aid at the leg's end, 0 when none
   int true_course = 0;
   int magnetic_course = 0;
-  double variation = 0;      // at the leg's midpoint
-  int level = 0;             // FL at the leg's midpoint (climb and descent taken as straight)
+  double variation = 0;  // at the leg's midpoint
+  int level = 0;         // FL at the leg's midpoint (climb and descent taken as straight)
   int wind_from = 0, wind_speed = 0;  // the wind layer at that level; speed 0 when none
-  int correction = 0;        // wind-correction angle
-  int heading = 0;           // magnetic heading to fly
-  int airspeed = 0;          // true airspeed
+  int correction = 0;                 // wind-correction angle
+  int heading = 0;                    // magnetic heading to fly
+  int airspeed = 0;                   // true airspeed
   int ground_speed = 0;
-  int distance = 0;          // nm, whole (the shown legs add up to the trip)
-  int minutes = 0;           // leg time
-  int elapsed = 0;           // minutes from the start of the take-off to the leg's end
+  int distance = 0;                 // nm, whole (the shown legs add up to the trip)
+  int minutes = 0;                  // leg time
+  int elapsed = 0;                  // minutes from the start of the take-off to the leg's end
   std::int32_t fuel_used = 0;       // lb on the leg
   std::int32_t fuel_remaining = 0;  // lb at the leg's end
 };
 
 struct NavigationLog {
   std::vector<NavLogRow> rows;
-  int distance = 0;               // nm
-  int minutes = 0;                // equals the plan's total time
-  std::int32_t fuel_start = 0;    // the plan's total fuel (trip and reserve)
-  std::int32_t fuel_burn = 0;     // phases 1-7
-  std::int32_t fuel_end = 0;      // what is left at the destination: the reserve
+  int distance = 0;             // nm
+  int minutes = 0;              // equals the plan's total time
+  std::int32_t fuel_start = 0;  // the plan's total fuel (trip and reserve)
+  std::int32_t fuel_burn = 0;   // phases 1-7
+  std::int32_t fuel_end = 0;    // what is left at the destination: the reserve
   NavProfile profile;
 };
 

@@ -31,7 +31,7 @@ std::string title_of(const FlightPlanResult& plan) {
 std::string summary_of(const NavigationLog& log) {
   return kit::FormatText(kit::MessageText(kSummary),
                          {long(log.fuel_start), double(log.profile.top_of_climb),
-                          double(log.distance) - log.profile.top_of_descent});
+                          double(log.distance - log.profile.top_of_descent)});
 }
 
 std::string totals_of(const NavigationLog& log) {

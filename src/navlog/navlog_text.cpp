@@ -63,7 +63,8 @@ std::array<std::string, navlog_columns> navlog_cells(const NavLogRow& r, const N
       navlog_hours_minutes(r.elapsed),
       printf_text("%d", r.fuel_remaining)};
   std::array<std::string, navlog_columns> cells;
-  for (int i = 0; i < navlog_columns; ++i) cells[std::size_t(i)] = fit(raw[std::size_t(i)], navlog_layout[std::size_t(i)]);
+  for (int i = 0; i < navlog_columns; ++i)
+    cells[std::size_t(i)] = fit(raw[std::size_t(i)], navlog_layout[std::size_t(i)]);
   return cells;
 }
 

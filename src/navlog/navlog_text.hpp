@@ -27,7 +27,8 @@ extern const std::array<NavLogColumn, navlog_columns> navlog_layout;
 
 // The row's cells, each already aligned within its width: courses and headings with three
 // digits, the correction signed, times as h:mm.
-std::array<std::string, navlog_columns> navlog_cells(const NavLogRow& row, const NavLogWords& words);
+std::array<std::string, navlog_columns> navlog_cells(const NavLogRow& row,
+                                                     const NavLogWords& words);
 // The cells at their columns, trailing blanks dropped.
 std::string navlog_line(const std::array<std::string, navlog_columns>& cells);
 

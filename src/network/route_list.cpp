@@ -57,6 +57,9 @@ StoredLegsResult route_leg_table_stored(RouteLegTable& table, std::span<const st
       std::memcpy(key, p.name.data(), std::min<std::size_t>(p.name.size(), 5));
       const int n = node_find(nodes, key);
       placed.push_back(n >= 0);
+      if (n < 0 && std::find(res.missing_points.begin(), res.missing_points.end(), std::string(row.point)) ==
+                       res.missing_points.end())
+        res.missing_points.emplace_back(row.point);
       if (n >= 0) {
         const NodeRecord& node = nodes.nodes[std::size_t(n)];
         row.north = bias_position(node.north);
@@ -82,6 +85,7 @@ StoredLegsResult route_leg_table_stored(RouteLegTable& table, std::span<const st
   table.count = std::int16_t(e);
   table.total = std::uint16_t(total);
   res.distance = std::uint16_t(total);
+  res.total_miles = total;
   res.course = total != 0 ? int(weighted / std::int32_t(total)) : 0;
 
   if (res.reversed && e > 0) {
@@ -129,6 +133,10 @@ RouteListResult route_list_build(RouteLegTable& table,
     res.source = RouteSource::computed;
     res.compute_result = route_compute(table, departure, destination, nodes, airports, path,
                                        res.distance, res.course);
+    res.total_miles = res.distance;
+    for (int k : {departure, destination})
+      if (!airport_line_position(airports, k))
+        res.unplaced_airports.push_back(airport_line_prefix(airports, k, 3));
     return res;
   }
   res.source = RouteSource::stored;
@@ -138,6 +146,8 @@ RouteListResult route_list_build(RouteLegTable& table,
   res.course = stored.course;
   res.reversed = stored.reversed;
   res.complete = stored.complete;
+  res.total_miles = stored.total_miles;
+  res.missing_points = stored.missing_points;
   return res;
 }
 

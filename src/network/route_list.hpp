@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "network/node_file.hpp"
 #include "network/route_leg_table.hpp"
@@ -15,10 +16,12 @@
 namespace zav {
 
 struct StoredLegsResult {
-  int distance = 0;       // nautical miles
+  int distance = 0;       // nautical miles (the table's total, 16 bits)
+  long total_miles = 0;   // the legs' sum, which may exceed what the table's total holds
   int course = 0;         // length-weighted mean course; 0 when the legs add up to 0 miles
   bool reversed = false;  // the record runs from the destination
   bool complete = true;   // false when the record could not be read whole (rows read are kept)
+  std::vector<std::string> missing_points;  // names of points not in the node table, once each
 };
 // The stored side of the table: the record at `offset` of the route file image, read as rows and
 // reversed when its first code differs from `departure_code`. A point that is not a node keeps
@@ -29,6 +32,8 @@ StoredLegsResult route_leg_table_stored(RouteLegTable& table, std::span<const st
 
 enum class RouteSource { none, stored, computed };
 
+inline constexpr long kRouteTotalMax = 65535;  // nautical miles the table's total holds
+
 struct RouteListResult {
   RouteSource source = RouteSource::none;
   int distance = 0;
@@ -37,6 +42,14 @@ struct RouteListResult {
   bool reversed = false;
   bool complete = true;
   int compute_result = 0;  // a RouteComputeResult for a computed route
+  long total_miles = 0;    // the legs' sum before it is put into the 16-bit total
+  std::vector<std::string> missing_points;    // stored route points not in the node table
+  std::vector<std::string> unplaced_airports;  // codes of airports whose line has no position
+
+  // The table's total cannot hold the route's length: the route must not be shown or planned.
+  bool too_long() const { return total_miles > kRouteTotalMax; }
+  // Points or airports without a position: the distance leaves out legs and may be short.
+  bool distance_doubtful() const { return !missing_points.empty() || !unplaced_airports.empty(); }
 };
 
 // The route list's table for a pair. `routes` is the image of "routes.bin" (nullopt when it could

@@ -23,6 +23,15 @@ constexpr int kWordRouteFrom = 11;
 constexpr int kAskPrint = 33;
 constexpr int kFirstReportText = 23;
 constexpr int kLastReportText = 48;
+constexpr int kPointsNotInNodeTable = 362;
+constexpr int kAirportWithoutPosition = 363;
+constexpr int kRouteTooLong = 364;
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string s;
+  for (const std::string& n : names) s += (s.empty() ? "" : ", ") + n;
+  return s;
+}
 
 void set_text(char (&dst)[6], const std::string& s) {
   std::memset(dst, 0, sizeof dst);
@@ -90,6 +99,7 @@ RouteListResult route_leg_table_build(kit::Form* form, RouteLegTable& table,
 
   plan.distance = res.distance;
   plan.course = res.course;
+  plan.distance_doubtful = res.distance_doubtful();
   set_text(plan.departure_text, res.departure_text);
   set_text(plan.destination_text, res.destination_text);
   if (!form) return res;
@@ -145,6 +155,20 @@ int route_report_ask_print(std::string_view destination, const RouteReportInput&
   return result;
 }
 
+bool route_list_notices(const RouteListResult& res) {
+  if (res.too_long()) {
+    kit::MessageError(kRouteTooLong, kit::kCentre, kit::kCentre, {std::to_string(res.total_miles)});
+    return false;
+  }
+  if (!res.missing_points.empty())
+    kit::MessageBox(-1, 1, kit::kCentre, kit::kCentre, 0, kPointsNotInNodeTable,
+                    {std::string(joined(res.missing_points))});
+  if (!res.unplaced_airports.empty())
+    kit::MessageBox(-1, 1, kit::kCentre, kit::kCentre, 0, kAirportWithoutPosition,
+                    {std::string(joined(res.unplaced_airports))});
+  return true;
+}
+
 std::optional<RoutePlanFields> route_list(const RouteListContext& ctx, int departure,
                                           int destination) {
   kit::Form* form = kit::FormLoad(kit::KitLibrary(), "routes");
@@ -160,7 +184,7 @@ std::optional<RoutePlanFields> route_list(const RouteListContext& ctx, int depar
   RoutePlanFields plan;
   const RouteListResult res = route_leg_table_build(form, *table, routes, departure, destination,
                                                     ctx.nodes, ctx.airports, plan);
-  if (res.source == RouteSource::none) {
+  if (res.source == RouteSource::none || !route_list_notices(res)) {
     kit::FormFree(form);
     return std::nullopt;
   }

@@ -23,6 +23,7 @@ struct RoutePlanFields {
   int course = 0;                 // mean course, degrees
   char departure_text[6] = {};    // first 5 characters of the airport's line and a zero byte
   char destination_text[6] = {};
+  bool distance_doubtful = false;  // points or airports without a position: legs left out
 };
 
 struct RouteListContext {
@@ -52,8 +53,12 @@ AtcReportData atc_report_data(const AtcFrequencyData& data);
 // when it is not Yes; 0 when printed; otherwise a RouteReportResult (after an error message).
 int route_report_ask_print(std::string_view destination, const RouteReportInput& in);
 
+// The notices of a route with points or airports that have no position (shown before the list),
+// and the refusal of a route longer than the table's total holds; false when refused.
+bool route_list_notices(const RouteListResult& res);
+
 // Command 32. The plan fields of the route shown, nullopt when there is none (no route between
-// the pair, equal airports, or no "routes" form).
+// the pair, equal airports, a route longer than the list holds, or no "routes" form).
 std::optional<RoutePlanFields> route_list(const RouteListContext& ctx, int departure,
                                           int destination);
 

@@ -20,7 +20,8 @@ struct P {
 double distance_to_segment(P p, P a, P b) {
   const double dn = b.n - a.n, de = b.e - a.e;
   const double len2 = dn * dn + de * de;
-  const double t = len2 > 0 ? std::clamp(((p.n - a.n) * dn + (p.e - a.e) * de) / len2, 0.0, 1.0) : 0.0;
+  const double t =
+      len2 > 0 ? std::clamp(((p.n - a.n) * dn + (p.e - a.e) * de) / len2, 0.0, 1.0) : 0.0;
   return std::hypot(p.n - (a.n + t * dn), p.e - (a.e + t * de));
 }
 
@@ -54,8 +55,8 @@ bool free_cells(const RouteMap& m, int row, int col, int n) {
 void label(RouteMap& m, MapCell c, const std::string& text, bool always) {
   const int n = int(text.size());
   const int centred = std::clamp(c.col - n / 2, 0, std::max(0, m.cols - n));
-  const MapCell places[] = {{c.row, c.col + 2}, {c.row, c.col - 1 - n}, {c.row - 1, centred},
-                            {c.row + 1, centred}};
+  const MapCell places[] = {
+      {c.row, c.col + 2}, {c.row, c.col - 1 - n}, {c.row - 1, centred}, {c.row + 1, centred}};
   const MapCell* chosen = nullptr;
   for (const MapCell& p : places)
     if (free_cells(m, p.row, p.col, n)) {
@@ -75,7 +76,9 @@ std::string name_of(const RouteLeg& r) {
   return s;
 }
 
-bool has_position(const RouteLeg& r) { return r.north != 0 || r.east != 0; }
+bool has_position(const RouteLeg& r) {
+  return r.north != 0 || r.east != 0;
+}
 
 // A round length for the scale bar that fits in `cols` columns.
 int scale_length(double miles_per_col, int cols) {
@@ -115,7 +118,8 @@ RouteMap route_map(const RouteLegTable& route, const NodeTable& nodes, int rows,
   m.north_mid = (n_lo + n_hi) / 2;
   m.east_mid = (e_lo + e_hi) / 2;
   // Two columns and one row of margin on each side; rows are twice as many miles.
-  const double width = (e_hi - e_lo) * kMilesPerGridUnit, height = (n_hi - n_lo) * kMilesPerGridUnit;
+  const double width = (e_hi - e_lo) * kMilesPerGridUnit,
+               height = (n_hi - n_lo) * kMilesPerGridUnit;
   m.miles_per_col = std::max({width / (m.cols - 5), height / (2.0 * (m.rows - 4)), 0.5});
 
   // Legs first, points over them, labels last.
@@ -139,12 +143,14 @@ RouteMap route_map(const RouteLegTable& route, const NodeTable& nodes, int rows,
     for (std::size_t k = 0; k + 1 < shown.size() && !near; ++k) {
       const RouteLeg& a = route.rows[shown[k]];
       const RouteLeg& b = route.rows[shown[k + 1]];
-      near = distance_to_segment(p, {double(a.north), double(a.east)}, {double(b.north), double(b.east)}) *
+      near = distance_to_segment(p, {double(a.north), double(a.east)},
+                                 {double(b.north), double(b.east)}) *
                  kMilesPerGridUnit <=
              map_aid_reach_miles;
     }
     const MapCell c = route_map_cell(m, int(p.n), int(p.e));
-    if (near && on_canvas(m, c.row, c.col) && at(m, c.row, c.col) == ' ') at(m, c.row, c.col) = map_aid;
+    if (near && on_canvas(m, c.row, c.col) && at(m, c.row, c.col) == ' ')
+      at(m, c.row, c.col) = map_aid;
   }
   for (std::size_t k = 0; k < shown.size(); ++k) {
     const RouteLeg& r = route.rows[shown[k]];

@@ -12,9 +12,9 @@
 namespace zav {
 
 // CP437 characters of the map.
-inline constexpr std::uint8_t map_point = 0xFE;     // a route point
-inline constexpr std::uint8_t map_airport = 0xDB;   // the departure and destination
-inline constexpr std::uint8_t map_aid = 0xF9;       // another aid near the route
+inline constexpr std::uint8_t map_point = 0xFE;    // a route point
+inline constexpr std::uint8_t map_airport = 0xDB;  // the departure and destination
+inline constexpr std::uint8_t map_aid = 0xF9;      // another aid near the route
 inline constexpr std::uint8_t map_horizontal = 0xC4;
 inline constexpr std::uint8_t map_vertical = 0xB3;
 
@@ -24,13 +24,13 @@ struct MapCell {
 
 struct RouteMap {
   int rows = 0, cols = 0;
-  std::vector<std::string> lines;  // `rows` lines of `cols` CP437 bytes
-  std::vector<MapCell> points;     // where each route point is drawn, in route order
-  double miles_per_col = 0;        // a row holds twice the miles of a column (cells are tall)
+  std::vector<std::string> lines;      // `rows` lines of `cols` CP437 bytes
+  std::vector<MapCell> points;         // where each route point is drawn, in route order
+  double miles_per_col = 0;            // a row holds twice the miles of a column (cells are tall)
   double north_mid = 0, east_mid = 0;  // the biased grid position at the canvas's centre
-  int scale_miles = 0;             // the scale bar's length
-  int scale_cols = 0;              // the bar spans columns 0 to scale_cols of the last row
-  bool usable = false;             // false for fewer than two points with a position
+  int scale_miles = 0;                 // the scale bar's length
+  int scale_cols = 0;                  // the bar spans columns 0 to scale_cols of the last row
+  bool usable = false;                 // false for fewer than two points with a position
 };
 
 // Aids within this many miles of a leg are drawn.

@@ -129,6 +129,7 @@ void plan_assignment(Session& s, ShellUi& ui, Screens& screens) {
   req.payload_lb = kg_to_lb(rec.payload_kg);
   req.distance = 0;
   req.course = 0;
+  s.plan_distance_doubtful = false;
   req.route_weather = rec.route_weather;
 }
 
@@ -139,6 +140,7 @@ void take_departure_destination(Session& s, Screens& screens) {
   s.plan_destination = req.destination;
   req.distance = 0;
   req.course = 0;
+  s.plan_distance_doubtful = false;
   req.route_weather = WeatherBlock{};
 }
 

@@ -12,7 +12,8 @@ int ProgramScreens::ask_departure_destination(Session& s) {
 void ProgramScreens::plan_fuel(Session& s) {
   bool limit300 = false;
   s.navlog_level =
-      zav::plan_fuel(s.plan_request, s.settings.print_destination, s.settings.form_feed, &limit300);
+      zav::plan_fuel(s.plan_request, s.settings.print_destination, s.settings.form_feed, &limit300,
+                     s.plan_distance_doubtful);
   s.navlog_limit300 = limit300;
   s.navlog_request = s.plan_request;
 }

@@ -16,8 +16,9 @@ void ProgramScreens::navigation_log(Session& s) {
   if (image) routes = std::span<const std::uint8_t>(*image);
   auto table = std::make_unique<RouteLegTable>();
   auto path = std::make_unique<PathTable>();
-  const RouteListResult res = route_list_build(*table, routes, s.plan_request.departure,
-                                               s.plan_request.destination, s.nodes, s.airports, *path);
+  const RouteListResult res =
+      route_list_build(*table, routes, s.plan_request.departure, s.plan_request.destination,
+                       s.nodes, s.airports, *path);
   NavLogScreen in;
   in.print_destination = s.settings.print_destination;
   in.form_feed = s.settings.form_feed;

@@ -17,6 +17,7 @@ void ProgramScreens::route_list(Session& s) {
   if (!plan) return;
   FlightPlanRequest& req = s.plan_request;
   req.distance = std::uint16_t(plan->distance);
+  s.plan_distance_doubtful = plan->distance_doubtful;
   req.course = std::int16_t(plan->course);
   std::memcpy(req.departure_text, plan->departure_text, sizeof req.departure_text);
   std::memcpy(req.destination_text, plan->destination_text, sizeof req.destination_text);

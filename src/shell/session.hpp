@@ -60,6 +60,7 @@ struct Session {
   CareerSummary pilot_summary{};
   NodeTable nodes;
   FlightPlanRequest plan_request{};
+  bool plan_distance_doubtful = false;  // the route that set the distance left out legs
   std::string pilot_name;  // at most 19 characters
   // The simulator's executable and name file, with the primary airports and centres.
   SimulatorTables simulator;

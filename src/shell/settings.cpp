@@ -78,7 +78,7 @@ std::string help_text() {
          "\n"
          "Exit status: 0 after a normal end, 1 when the screen cannot start, 2 for a bad command\n"
          "line, 255 without the resource library, 254 without the main menu, 253 when a data\n"
-         "file is missing.\n"
+         "file is missing, 252 when another program works in the directory.\n"
          "See zavutil(1) for the keys and the data files.\n";
 }
 

@@ -76,8 +76,8 @@ int exit_sub(void* ctx, kit::Form* form, int completion, void*) {
     s.min_east = grid(d.rows[r].min_east);
     s.max_east = grid(d.rows[r].max_east);
     // An unchanged frequency keeps its stored word (its digits need not be decimal).
-    s.frequency = kept_value(s.frequency, int(d.rows[r].frequency), decode_frequency,
-                             encode_frequency);
+    s.frequency =
+        kept_value(s.frequency, int(d.rows[r].frequency), decode_frequency, encode_frequency);
   }
   return completion;
 }

@@ -14,6 +14,8 @@
 namespace zav {
 namespace {
 
+constexpr int kOutsideGrid = 367;  // a latitude and longitude the grid fields cannot hold
+
 enum class Variant { Long, Short, Area };
 
 CoordinateContext* context(void* ctx) {
@@ -139,8 +141,7 @@ bool same_geo(const GeoFormData& a, const GeoFormData& b) {
   constexpr SameAtDecimals same_seconds{3};
   return a.latitude_degrees == b.latitude_degrees && a.latitude_minutes == b.latitude_minutes &&
          same_seconds(a.latitude_seconds, b.latitude_seconds) &&
-         a.longitude_degrees == b.longitude_degrees &&
-         a.longitude_minutes == b.longitude_minutes &&
+         a.longitude_degrees == b.longitude_degrees && a.longitude_minutes == b.longitude_minutes &&
          same_seconds(a.longitude_seconds, b.longitude_seconds) && (a.east != 0) == (b.east != 0);
 }
 
@@ -174,12 +175,18 @@ int edit_pair(CoordinateContext& c, char* text, bool is_long) {
     // accepted with what it showed (seconds compared as shown, to 1/1000) leaves the pair alone.
     const bool accepted = kit::FormRun(form) == kit::kCompletionChanged;
     if (accepted) kit::FormGet(form, g);
+    std::optional<GridPoint> checked;
     if (accepted && !same_geo(shown_geo, g)) {
       const GeoAngle lat{g.latitude_degrees, g.latitude_minutes,
                          seconds_to_sub_minute(g.latitude_seconds)};
       const GeoAngle lon{g.longitude_degrees, g.longitude_minutes,
                          seconds_to_sub_minute(g.longitude_seconds)};
-      const GridPoint after = geographic_to_grid(*c.projection, g.east ? 'E' : 'W', lat, lon);
+      checked = geographic_to_grid_checked(*c.projection, g.east ? 'E' : 'W', lat, lon);
+      // The grid fields cannot hold the position: the pair is left as it was.
+      if (!checked) kit::MessageError(kOutsideGrid, kit::kCentre, kit::kCentre);
+    }
+    if (accepted && checked) {
+      const GridPoint after = *checked;
       const float north_real = float(after.north / 65536.0L);
       const float east_real = float(after.east / 65536.0L);
       write_value(north, after.north / 65536, north_real);

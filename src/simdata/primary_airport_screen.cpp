@@ -85,14 +85,18 @@ std::uint16_t kept_frequency(std::uint16_t stored, std::uint16_t shown) {
 Position kept_position(const Position& before, float north, float east, float heading,
                        const PositionVariation& variation) {
   Position p;
-  p.north = kept_value(before.north, double(north), shown_position,
-                       [](double v) { return stored_position(float(v)); }, same_position);
-  p.east = kept_value(before.east, double(east), shown_position,
-                      [](double v) { return stored_position(float(v)); }, same_position);
+  p.north = kept_value(
+      before.north, double(north), shown_position,
+      [](double v) { return stored_position(float(v)); }, same_position);
+  p.east = kept_value(
+      before.east, double(east), shown_position, [](double v) { return stored_position(float(v)); },
+      same_position);
   const float shown_e = shown_position(before.east), shown_n = shown_position(before.north);
   p.heading = kept_value(
       before.heading, double(heading),
-      [&](std::int16_t h) { return double(shown_heading(h, int(shown_e), int(shown_n), variation)); },
+      [&](std::int16_t h) {
+        return double(shown_heading(h, int(shown_e), int(shown_n), variation));
+      },
       [&](double v) { return stored_heading(float(v), int(east), int(north), variation); },
       same_heading);
   return p;
@@ -242,9 +246,15 @@ int edit_primary_airport(PrimaryAirportScreen& screen) {
 
 namespace {
 
+bool runway_row_empty(const RunwayFormRow& r) {
+  return text_of(r.name, 3).find_first_not_of(' ') == std::string_view::npos && r.heading == 0.0f &&
+         r.frequency == 0 && r.length_ft == 0 && r.north == 0 && r.east == 0;
+}
+
 // A runway row back into the entry `e` it was filled from: what the row still shows as filled
 // keeps the entry's stored value.
-void store_runway_row(const RunwayFormRow& row, RunwayEntry& e, const PositionVariation& variation) {
+void store_runway_row(const RunwayFormRow& row, RunwayEntry& e,
+                      const PositionVariation& variation) {
   store_text(e.name, sizeof e.name, text_of(row.name, 3), 3);
   const std::int16_t shown_north = std::int16_t(e.north + kGridBias);
   const std::int16_t shown_east = std::int16_t(e.east + kGridBias);
@@ -302,18 +312,27 @@ int exit_atcrunway(void* ctx, kit::Field* field, void*, int mode) {
   PrimaryAirport& rec = *screen->selected;
   RunwayFormData d{};
   kit::FormGet(sub, d);
-  const int rows = std::min<int>(d.rows, kRunwayFormRows);
+  // Each row with the 0-based index of the entry it was filled from (-1: added by the user). A
+  // row added and left empty is no runway: it is dropped before anything is converted.
+  kit::Field* table = kit::FormField(sub, 0);
+  int origins[kRunwayFormRows] = {};
+  int rows = 0;
+  for (int i = 0; i < std::min<int>(d.rows, kRunwayFormRows); ++i) {
+    const std::uint32_t* tag = kit::ListFieldRowTag(table, i);
+    const int origin = tag ? int(*tag) - 1 : -1;
+    if (origin < 0 && runway_row_empty(d.row[i])) continue;
+    origins[rows] = origin;
+    d.row[rows++] = d.row[i];
+  }
   const int old_count = std::clamp<int>(rec.runway_entry_count, 0, max_runway_entries);
   const int hidden = std::max(0, old_count - kRunwayFormRows);
   RunwayEntry entries[max_runway_entries] = {};
   for (int i = 0; i < hidden; ++i) entries[rows + i] = rec.runway_entries[kRunwayFormRows + i];
   const PositionVariation variation = screen->variation_function();
-  kit::Field* table = kit::FormField(sub, 0);
   for (int i = 0; i < rows; ++i) {
     const RunwayFormRow row = d.row[i];
     RunwayEntry& e = entries[i];
-    const std::uint32_t* tag = kit::ListFieldRowTag(table, i);
-    const int origin = tag ? int(*tag) - 1 : -1;
+    const int origin = origins[i];
     if (origin >= 0 && origin < std::min(old_count, kRunwayFormRows)) {
       e = rec.runway_entries[origin];
       store_runway_row(row, e, variation);

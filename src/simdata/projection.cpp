@@ -3,6 +3,7 @@
 #include "simdata/projection.hpp"
 
 #include <bit>
+#include <climits>
 #include <cmath>
 
 #include "simdata/truncate.hpp"
@@ -31,8 +32,16 @@ GeoAngle split_angle(ld x) {
 
 }  // namespace
 
-GridPoint geographic_to_grid(const ProjectionParameters& p, char hemisphere, GeoAngle latitude,
-                             GeoAngle longitude) {
+namespace {
+
+// The grid position of a latitude and longitude in 1/65536 grid units, before it is put into
+// the 32-bit fields (it may lie outside them, or be NaN for a degenerate input).
+struct RawGrid {
+  ld north, east;
+};
+
+RawGrid raw_grid(const ProjectionParameters& p, char hemisphere, GeoAngle latitude,
+                 GeoAngle longitude) {
   const ld lat = angle_degrees(latitude);
   ld lon = angle_degrees(longitude);
   if (hemisphere == 'W' || hemisphere == 'w') lon = -lon;
@@ -41,11 +50,33 @@ GridPoint geographic_to_grid(const ProjectionParameters& p, char hemisphere, Geo
   const ld psi = std::atan((std::sin(phi) / std::cos(phi)) * ld(p.latitude_factor));
   const ld a = (1.570796327 - psi) * 0.5L;
   const ld rho = ld(p.rho_scale) * std::exp(ld(p.cone_constant) * std::log(std::fabs(std::sin(a) / std::cos(a))));
-  GridPoint g;
-  g.east = trunc_i32(((rho * std::sin(theta)) * 0.00390625L + ld(p.east_offset_out) + 16384) * 65536 + 0.5L);
-  g.north = trunc_i32(((ld(p.rho_origin) - rho * std::cos(theta)) * 0.00390625L +
-                       ld(p.north_offset_out) + 16384) * 65536 + 0.5L);
+  RawGrid g;
+  g.east = ((rho * std::sin(theta)) * 0.00390625L + ld(p.east_offset_out) + 16384) * 65536 + 0.5L;
+  g.north = ((ld(p.rho_origin) - rho * std::cos(theta)) * 0.00390625L + ld(p.north_offset_out) +
+             16384) * 65536 + 0.5L;
   return g;
+}
+
+bool fits_i32(ld v) {
+  return !std::isnan(v) && std::trunc(v) >= ld(INT32_MIN) && std::trunc(v) <= ld(INT32_MAX);
+}
+
+}  // namespace
+
+GridPoint geographic_to_grid(const ProjectionParameters& p, char hemisphere, GeoAngle latitude,
+                             GeoAngle longitude) {
+  const RawGrid r = raw_grid(p, hemisphere, latitude, longitude);
+  GridPoint g;
+  g.east = trunc_i32(r.east);
+  g.north = trunc_i32(r.north);
+  return g;
+}
+
+std::optional<GridPoint> geographic_to_grid_checked(const ProjectionParameters& p, char hemisphere,
+                                                    GeoAngle latitude, GeoAngle longitude) {
+  const RawGrid r = raw_grid(p, hemisphere, latitude, longitude);
+  if (!fits_i32(r.north) || !fits_i32(r.east)) return std::nullopt;
+  return GridPoint{trunc_i32(r.north), trunc_i32(r.east)};
 }
 
 char grid_to_geographic(const ProjectionParameters& p, GeoAngle& latitude, GeoAngle& longitude,

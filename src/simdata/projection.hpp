@@ -2,6 +2,7 @@
 // projection with the constants of the installed scenery area.
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "simdata/airport_table.hpp"
 
@@ -26,6 +27,10 @@ inline constexpr std::int32_t grid_bias_fixed = 16384 * 65536;
 // parts.
 GridPoint geographic_to_grid(const ProjectionParameters& p, char hemisphere, GeoAngle latitude,
                              GeoAngle longitude);
+// The same, or nullopt when the position lies outside what the 32-bit grid fields hold (it is
+// then refused, never held at the edge).
+std::optional<GridPoint> geographic_to_grid_checked(const ProjectionParameters& p, char hemisphere,
+                                                    GeoAngle latitude, GeoAngle longitude);
 // Returns the longitude's hemisphere, 'E' or 'W'; the longitude itself is then positive.
 char grid_to_geographic(const ProjectionParameters& p, GeoAngle& latitude, GeoAngle& longitude,
                         GridPoint point);

@@ -85,15 +85,20 @@ int SimulatorTables::save_simulator_tables() {
   if (rewrite_foreign_image(foreign, airports) != 0) return -1;
 
   // The executable as it was before this program first changed it, for restore-executable.
-  if (exe != *old_exe && !file_exists(dir_, executable_copy_name) &&
-      !safe_save(dir_, executable_copy_name, *old_exe))
-    return -2;
+  // It is never written when the directory cannot be listed: it may exist under another case.
+  if (exe != *old_exe) {
+    const NameLookup kept = lookup_nocase(dir_, executable_copy_name);
+    if (!kept.scanned) return -2;
+    if (!kept.found && !safe_save(dir_, executable_copy_name, *old_exe)) return -2;
+  }
 
   const SaveFile files[] = {{executable_file_name, exe}, {foreign_file_name, foreign}};
   if (!save_together(dir_, files)) return -2;
   for (int k = 0; k < primary_airport_count; ++k) airports[k].name_address = plan.name_addresses[k];
-  const bool reopened = reopen(exe_, executable_file_name) && reopen(foreign_, foreign_file_name);
-  return reopened ? 0 : -2;
+  // Saved, even when the new files cannot be opened again; a later save then refuses (-2).
+  reopen(exe_, executable_file_name);
+  reopen(foreign_, foreign_file_name);
+  return 0;
 }
 
 }  // namespace zav

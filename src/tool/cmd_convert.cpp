@@ -62,8 +62,11 @@ int run_convert(const ConvertArgs& a) {
                 "40:14:20.5N 87:49:3E");
   zav::GeoAngle la = lat->angle;
   if (lat->hemisphere == 'S') la = {std::int16_t(-la.degrees), std::int16_t(-la.minutes), std::int16_t(-la.sub_minute)};
-  const zav::GridPoint g = zav::geographic_to_grid(p, lon->hemisphere, la, lon->angle);
-  std::printf("%.4f %.4f\n", g.north / 65536.0, g.east / 65536.0);
+  const auto g = zav::geographic_to_grid_checked(p, lon->hemisphere, la, lon->angle);
+  if (!g)
+    usage_error("convert", a.geo[0] + " " + a.geo[1] +
+                               " lies outside the simulator's grid (shown values -32768 to 32767)");
+  std::printf("%.4f %.4f\n", g->north / 65536.0, g->east / 65536.0);
   return 0;
 }
 

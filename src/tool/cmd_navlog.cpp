@@ -18,6 +18,7 @@
 #include "simdata/airport_table.hpp"
 #include "simdata/scenery.hpp"
 #include "tool/commands.hpp"
+#include "tool/frequency_text.hpp"
 #include "tool/options.hpp"
 
 namespace zavtool {
@@ -48,18 +49,16 @@ std::string hm(int minutes) {
 
 std::string point(const std::string& name, zav::NavPoint kind) {
   switch (kind) {
-    case zav::NavPoint::top_of_climb: return "TOC";
-    case zav::NavPoint::top_of_descent: return "TOD";
-    default: return zav::cp437_to_utf8(name);  // as the screen shows it
+    case zav::NavPoint::top_of_climb:
+      return "TOC";
+    case zav::NavPoint::top_of_descent:
+      return "TOD";
+    default:
+      return zav::cp437_to_utf8(name);  // as the screen shows it
   }
 }
 
-std::string frequency(std::uint16_t f) {
-  if (f == 0) return "";
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%d.%02d", f / 100, f % 100);
-  return buf;
-}
+std::string frequency(std::uint16_t f) { return f == 0 ? "" : frequency_text(f); }
 
 std::string wind(const zav::NavLogRow& r) {
   if (r.wind_speed == 0) return "calm";
@@ -72,7 +71,8 @@ nlohmann::json row_json(const zav::NavLogRow& r) {
   return {{"from", point(r.from, r.from_kind)},
           {"to", point(r.to, r.to_kind)},
           {"airway", zav::cp437_to_utf8(r.airway)},
-          {"frequency", r.frequency ? nlohmann::json(r.frequency) : nlohmann::json(nullptr)},
+          {"frequency", r.frequency ? frequency_mhz(r.frequency) : nlohmann::json(nullptr)},
+          {"frequency_shown", r.frequency ? frequency_shown(r.frequency) : nlohmann::json(nullptr)},
           {"true_course", r.true_course},
           {"variation", r.variation},
           {"magnetic_course", r.magnetic_course},
@@ -101,11 +101,20 @@ void print_text(const zav::NavigationLog& log, const zav::FlightPlanResult& plan
   for (const zav::NavLogRow& r : log.rows)
     std::printf("%-5s %-5s %-7s %6s %03d %03d %-7s %+3d %03d %3d %4d %5s %5s %6d\n",
                 point(r.from, r.from_kind).c_str(), point(r.to, r.to_kind).c_str(),
-                r.airway.c_str(), frequency(r.frequency).c_str(), r.true_course,
-                r.magnetic_course, wind(r).c_str(), r.correction, r.heading, r.ground_speed,
-                r.distance, hm(r.minutes).c_str(), hm(r.elapsed).c_str(), r.fuel_remaining);
+                zav::cp437_to_utf8(r.airway).c_str(), frequency(r.frequency).c_str(),
+                r.true_course, r.magnetic_course,
+                wind(r).c_str(), r.correction, r.heading, r.ground_speed, r.distance,
+                hm(r.minutes).c_str(), hm(r.elapsed).c_str(), r.fuel_remaining);
   std::printf("\nTotal %d nm  %s  fuel used %d lb  remaining %d lb (reserve)\n", log.distance,
               hm(log.minutes).c_str(), log.fuel_burn, log.fuel_end);
+}
+
+// A CSV field: quoted, with its quotes doubled, when it holds a comma, a quote or a line break.
+std::string csv(const std::string& s) {
+  if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
+  std::string q = "\"";
+  for (char c : s) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return q + "\"";
 }
 
 void print_csv(const zav::NavigationLog& log) {
@@ -115,12 +124,11 @@ void print_csv(const zav::NavigationLog& log) {
       "fuel_remaining\n");
   for (const zav::NavLogRow& r : log.rows)
     std::printf("%s,%s,%s,%s,%d,%.1f,%d,%d,%s,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\n",
-                point(r.from, r.from_kind).c_str(), point(r.to, r.to_kind).c_str(),
-                r.airway.c_str(), frequency(r.frequency).c_str(), r.true_course, r.variation,
-                r.magnetic_course, r.level,
-                r.wind_speed ? std::to_string(r.wind_from).c_str() : "", r.wind_speed,
-                r.correction, r.heading, r.airspeed, r.ground_speed, r.distance, r.minutes,
-                r.elapsed, r.fuel_used, r.fuel_remaining);
+                csv(point(r.from, r.from_kind)).c_str(), csv(point(r.to, r.to_kind)).c_str(),
+                csv(zav::cp437_to_utf8(r.airway)).c_str(), frequency(r.frequency).c_str(), r.true_course, r.variation,
+                r.magnetic_course, r.level, r.wind_speed ? std::to_string(r.wind_from).c_str() : "",
+                r.wind_speed, r.correction, r.heading, r.airspeed, r.ground_speed, r.distance,
+                r.minutes, r.elapsed, r.fuel_used, r.fuel_remaining);
 }
 
 void run(const NavlogOptions& o) {
@@ -162,7 +170,8 @@ void run(const NavlogOptions& o) {
   const auto res = zav::route_list_build(*table, image, *dep, *dst, nodes, *airports, *path);
   const std::string dep_code = zav::cp437_to_utf8(zav::airport_line_prefix(*airports, *dep, 3));
   const std::string dst_code = zav::cp437_to_utf8(zav::airport_line_prefix(*airports, *dst, 3));
-  if (res.source == zav::RouteSource::none) fail("no route between " + dep_code + " and " + dst_code, 1);
+  if (res.source == zav::RouteSource::none)
+    fail("no route between " + dep_code + " and " + dst_code, 1);
   if (res.source == zav::RouteSource::computed && res.compute_result != zav::kRouteComputeOk)
     fail("an airport's line has no position", 1);
   req.course = std::int16_t(res.course);

@@ -9,10 +9,10 @@
 
 #include "careers/aircraft_performance.hpp"
 #include "careers/fuel_planner.hpp"
+#include "careers/plan_comparison.hpp"
 #include "careers/units.hpp"
 #include "tool/commands.hpp"
 #include "tool/options.hpp"
-#include "careers/plan_comparison.hpp"
 
 namespace zavtool {
 namespace {
@@ -33,7 +33,9 @@ constexpr const char* phase_names[zav::flight_phases] = {"take-off", "departure"
                                                          "descent",  "approach",  "final"};
 constexpr long max_payload = 1000000;
 
-[[noreturn]] void fail(const std::string& what) { usage_error("plan", what); }
+[[noreturn]] void fail(const std::string& what) {
+  usage_error("plan", what);
+}
 
 zav::WindLayer parse_wind(const std::string& text) {
   std::string error;
@@ -153,7 +155,8 @@ void run_compare(const PlanOptions& o, const zav::FlightPlanRequest& req) {
         line += std::string(14, ' ');
         continue;
       }
-      std::snprintf(buf, sizeof buf, " %7d %4s%c", cell.total_fuel, minutes_text(cell.minutes).c_str(),
+      std::snprintf(buf, sizeof buf, " %7d %4s%c", cell.total_fuel,
+                    minutes_text(cell.minutes).c_str(),
                     c.best_level[std::size_t(t)] == level ? '*' : ' ');
       line += buf;
     }
@@ -162,8 +165,28 @@ void run_compare(const PlanOptions& o, const zav::FlightPlanRequest& req) {
   }
 }
 
+// A cruise longer than a plan's time holds is refused rather than printed wrapped.
+void refuse_too_long(const zav::FlightPlanRequest& req) {
+  fail("a flight of " + std::to_string(req.distance) + " nm is too long to plan: its cruise would take more than " +
+       std::to_string(zav::kCruiseMinutesMax) + " minutes");
+}
+
 void run(const PlanOptions& o) {
   const zav::FlightPlanRequest req = make_request(o);
+  if (o.compare) {
+    for (int t = 0; t < zav::aircraft_type_count; ++t) {
+      zav::FlightPlanRequest each = req;
+      each.aircraft_type = std::int16_t(t);
+      if (zav::plan_too_long(each)) refuse_too_long(req);
+    }
+  } else if (o.level != 0) {
+    zav::FlightPlanResult r;
+    long cruise = 0;
+    zav::compute_flight_plan(req, o.level, o.limit300, r, &cruise);
+    if (cruise > zav::kCruiseMinutesMax) refuse_too_long(req);
+  } else if (zav::plan_too_long(req)) {
+    refuse_too_long(req);
+  }
   if (o.compare) {
     run_compare(o, req);
     return;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/cp437.hpp"
 #include "common/dosfile.hpp"
@@ -70,6 +71,18 @@ int run_route(const RouteOptions& o) {
               << " airport's line has no position\n";
     return 1;
   }
+  if (res.too_long()) {
+    std::cerr << "zavtool route: the route adds up to " << res.total_miles << " nm, more than the "
+              << zav::kRouteTotalMax << " nm its total can hold\n";
+    return 2;
+  }
+  // Legs to points without a position are left out: said on standard error and in the JSON.
+  std::vector<std::string> warnings;
+  for (const std::string& p : res.missing_points)
+    warnings.push_back("route point " + zav::cp437_to_utf8(p) +
+                       " is not in the node table: the legs to and from it are left out, so the "
+                       "distance may be short");
+  for (const std::string& w : warnings) std::cerr << "zavtool route: warning: " << w << "\n";
   const std::string dep_code = zav::cp437_to_utf8(zav::airport_line_prefix(*airports, *dep, 3));
   const std::string dst_code = zav::cp437_to_utf8(zav::airport_line_prefix(*airports, *dst, 3));
   const int rows = res.source == zav::RouteSource::none ? 0 : table->count;
@@ -98,6 +111,7 @@ int run_route(const RouteOptions& o) {
     }
     j["distance"] = res.distance;
     j["mean_course"] = res.course;
+    j["warnings"] = warnings;
     std::cout << j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return 0;
   }

@@ -1,14 +1,14 @@
 // The aircraft comparison opened from the fuel plan with the view key: every type against every
 // level on the headless kit, the best levels marked, and the fuel plan as it was on return.
-#include <gtest/gtest.h>
+#include "careers/compare_screen.hpp"
 
-#include "support/headless_kit.hpp"
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "careers/compare_screen.hpp"
 #include "careers/fuel_screen.hpp"
+#include "support/headless_kit.hpp"
 #include "support/tempdir.hpp"
 
 namespace zav {
@@ -38,7 +38,9 @@ TEST_F(CompareScreen, OpensFromTheFuelPlanAndReturnsToIt) {
   ASSERT_GE(screens.size(), 5u);
 
   const std::string& table = screens[1];
-  EXPECT_NE(table.find("Comparison: 1000 nm, payload 30000 lb - fuel lb, block time, * best level"), std::string::npos) << table;
+  EXPECT_NE(table.find("Comparison: 1000 nm, payload 30000 lb - fuel lb, block time, * best level"),
+            std::string::npos)
+      << table;
   const std::string heading = line_with(table, "Level");
   for (const char* type : {"B737", "B767", "B747", "A320", "S360"})
     EXPECT_NE(heading.find(type), std::string::npos) << heading;

@@ -10,6 +10,7 @@
 
 #include "airport_table_fixture.hpp"
 #include "careers/depdest_screen.hpp"
+#include "careers/fuel_planner.hpp"
 #include "careers/fuel_screen.hpp"
 #include "kit/kit.hpp"
 #include "support/tempdir.hpp"
@@ -89,6 +90,31 @@ TEST_F(PlanScreens, TypeOutsideTheTableShowsTheMessageAndPlansNothing) {
     EXPECT_NE(before_key(0).find("no valid aircraft type"), std::string::npos) << type;
     EXPECT_FALSE(dir.exists("plan.txt")) << type;
   }
+}
+
+// A cruise longer than a plan's 16-bit minutes is refused, never shown wrapped; a distance the
+// route list doubted is said before the plan.
+TEST_F(PlanScreens, AFlightTooLongToHoldIsRefusedAndADoubtfulDistanceIsSaid) {
+  zavtest::TempDir dir;
+  const std::string report = (dir / "plan.txt").string();
+  FlightPlanRequest far = request(0);
+  far.distance = 40000;
+  far.route_weather.wind[0] = {0, 1000, 0, 65535};  // a headwind at every level: 60 knots over ground
+  EXPECT_TRUE(plan_too_long(far));
+  far.distance = 30000;
+  EXPECT_FALSE(plan_too_long(far)) << "30,000 minutes still fit";
+  far.distance = 40000;
+  Script("Enter \"y\"");
+  EXPECT_EQ(plan_fuel(far, report, true), 0);
+  EXPECT_NE(before_key(0).find("A flight of 40000 nm is too long to plan"), std::string::npos)
+      << before_key(0);
+  EXPECT_FALSE(dir.exists("plan.txt"));
+
+  screens.clear();
+  Script("Enter Esc \"n\"");
+  EXPECT_EQ(plan_fuel(request(0), report, true, nullptr, true), 330);
+  EXPECT_NE(before_key(0).find("the distance of 1000 nm may be wrong"), std::string::npos);
+  EXPECT_NE(before_key(1).find("FL330"), std::string::npos) << "the plan follows";
 }
 
 TEST_F(PlanScreens, DepartureDestinationStoresOnAcceptOnly) {

@@ -41,8 +41,8 @@ NodeTable test_nodes() {
   const NodeRecord list[] = {
       raw_node("A\0\0\0\0", 0xFFFF, -32768, 32767, 32767),  // name shown as "A", radio not BCD
       raw_node("B\xFF\xFF\xFF\xFF", 0x7FFF, 32767, -32768, -32768),
-      raw_node("C\0D  ", 0x1A5F, 0, 0, -1),   // range -1 shows as none
-      raw_node("DDDDD", 0x9730, 100, -100, 1),  // 1 grid unit shows as 0 nm
+      raw_node("C\0D  ", 0x1A5F, 0, 0, -1),          // range -1 shows as none
+      raw_node("DDDDD", 0x9730, 100, -100, 1),       // 1 grid unit shows as 0 nm
       raw_node("EEEEE", 0x1234, -16385, -16385, 0),  // no range: radio word not shown
   };
   for (const NodeRecord& n : list) node_table_append(t, n);

@@ -67,7 +67,8 @@ TEST_F(SimdataEdits, EveryPrimaryAirportWithItsRunwaysKeepsAllButTheTypedFrequen
   // moves and comes back), the first row's cells passed through; the coordinate dialog of the
   // first position opened and accepted as shown; the airport accepted.
   for (int k = 0; k < primary_airport_count; ++k) {
-    const int typed = decode_frequency(airports[std::size_t(k)].frequency_5) == 12345 ? 12346 : 12345;
+    const int typed =
+        decode_frequency(airports[std::size_t(k)].frequency_5) == 12345 ? 12346 : 12345;
     tables.selected_airport = k;
     Keys("Enter " + tabs(3) + "F2 F10 " + tabs(11) + "\"" + std::to_string(typed) +
          "\" Tab Enter Ins F8 " + tabs(5) + "F10 F10");
@@ -116,8 +117,7 @@ TEST_F(SimdataEdits, CentresWithTheirSectorsKeepAllButTheTypedBound) {
   const Centres before = tables.centres;
   // Every row's sectors entered and passed through, then centre 2's northern edge typed.
   std::string keys;
-  for (int j = 0; j < centre_count; ++j)
-    keys += "Tab Enter " + tabs(19) + "F10 " + tabs(5);
+  for (int j = 0; j < centre_count; ++j) keys += "Tab Enter " + tabs(19) + "F10 " + tabs(5);
   keys += tabs(6 * 2 + 3) + "\"17000\" F10";
   Keys(keys);
   EXPECT_EQ(edit_control_centres(centres), kit::kCompletionChanged);

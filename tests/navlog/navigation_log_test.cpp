@@ -16,9 +16,10 @@ namespace {
 // B737 with 30,000 lb over 1,000 nm at FL330: the plan takes 22 minutes to the top of climb
 // (1 + 9 + 12), cruises 103 and needs 26 from the top of descent (11 + 10 + 5).
 struct NavLogTrip : ::testing::Test {
-  std::unique_ptr<RouteLegTable> route =
-      test::route_of({{"DEP", "J1", 0, 300}, {"AAA", "", 0, 400, 11450}, {"BBB", "J2", 0, 300},
-                      {"DST", "", 0, 0, 11230}});
+  std::unique_ptr<RouteLegTable> route = test::route_of({{"DEP", "J1", 0, 300},
+                                                         {"AAA", "", 0, 400, 11450},
+                                                         {"BBB", "J2", 0, 300},
+                                                         {"DST", "", 0, 0, 11230}});
   FlightPlanRequest req{};
   FlightPlanResult plan{};
 
@@ -48,8 +49,14 @@ TEST_F(NavLogTrip, StillAirLegsShareThePlansPhasesToTheMinuteAndPound) {
   ASSERT_EQ(plan.distance, 1000);
   ASSERT_EQ(plan.total_time.hours * 60 + plan.total_time.minutes, 151);
 
-  struct Row { const char* from; NavPoint from_kind; const char* to; NavPoint to_kind;
-               const char* airway; int distance, minutes, elapsed; };
+  struct Row {
+    const char* from;
+    NavPoint from_kind;
+    const char* to;
+    NavPoint to_kind;
+    const char* airway;
+    int distance, minutes, elapsed;
+  };
   const Row want[] = {
       {"DEP", NavPoint::route, "", NavPoint::top_of_climb, "J1", 114, 22, 22},
       {"", NavPoint::top_of_climb, "AAA", NavPoint::route, "J1", 186, 25, 47},
@@ -118,7 +125,9 @@ TEST_F(NavLogTrip, ShortTripKeepsBothTopsAndThePlansTotals) {
 }
 
 TEST(WindEffect, HeadTailAndCrosswinds) {
-  struct Case { int course, airspeed, wind_from, wind_speed, correction, ground_speed; };
+  struct Case {
+    int course, airspeed, wind_from, wind_speed, correction, ground_speed;
+  };
   const Case cases[] = {
       {0, 400, 0, 50, 0, 350},     // straight on the nose
       {0, 400, 180, 50, 0, 450},   // straight behind

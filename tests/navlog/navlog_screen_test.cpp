@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "support/headless_kit.hpp"
-
 #include <cstring>
 #include <string>
 
 #include "route_fixture.hpp"
+#include "support/headless_kit.hpp"
 #include "support/tempdir.hpp"
 
 namespace zav {
@@ -48,18 +47,29 @@ struct NavLogScreenTest : zavtest::HeadlessKitTest {
 };
 
 TEST_F(NavLogScreenTest, ShowsTheLegsAndTotalsAndPrintsOnYes) {
-  make(*test::route_of({{"DEP", "J1", 0, 300}, {"AAA", "", 0, 400, 11450}, {"BBB", "J2", 0, 300},
+  make(*test::route_of({{"DEP", "J1", 0, 300},
+                        {"AAA", "", 0, 400, 11450},
+                        {"BBB", "J2", 0, 300},
                         {"DST", "", 0, 0}}));
   EXPECT_EQ(run("Esc \"n\""), 0);
   const std::string& s = screens.at(0);
   EXPECT_TRUE(shown(s, "Navigation log DEP - DST  B737 FL330")) << s;
-  EXPECT_TRUE(shown(s, "║From  To    Airway  Freq.   TC  MC Wind    WCA HDG  GS Dist  Time Total   Fuel")) << s;
-  EXPECT_TRUE(shown(s, "║DEP   TOC   J1             000 000 calm     +0 000 390  114  0:22  0:22  15523")) << s;
-  EXPECT_TRUE(shown(s, "║TOC   AAA   J1      114.50 000 000 calm     +0 000 442  186  0:25  0:47")) << s;
-  EXPECT_TRUE(shown(s, "║TOD   DST   J2             000 000 calm     +0 000 390  123  0:26  2:31   5000")) << s;
+  EXPECT_TRUE(
+      shown(s, "║From  To    Airway  Freq.   TC  MC Wind    WCA HDG  GS Dist  Time Total   Fuel"))
+      << s;
+  EXPECT_TRUE(
+      shown(s, "║DEP   TOC   J1             000 000 calm     +0 000 390  114  0:22  0:22  15523"))
+      << s;
+  EXPECT_TRUE(shown(s, "║TOC   AAA   J1      114.50 000 000 calm     +0 000 442  186  0:25  0:47"))
+      << s;
+  EXPECT_TRUE(
+      shown(s, "║TOD   DST   J2             000 000 calm     +0 000 390  123  0:26  2:31   5000"))
+      << s;
   EXPECT_TRUE(shown(s, "Block fuel 18522 lb  climb 114 nm to TOC, descent 123 nm from TOD")) << s;
-  EXPECT_TRUE(shown(s, "Total 1000 nm  block time 2:31  fuel used 13522 lb  left 5000 lb (reserve)")) << s;
-  EXPECT_TRUE(shown(s, "Up/Down line  PgUp/PgDn page")) << s;  // the help line
+  EXPECT_TRUE(
+      shown(s, "Total 1000 nm  block time 2:31  fuel used 13522 lb  left 5000 lb (reserve)"))
+      << s;
+  EXPECT_TRUE(shown(s, "Up/Down PgUp/PgDn Home/End scroll")) << s;  // the help line
   EXPECT_TRUE(shown(screens.at(1), "Print the navigation log?"));
   EXPECT_FALSE(dir.exists("log.txt"));
 
@@ -67,8 +77,10 @@ TEST_F(NavLogScreenTest, ShowsTheLegsAndTotalsAndPrintsOnYes) {
   const std::string page = dir.read("log.txt");
   const std::string title = "Navigation log DEP - DST  B737 FL330";
   EXPECT_EQ(page.substr(0, page.find("\r\n")), std::string((80 - title.size()) / 2, ' ') + title);
-  EXPECT_NE(page.find("\r\nDEP   TOC   J1             000 000 calm     +0 000 390  114  0:22  0:22  15523\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      page.find(
+          "\r\nDEP   TOC   J1             000 000 calm     +0 000 390  114  0:22  0:22  15523\r\n"),
+      std::string::npos)
       << page;
   EXPECT_NE(page.find("\r\nTotal 1000 nm  block time 2:31"), std::string::npos);
   EXPECT_EQ(page.back(), '\f');
@@ -81,8 +93,9 @@ TEST_F(NavLogScreenTest, ShowsTheLegsAndTotalsAndPrintsOnYes) {
 TEST_F(NavLogScreenTest, PagesThroughALongLog) {
   // Twenty 60 nm legs: 22 rows with the top of climb and descent, 16 shown at a time.
   std::vector<test::LegSpec> legs;
-  static const char* names[] = {"P00", "P01", "P02", "P03", "P04", "P05", "P06", "P07", "P08", "P09", "P10",
-                                "P11", "P12", "P13", "P14", "P15", "P16", "P17", "P18", "P19", "P20"};
+  static const char* names[] = {"P00", "P01", "P02", "P03", "P04", "P05", "P06",
+                                "P07", "P08", "P09", "P10", "P11", "P12", "P13",
+                                "P14", "P15", "P16", "P17", "P18", "P19", "P20"};
   for (int i = 0; i < 20; ++i) legs.push_back({names[i], i ? "" : "J1", 90, 60});
   legs.push_back({names[20], "", 0, 0});
   make(*test::route_of(legs));
@@ -92,9 +105,9 @@ TEST_F(NavLogScreenTest, PagesThroughALongLog) {
   EXPECT_FALSE(shown(screens.at(0), "P19   P20"));
   EXPECT_TRUE(shown(screens.at(1), "P19   P20"));  // the last page, full
   EXPECT_FALSE(shown(screens.at(1), "P00   P01"));
-  EXPECT_EQ(screens.at(2), screens.at(0));        // Home
-  EXPECT_EQ(screens.at(3), screens.at(1));        // End
-  EXPECT_NE(screens.at(4), screens.at(3));        // a line up
+  EXPECT_EQ(screens.at(2), screens.at(0));  // Home
+  EXPECT_EQ(screens.at(3), screens.at(1));  // End
+  EXPECT_NE(screens.at(4), screens.at(3));  // a line up
 }
 
 TEST_F(NavLogScreenTest, NoRouteSaysSoAndAsksNothing) {

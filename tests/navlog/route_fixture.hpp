@@ -2,9 +2,9 @@
 #pragma once
 #include <cmath>
 #include <cstring>
-#include <vector>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "network/route_leg_table.hpp"
 

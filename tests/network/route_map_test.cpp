@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/headless_kit.hpp"
-
 #include <cstring>
 #include <set>
 #include <string>
@@ -15,6 +13,7 @@
 #include "kit/kit.hpp"
 #include "network/route_map_screen.hpp"
 #include "network/units.hpp"
+#include "support/headless_kit.hpp"
 
 namespace zav {
 namespace {
@@ -36,8 +35,8 @@ struct MapRouteData {
   NodeTable nodes;
   MapRouteData() {
     std::memset(&route, 0, sizeof route);
-    const RouteLeg rows[] = {leg("AAA", B, B), leg("BBB", B, B + 3573), leg("CCC", B + 1263, B + 4836),
-                             leg("DDD", B, B + 6099)};
+    const RouteLeg rows[] = {leg("AAA", B, B), leg("BBB", B, B + 3573),
+                             leg("CCC", B + 1263, B + 4836), leg("DDD", B, B + 6099)};
     for (const RouteLeg& r : rows) route.rows[route.count++] = r;
     nodes = {};
     node_table_append(nodes, make_aid("NEAR", 11300, false, 2000, 200, 900));   // 28 nm off
@@ -90,9 +89,10 @@ TEST_F(MapRoute, PointsToScaleLegsJoinedAirportsLabelled) {
     EXPECT_EQ(ch, k == 0 || k == 3 ? map_airport : map_point) << k;
   }
   const auto reach = joined(m, m.points[0]);
-  for (const MapCell& p : m.points) EXPECT_TRUE(reach.count({p.row, p.col})) << p.row << "," << p.col;
+  for (const MapCell& p : m.points)
+    EXPECT_TRUE(reach.count({p.row, p.col})) << p.row << "," << p.col;
   const std::string& base = m.lines[std::size_t(m.points[0].row)];
-  EXPECT_EQ(base[3], char(map_horizontal));             // the first leg runs east
+  EXPECT_EQ(base[3], char(map_horizontal));  // the first leg runs east
   // Labels where they cover nothing: DDD left of its point, AAA (the leg on its right, the edge
   // on its left) above it, BBB right after the line leaving it north-east.
   EXPECT_EQ(base.find("DDD"), std::size_t(75 - 4));
@@ -134,7 +134,7 @@ TEST_F(MapScreen, ShowsTheMapUntilEsc) {
   const std::string& s = screens[0];
   EXPECT_NE(s.find("Route map AAA - DDD"), std::string::npos) << s;
   EXPECT_NE(s.find("250 nm"), std::string::npos) << s;
-  EXPECT_NE(s.find("Esc back to the route list"), std::string::npos);
+  EXPECT_NE(s.find("The route to scale, north up"), std::string::npos);  // the help line
   EXPECT_EQ(screens[1], s);  // other keys leave the map as it is
   // The map's cells where the window puts them: frame row 1, canvas from row 2 and column 1.
   const RouteMap m = route_map(route, nodes, 21, 78);

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 
+#include "common/save_set.hpp"
 #include "common/sysio.hpp"
 #include "kit/backend.hpp"
 #include "shell/program.hpp"
@@ -33,7 +34,7 @@ const std::string kEarlierReport = "an earlier report\r\n";
 struct Target {
   std::string file;
   std::string success;
-  std::string failure;
+  std::vector<std::string> failures;  // any of them names this file
 };
 
 // One save as the user makes it. Faults go into the calls made from the first screen showing
@@ -59,6 +60,8 @@ struct Run {
   std::vector<Counts> counts;  // the calls made up to each screen
   Files files;
   bool delivered = false;
+  bool finished_by_next_start = false, next_start_says_so = false;
+  Files first_files;  // as the faulted run left them, when the next start finished a save
   bool shows(std::string_view text) const {
     return std::any_of(screens.begin(), screens.end(),
                        [&](const std::string& s) { return s.find(text) != std::string::npos; });
@@ -88,16 +91,11 @@ const fs::path& demo_template() {
   return sim;
 }
 
-Run run_once(const Scenario& sc, const std::optional<sysio::Fault>& fault,
-             const Files* extra = nullptr) {
-  TempDir d;
-  fs::copy(demo_template(), d.path(), fs::copy_options::recursive);
-  d.write(kReport, kEarlierReport);
-  if (extra)
-    for (const auto& [name, bytes] : *extra) d.write(name, bytes);
+// Runs the program on `dir` with `script`, the seam armed with `fault`.
+Run run_in(const TempDir& d, const std::string& script, const std::optional<sysio::Fault>& fault) {
   kit::HeadlessBackend backend;
   std::string error;
-  EXPECT_TRUE(backend.LoadScript(sc.script, &error)) << error;
+  EXPECT_TRUE(backend.LoadScript(script, &error)) << error;
   Run r;
   backend.OnStep([&](const std::string& s) {
     r.screens.push_back(s);
@@ -114,6 +112,27 @@ Run run_once(const Scenario& sc, const std::optional<sysio::Fault>& fault,
   r.delivered = sysio::fault_delivered();
   sysio::arm(std::nullopt);
   r.files = read_files(d.path());
+  return r;
+}
+
+// One run on a fresh copy of the demo directory. A save of several files that was cut off
+// among its renames is finished by the next start: that start is made too, and its files are
+// the ones judged.
+Run run_once(const Scenario& sc, const std::optional<sysio::Fault>& fault,
+             const Files* extra = nullptr) {
+  TempDir d;
+  fs::copy(demo_template(), d.path(), fs::copy_options::recursive);
+  d.write(kReport, kEarlierReport);
+  if (extra)
+    for (const auto& [name, bytes] : *extra) d.write(name, bytes);
+  Run r = run_in(d, sc.script, fault);
+  if (r.files.count(save_journal_name)) {
+    const Run next = run_in(d, "Esc \"y\"", std::nullopt);
+    r.first_files = r.files;
+    r.files = next.files;
+    r.finished_by_next_start = true;
+    r.next_start_says_so = next.shows("It has now been finished");
+  }
   return r;
 }
 
@@ -156,7 +175,7 @@ int inject_everywhere(const Scenario& sc) {
   EXPECT_FALSE(base.failure_shown()) << sc.name;
   const auto [first, last] = window(sc, base);
 
-  int tried = 0;
+  int tried = 0, finished = 0;
   for (int k = 0; k < sysio::kOpKinds; ++k) {
     for (long n = first[std::size_t(k)]; n <= last[std::size_t(k)]; ++n) {
       const sysio::Op op = sysio::Op(k);
@@ -175,6 +194,22 @@ int inject_everywhere(const Scenario& sc) {
         EXPECT_TRUE(r.files.count(name) && r.files.at(name) == bytes)
             << at << ": " << name << " changed";
       }
+      const auto all_new = [&](const Files& files) {
+        return std::all_of(sc.targets.begin(), sc.targets.end(), [&](const Target& t) {
+          return files.count(t.file) && base.files.count(t.file) &&
+                 files.at(t.file) == base.files.at(t.file);
+        });
+      };
+      if (r.finished_by_next_start && !all_new(r.first_files)) {
+        ++finished;
+        EXPECT_TRUE(r.failure_shown()) << at << ": a save cut off among its renames, not shown";
+        EXPECT_TRUE(r.next_start_says_so) << at << ": the next start finished a save silently";
+        for (const Target& t : sc.targets)
+          EXPECT_TRUE(r.files.count(t.file) && base.files.count(t.file) &&
+                      r.files.at(t.file) == base.files.at(t.file))
+              << at << ": " << t.file << " not finished by the next start";
+        continue;
+      }
       for (const Target& t : sc.targets) {
         const auto now = r.files.count(t.file) ? std::optional(r.files.at(t.file)) : std::nullopt;
         const auto old = before.count(t.file) ? std::optional(before.at(t.file)) : std::nullopt;
@@ -183,7 +218,8 @@ int inject_everywhere(const Scenario& sc) {
         // What the screen said must be true of this file. A save of several files may stop
         // after some were written: those are new and the failure shown names another.
         if (now == neu) {
-          EXPECT_FALSE(r.shows(t.failure)) << at << ": " << t.file << " written, shown as failed";
+          for (const std::string& f : t.failures)
+            EXPECT_FALSE(r.shows(f)) << at << ": " << t.file << " written, shown as failed";
           EXPECT_TRUE(t.success.empty() || r.shows(t.success) || r.failure_shown())
               << at << ": " << t.file << " written, nothing shown";
         } else if (now == old) {
@@ -200,7 +236,9 @@ int inject_everywhere(const Scenario& sc) {
       }
     }
   }
-  std::cout << "[ injection ] " << sc.name << ": " << tried << " points\n";
+  std::cout << "[ injection ] " << sc.name << ": " << tried << " points";
+  if (finished) std::cout << ", " << finished << " of them finished by the next start";
+  std::cout << "\n";
   return tried;
 }
 
@@ -237,42 +275,42 @@ std::vector<Scenario> saves() {
       {"start-up",
        kCareerPayload + kStore + kSaveCareer + kNetwork + kEditNodes + kMirror +
            "Enter Down Down Down Down Down Enter Enter " + kLeave,
-       {{"career.zav", kCareerSaved, kCareerFailed},
-        {"nodes.bin", kNetworkSaved, kNetworkFailed},
-        {"routes.bin", kNetworkSaved, "could not be saved"}},
+       {{"career.zav", kCareerSaved, {kCareerFailed}},
+        {"nodes.bin", kNetworkSaved, {kNetworkFailed}},
+        {"routes.bin", kNetworkSaved, {kNetworkFailed, "ROUTES.BIN could not be saved"}}},
        "",
        ""},
       {"store and save the career (12, 14)",
        kCareer + kStore + kSaveCareer + kLeave,
-       {{"career.zav", kCareerSaved, kCareerFailed}},
+       {{"career.zav", kCareerSaved, {kCareerFailed}}},
        "Change the airports, date",
        kCareerSaved},
       {"store under another number and save (13, 14)",
        kCareer + "Enter Down Down Enter \"2\" Enter Enter Enter Down Enter Enter " + kLeave,
-       {{"career.zav", kCareerSaved, kCareerFailed}},
+       {{"career.zav", kCareerSaved, {kCareerFailed}}},
        "Store the edited assignment under another number",
        kCareerSaved},
       {"load and save a pilot (20, 25)",
        "Right Enter Enter \"DEMO\" Enter Enter Down Down Down Enter F8 F10 "
        "Enter Down Enter F8 F10 Enter Down Down Enter Enter " +
            kLeave,
-       {{"DEMO.LOG", "DEMO saved.", "DEMO.LOG could not be saved"},
-        {"DEMO.CAR", "DEMO saved.", "DEMO.CAR could not be saved"}},
+       {{"DEMO.LOG", "DEMO saved.", {"DEMO.LOG could not be saved"}},
+        {"DEMO.CAR", "DEMO saved.", {"DEMO.CAR could not be saved"}}},
        "Open a pilot's log",
        "DEMO saved."},
       // The edits come before the window: a fault there changes what is edited, not whether
       // it is saved.
       {"nodes and routes (54)",
        kNetwork + kEditNodes + kMirror + "Enter Down Down Down Down Down Enter Enter " + kLeave,
-       {{"nodes.bin", kNetworkSaved, kNetworkFailed},
-        {"routes.bin", kNetworkSaved, "could not be saved"}},
+       {{"nodes.bin", kNetworkSaved, {kNetworkFailed}},
+        {"routes.bin", kNetworkSaved, {kNetworkFailed, "ROUTES.BIN could not be saved"}}},
        kSaveNetworkEntry,
        kNetworkSaved},
       {"route index completed in the working copy and saved (59, 54)",
        kNetwork +
            "Enter Down Down Down Enter \"y\" Enter Enter Down Down Down Down Down Enter Enter " +
            kLeave,
-       {{"routes.bin", kNetworkSaved, kNetworkFailed}},
+       {{"routes.bin", kNetworkSaved, {kNetworkFailed, "ROUTES.BIN could not be saved"}}},
        "Let every pair without a route",
        kNetworkSaved},
       {"export (502)",
@@ -280,20 +318,20 @@ std::vector<Scenario> saves() {
            "Enter Down Down Down Down Down Down Down Down Down Down Enter "
            "\"PRIMARY.DAT\" Enter Enter " +
            kLeave,
-       {{"PRIMARY.DAT", kExported, "could not be written"}},
+       {{"PRIMARY.DAT", kExported, {"could not be written"}}},
        "Write the primary airports and control centres",
        kExported},
       // From the question on: a fault before it changes what the report says (a scenery file
       // that cannot be read gives no magnetic variation), not whether it is written whole.
       {"route report",
        route + "\"y\" " + kLeave,
-       {{kReport, "", "Cannot open"}},
+       {{kReport, "", {"Cannot open"}}},
        "Print the route report?",
        "Print the route report?",
        1},
       {"flight plan",
        route + "\"n\" Enter Down Enter Esc \"y\" " + kLeave,
-       {{kReport, "", "Cannot open"}},
+       {{kReport, "", {"Cannot open"}}},
        "Print the flight plan?",
        "Print the flight plan?",
        1},
@@ -305,7 +343,8 @@ std::vector<Scenario> executable_saves() {
   return {
       {"primary airports (54)",
        kNetwork + kPrimary + "Enter Down Down Enter Enter " + kLeave,
-       {{"ZAV.EXE", kPrimarySaved, kPrimaryFailed}, {"FOREIGN.ZAV", kPrimarySaved, kPrimaryFailed}},
+       {{"ZAV.EXE", kPrimarySaved, {kPrimaryFailed}},
+        {"FOREIGN.ZAV", kPrimarySaved, {kPrimaryFailed}}},
        kSaveNetworkEntry,
        kPrimarySaved},
       {"nodes, routes and primary airports (54)",
@@ -313,10 +352,10 @@ std::vector<Scenario> executable_saves() {
            "Enter Down Down Down Enter Enter Tab \"Q\" Tab \"K\" F10 Enter Down Down Enter Enter "
            "Enter " +
            kLeave,
-       {{"nodes.bin", kNetworkSaved, kNetworkFailed},
-        {"routes.bin", kNetworkSaved, "could not be saved"},
-        {"ZAV.EXE", kPrimarySaved, kPrimaryFailed},
-        {"FOREIGN.ZAV", kPrimarySaved, kPrimaryFailed}},
+       {{"nodes.bin", kNetworkSaved, {kNetworkFailed}},
+        {"routes.bin", kNetworkSaved, {kNetworkFailed, "ROUTES.BIN could not be saved"}},
+        {"ZAV.EXE", kPrimarySaved, {kPrimaryFailed}},
+        {"FOREIGN.ZAV", kPrimarySaved, {kPrimaryFailed}}},
        kSaveNetworkEntry,
        kPrimarySaved},
       {"import (501) and save (54)",
@@ -324,7 +363,8 @@ std::vector<Scenario> executable_saves() {
            "Enter Down Down Down Down Down Down Down Down Enter "
            "\"PRIMARY.DAT\" Enter Enter Enter Up Enter Enter " +
            kLeave,
-       {{"ZAV.EXE", kPrimarySaved, kPrimaryFailed}, {"FOREIGN.ZAV", kPrimarySaved, kPrimaryFailed}},
+       {{"ZAV.EXE", kPrimarySaved, {kPrimaryFailed}},
+        {"FOREIGN.ZAV", kPrimarySaved, {kPrimaryFailed}}},
        "Read the primary airports and control centres",
        kPrimarySaved,
        0,
@@ -360,6 +400,5 @@ TEST_P(FaultInjection, EveryFailingCallLeavesEachFileOldWithAFailureShownOrNewWi
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, FaultInjection, testing::ValuesIn(saves()), row_name);
-// The executable is still patched in place, so a failed write leaves it half written.
-INSTANTIATE_TEST_SUITE_P(DISABLED_ExecutableSaves, FaultInjection,
-                         testing::ValuesIn(executable_saves()), row_name);
+INSTANTIATE_TEST_SUITE_P(ExecutableSaves, FaultInjection, testing::ValuesIn(executable_saves()),
+                         row_name);

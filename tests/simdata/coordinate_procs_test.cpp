@@ -117,6 +117,17 @@ TEST_F(CoordinateProcs, CancelledConversionLeavesThePair) {
   EXPECT_EQ(c.min_east, 200);
 }
 
+TEST_F(CoordinateProcs, APositionOutsideTheGridIsRefusedAndThePairKept) {
+  Centre& c = tables.centres[0];
+  c.min_north = 100;
+  c.min_east = 200;
+  script("Tab Tab F2 \"-60\" F10 Enter F10");
+  edit_control_centres(centres);
+  EXPECT_TRUE(shown("That latitude and longitude lie outside the simulator's grid."));
+  EXPECT_EQ(c.min_north, 100);
+  EXPECT_EQ(c.min_east, 200);
+}
+
 TEST_F(CoordinateProcs, FloatPairFromTheEastFieldGetsCommaText) {
   CoordTestData in{};
   in.north = 16484;
@@ -130,6 +141,29 @@ TEST_F(CoordinateProcs, FloatPairFromTheEastFieldGetsCommaText) {
   std::string comma = text;
   comma[comma.find('.')] = ',';
   EXPECT_TRUE(shown("East: " + comma));
+}
+
+// The dialog accepted with the seconds typed again as shown leaves a table row's grid pair as it
+// was, although the projection there and back, truncated to whole grid units, would move it;
+// half a second more moves it.
+TEST_F(CoordinateProcs, DialogAcceptedAsShownKeepsThePair) {
+  for (std::int16_t north = 16470; north < 16500; ++north) {
+    CoordTestData in{};
+    in.rows = 1;
+    in.cells[0][0] = north;
+    in.cells[0][1] = std::int16_t(north + 100);
+    GeoAngle lat, lon;
+    grid_to_geographic(projection, lat, lon, {north * 65536, (north + 100) * 65536});
+    const double seconds = lat.sub_minute / 256.0;
+    for (double typed : {seconds, seconds + 30.0}) {
+      char text[16];
+      std::snprintf(text, sizeof text, "%.3f", typed > 59.999 ? typed - 60 : typed);
+      const CoordTestData out =
+          run_test_form(in, std::string("Tab Tab F2 Tab Tab \"") + text + "\" F10 F10");
+      const bool kept = out.cells[0][0] == in.cells[0][0] && out.cells[0][1] == in.cells[0][1];
+      EXPECT_EQ(kept, typed == seconds) << north << " " << text;
+    }
+  }
 }
 
 TEST_F(CoordinateProcs, TableRowPairConvertsBothCellsOfTheRow) {

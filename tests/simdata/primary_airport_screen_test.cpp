@@ -161,6 +161,38 @@ TEST_F(PrimaryScreen, RunwayTableStoresTrueHeadingsAndAddsRows) {
   EXPECT_TRUE(shown("■ Runway table"));
 }
 
+// A runway row added and left empty is dropped on accept: it is neither stored (frequency 0,
+// position -16384) nor converted (no variation is looked up at the grid's corner).
+TEST_F(PrimaryScreen, ARunwayRowAddedAndLeftEmptyIsDropped) {
+  std::vector<std::pair<int, int>> looked_up;
+  screen.variation = [&](int east, int north) {
+    looked_up.emplace_back(east, north);
+    return kVariation;
+  };
+  for (const char* keys : {"Ins", "Down Ins", "Down Down Tab", "Ins Ins Down Down Down Ins"}) {
+    SCOPED_TRACE(keys);
+    tables.airports = original;
+    looked_up.clear();
+    run(std::string("Enter ") + kToRunways + "Enter " + keys + " F10 F10");
+    const PrimaryAirport& a = tables.airports[0];
+    ASSERT_EQ(a.runway_entry_count, 2);
+    for (int i = 0; i < 2; ++i) {
+      const RunwayEntry &e = a.runway_entries[i], &o = original[0].runway_entries[i];
+      EXPECT_STREQ(e.name, o.name);
+      EXPECT_EQ(e.frequency, o.frequency);
+      EXPECT_EQ(e.length_m, o.length_m);
+      EXPECT_EQ(e.north, o.north);
+      EXPECT_EQ(e.east, o.east);
+    }
+    for (auto [e, n] : looked_up) EXPECT_FALSE(e == 0 && n == 0);
+  }
+  // A row added with only a name is a runway.
+  tables.airports = original;
+  EXPECT_EQ(run(std::string("Enter ") + kToRunways + "Enter Ins \"36\" F10 F10"), 0);
+  ASSERT_EQ(tables.airports[0].runway_entry_count, 3);
+  EXPECT_STREQ(tables.airports[0].runway_entries[0].name, "36");
+}
+
 TEST_F(PrimaryScreen, RunwaysPastTheTablesEightRowsAreKept) {
   PrimaryAirport& a = tables.airports[0];
   a.runway_entry_count = 10;

@@ -63,14 +63,18 @@ TEST(ZavtoolJson, EveryCommandPrintsWhatItsDescriptionSays) {
   const std::string sim = (d / "sim").string(), bad = (d / "bad").string();
   ASSERT_EQ(zavtest::zavtool("demo " + sim).status, 0);
   ASSERT_EQ(zavtest::zavtool("demo " + bad).status, 0);
-  std::filesystem::resize_file(d / "bad/nodes.bin", std::filesystem::file_size(d / "bad/nodes.bin") - 1);
+  std::filesystem::resize_file(d / "bad/nodes.bin", 0);  // stored routes name missing points
   std::filesystem::remove(d / "bad/latlon.bin");
 
   const std::map<std::string, std::vector<std::string>> runs = {
       {"plan",
        {"plan --type B737 --distance 1000 --payload 30000 --wind 270/50/20000-40000",
         "plan --type B767 --distance 400 --payload 20000 --level 250 --limit300"}},
-      {"route", {"route 0 1 --dir " + sim, "route 0 5 --dir " + sim}},
+      {"plan --compare", {"plan --compare --distance 500 --payload 20000"}},
+      {"navlog",
+       {"navlog 0 5 --type B737 --payload 30000 --wind 270/50/0-40000 --dir " + sim,
+        "navlog 0 1 --type A320 --payload 10000 --level 250 --limit300 --dir " + sim}},
+      {"route", {"route 0 1 --dir " + sim, "route 0 5 --dir " + sim, "route 0 1 --dir " + bad}},
       {"tables", {"tables --dir " + sim}},
       {"check", {"check " + sim, "check " + bad}},
   };

@@ -1,17 +1,16 @@
 // zavtool navlog and plan --compare as programs: a stored 1,000 nm route due east in two legs,
 // logged as text, JSON and CSV, and the comparison of every type and level.
 #include <gtest/gtest.h>
-
-#include "support/zavtool_run.hpp"
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <unistd.h>
 
 #include "network/node_file.hpp"
 #include "network/route_file.hpp"
+#include "support/zavtool_run.hpp"
 
 namespace {
 
@@ -24,19 +23,18 @@ struct NavlogTool : ::testing::Test {
   NavlogTool() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "zavnavlog-XXXXXX").string();
     dir = ::mkdtemp(tmpl.data());
-    std::ofstream(dir / "AIRPORT.ZAV", std::ios::binary)
-        << "AAA Alpha) 09 27; -16384 16384 0\r\n"
-           "BBB Bravo) 09; -16384 23530 0\r\n"
-           "CCC Charlie) 18; -20384 16384 0\r\n";
+    std::ofstream(dir / "AIRPORT.ZAV", std::ios::binary) << "AAA Alpha) 09 27; -16384 16384 0\r\n"
+                                                            "BBB Bravo) 09; -16384 23530 0\r\n"
+                                                            "CCC Charlie) 18; -20384 16384 0\r\n";
     zav::NodeTable nodes;
     zav::node_table_append(nodes, zav::make_node("AAA", 0, 0, 0, 0));
     zav::node_table_append(nodes, zav::make_aid("MID", 11450, false, 3573, 0, 1200));
     zav::node_table_append(nodes, zav::make_node("BBB", 0, 7146, 0, 0));
     EXPECT_TRUE(zav::route_file_write(zav::node_file_image(nodes), dir, "nodes.bin"));
     auto routes = zav::route_file_empty();
-    EXPECT_EQ(zav::route_file_add(routes, 0, 1,
-                                  {"AAA", "BBB", {{"J5", {{"AAA", 90}, {"MID", 90}, {"BBB", 0}}}}, true},
-                                  false),
+    EXPECT_EQ(zav::route_file_add(
+                  routes, 0, 1,
+                  {"AAA", "BBB", {{"J5", {{"AAA", 90}, {"MID", 90}, {"BBB", 0}}}}, true}, false),
               0);
     zav::route_index_set(routes, 0, 2, zav::kRouteNone);
     EXPECT_TRUE(zav::route_file_write(routes, dir));
@@ -64,8 +62,10 @@ TEST_F(NavlogTool, TextLogOfTheBestLevel) {
 
 TEST_F(NavlogTool, JsonAndCsvCarryTheSameLog) {
   // A 60-knot wind from the north at cruise altitude: a correction to the left on every leg.
-  const ToolRun r = zavtool("navlog AAA BBB --type B737 --payload 30000 --level 330 "
-                            "--wind 0/60/30000-36000 --json" + at());
+  const ToolRun r = zavtool(
+      "navlog AAA BBB --type B737 --payload 30000 --level 330 "
+      "--wind 0/60/30000-36000 --json" +
+      at());
   ASSERT_EQ(r.status, 0) << r.out;
   const nlohmann::json j = nlohmann::json::parse(r.out);
   EXPECT_EQ(j["level"], 330);
@@ -75,7 +75,8 @@ TEST_F(NavlogTool, JsonAndCsvCarryTheSameLog) {
   const auto& cruise = j["rows"][1];
   EXPECT_EQ(cruise["from"], "TOC");
   EXPECT_EQ(cruise["to"], "MID");
-  EXPECT_EQ(cruise["frequency"], 11450);
+  EXPECT_EQ(cruise["frequency"], 114.5);
+  EXPECT_EQ(cruise["frequency_shown"], "11450");
   EXPECT_EQ(cruise["wind_from"], 0);
   EXPECT_EQ(cruise["wind_speed"], 60);
   EXPECT_EQ(cruise["correction"], -8);  // asin(60/442) = 7.8
@@ -97,8 +98,24 @@ TEST_F(NavlogTool, JsonAndCsvCarryTheSameLog) {
       << c.out;
 }
 
+TEST_F(NavlogTool, CsvQuotesAFieldWithAComma) {
+  auto routes = zav::route_file_empty();
+  EXPECT_EQ(zav::route_file_add(
+                routes, 0, 1,
+                {"AAA", "BBB", {{"J,5", {{"AAA", 90}, {"MID", 90}, {"BBB", 0}}}}, true}, false),
+            0);
+  ASSERT_TRUE(zav::route_file_write(routes, dir));
+  const ToolRun c = zavtool("navlog AAA BBB --type B737 --payload 30000 --csv" + at());
+  ASSERT_EQ(c.status, 0) << c.out;
+  EXPECT_NE(c.out.find("\nTOC,MID,\"J,5\",114.50,90,"), std::string::npos) << c.out;
+}
+
 TEST_F(NavlogTool, RefusesWhatItCannotLog) {
-  struct Case { std::string args; int status; std::string message; };
+  struct Case {
+    std::string args;
+    int status;
+    std::string message;
+  };
   const Case cases[] = {
       {"AAA BBB --type B999 --payload 1", 2, "unknown aircraft type"},
       {"AAA BBB --type S360 --payload 1 --level 200", 2, "not a cruise level"},
@@ -119,8 +136,9 @@ TEST(PlanCompare, EveryTypeAgainstEveryLevel) {
   const ToolRun t = zavtool("plan --compare --distance 1000 --payload 30000");
   ASSERT_EQ(t.status, 0) << t.out;
   // The B737 worked plan at FL330, marked best; the S360 cannot fly above FL150.
-  EXPECT_NE(t.out.find("level          B737          B767          B747          A320          S360\n"),
-            std::string::npos)
+  EXPECT_NE(
+      t.out.find("level          B737          B767          B747          A320          S360\n"),
+      std::string::npos)
       << t.out;
   const auto fl330 = t.out.find("\nFL330   18522 2:31*");
   ASSERT_NE(fl330, std::string::npos) << t.out;

@@ -105,4 +105,16 @@ TEST(ZavtoolPlan, BadInputIsRefusedClearly) {
   EXPECT_NE(zavtool("plan --distance 1000 --payload 1").status, 0);  // no type
 }
 
+// A headwind brings the ground speed down to 60 knots: 40,000 nm take more cruise minutes than a
+// plan's time holds, which is refused, never printed wrapped.
+TEST(ZavtoolPlan, ACruiseLongerThanThePlanHoldsExitsTwo) {
+  const std::string headwind = " --payload 30000 --wind 0/999/0-100000";
+  for (const char* how : {"--type B737", "--type B737 --level 330", "--type B737 --json", "--compare"}) {
+    ToolRun r = zavtool(std::string("plan ") + how + " --distance 40000" + headwind);
+    EXPECT_EQ(r.status, 2) << how;
+    EXPECT_NE(r.out.find("a flight of 40000 nm is too long to plan"), std::string::npos) << how << "\n" << r.out;
+  }
+  EXPECT_EQ(zavtool("plan --type B737 --distance 30000" + headwind).status, 0);
+}
+
 }  // namespace

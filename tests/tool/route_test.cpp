@@ -88,4 +88,35 @@ TEST_F(RouteTool, NoRouteAndBadAirports) {
   EXPECT_EQ(r.status, 2);
 }
 
+TEST_F(RouteTool, PointsWithoutAPositionWarnAndATotalTooLongIsRefused) {
+  zav::NodeTable nodes;
+  zav::node_table_append(nodes, zav::make_aid("V1", 11730, false, 1000, 0, 1200));
+  zav::node_table_append(nodes, zav::make_node("P1", 0, -16384, -16384, 0));
+  zav::node_table_append(nodes, zav::make_node("P2", 0, 16383, 16383, 0));
+  ASSERT_TRUE(zav::route_file_write(zav::node_file_image(nodes), dir, "nodes.bin"));
+  auto routes = zav::route_file_empty();
+  ASSERT_EQ(zav::route_file_add(routes, 0, 1, {"AAA", "BBB", {{"J1", {{"V1", 90}, {"ZZ", 90}}}}, true},
+                                false),
+            0);
+  zav::RouteRecord far{"AAA", "CCC", {{"J2", {}}}, true};
+  for (int i = 0; i < 12; ++i) far.groups[0].points.push_back({i % 2 ? "P2" : "P1", 45});
+  ASSERT_EQ(zav::route_file_add(routes, 0, 2, far, false), 0);
+  ASSERT_TRUE(zav::route_file_write(routes, dir));
+
+  const std::string warning =
+      "zavtool route: warning: route point ZZ is not in the node table: the legs to and from it "
+      "are left out, so the distance may be short\n";
+  ToolRun r = zavtool("route AAA BBB --json" + at(), "/dev/null");
+  ASSERT_EQ(r.status, 0);
+  const auto j = nlohmann::json::parse(r.out);
+  ASSERT_EQ(j["warnings"].size(), 1u);
+  EXPECT_NE(j["warnings"][0].get<std::string>().find("ZZ is not in the node table"), std::string::npos);
+  r = zavtool("route AAA BBB" + at(), "&1 >/dev/null");
+  EXPECT_EQ(r.out, warning) << "the text output warns on standard error";
+
+  r = zavtool("route AAA CCC --json" + at());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "zavtool route: the route adds up to 71335 nm, more than the 65535 nm its total can hold\n");
+}
+
 }  // namespace

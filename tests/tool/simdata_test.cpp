@@ -80,6 +80,12 @@ TEST(ZavtoolConvert, GridToGeographicAndBack) {
 
   for (const char* bad : {"--geo 40N 87N", "--geo 95N 10E", "--geo 40:61N 10E", "--grid 40000 1"})
     EXPECT_NE(zavtool(std::string("convert ") + bad).status, 0) << bad;
+
+  // A latitude and longitude the 32-bit grid cannot hold is refused, never held at its edge.
+  const ToolRun outside =
+      zavtool("convert --geo '60 0 0 S' '87 0 0 W' --dir " + d.path().string(), "&1");
+  EXPECT_EQ(outside.status, 2);
+  EXPECT_NE(outside.out.find("lies outside the simulator's grid"), std::string::npos) << outside.out;
 }
 
 TEST(ZavtoolVariation, DegreesOnStandardOutputErrorsOnStandardError) {

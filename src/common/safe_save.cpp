@@ -15,8 +15,6 @@
 namespace zav {
 namespace fs = std::filesystem;
 
-namespace {
-// Makes the rename itself durable; failure here does not undo the save.
 void sync_directory(const fs::path& dir) {
   int fd = sysio::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
@@ -24,6 +22,8 @@ void sync_directory(const fs::path& dir) {
     sysio::close(fd);
   }
 }
+
+namespace {
 
 // Creates a new temporary file "<prefix>XXXXXX" beside `target`, as mkstemp does, through the
 // file layer's open. Returns its path, empty on failure (errno set).
@@ -79,8 +79,10 @@ std::optional<PreparedSave> prepare_save(const fs::path& dir, std::string_view n
   if (!file->sync()) return fail("cannot flush " + p.name);
   // Keep the permissions of the file being replaced.
   struct stat st {};
-  if (sysio::stat(target.c_str(), &st) == 0) sysio::chmod(temp.c_str(), st.st_mode & 07777);
-  else sysio::chmod(temp.c_str(), 0644);
+  if (sysio::stat(target.c_str(), &st) == 0)
+    sysio::chmod(temp.c_str(), st.st_mode & 07777);
+  else
+    sysio::chmod(temp.c_str(), 0644);
   if (!file->close()) return fail("cannot close " + p.name);
   return p;
 }
@@ -97,7 +99,9 @@ SaveResult commit_save(const PreparedSave& p) {
   return result;
 }
 
-void discard_save(const PreparedSave& p) { sysio::unlink(p.temp.c_str()); }
+void discard_save(const PreparedSave& p) {
+  sysio::unlink(p.temp.c_str());
+}
 
 SaveResult safe_save(const fs::path& dir, std::string_view name,
                      const std::function<bool(DosFile&)>& write_body) {
@@ -109,7 +113,8 @@ SaveResult safe_save(const fs::path& dir, std::string_view name,
 
 SaveResult safe_save(const fs::path& dir, std::string_view name,
                      std::span<const std::uint8_t> contents) {
-  return safe_save(dir, name, [&](DosFile& f) { return f.write_all(contents.data(), contents.size()); });
+  return safe_save(dir, name,
+                   [&](DosFile& f) { return f.write_all(contents.data(), contents.size()); });
 }
 
 }  // namespace zav

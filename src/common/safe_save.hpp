@@ -14,6 +14,9 @@
 
 namespace zav {
 
+// Makes renames in `dir` durable (fsync of the directory); a failure here undoes nothing.
+void sync_directory(const std::filesystem::path& dir);
+
 struct SaveResult {
   bool ok = false;
   std::string error;  // what failed, for a message; empty on success

@@ -9,20 +9,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/safe_save.hpp"
 #include "common/sysio.hpp"
 
 namespace zav {
 namespace fs = std::filesystem;
 
 namespace {
-
-void sync_directory(const fs::path& dir) {
-  int fd = sysio::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    sysio::fsync(fd);
-    sysio::close(fd);
-  }
-}
 
 bool plain_name(std::string_view n) {
   return !n.empty() && n != "." && n != ".." && n.find('/') == std::string_view::npos &&

@@ -58,7 +58,9 @@ std::string point(const std::string& name, zav::NavPoint kind) {
   }
 }
 
-std::string frequency(std::uint16_t f) { return f == 0 ? "" : frequency_text(f); }
+std::string frequency(std::uint16_t f) {
+  return f == 0 ? "" : frequency_text(f);
+}
 
 std::string wind(const zav::NavLogRow& r) {
   if (r.wind_speed == 0) return "calm";
@@ -101,10 +103,9 @@ void print_text(const zav::NavigationLog& log, const zav::FlightPlanResult& plan
   for (const zav::NavLogRow& r : log.rows)
     std::printf("%-5s %-5s %-7s %6s %03d %03d %-7s %+3d %03d %3d %4d %5s %5s %6d\n",
                 point(r.from, r.from_kind).c_str(), point(r.to, r.to_kind).c_str(),
-                zav::cp437_to_utf8(r.airway).c_str(), frequency(r.frequency).c_str(),
-                r.true_course, r.magnetic_course,
-                wind(r).c_str(), r.correction, r.heading, r.ground_speed, r.distance,
-                hm(r.minutes).c_str(), hm(r.elapsed).c_str(), r.fuel_remaining);
+                zav::cp437_to_utf8(r.airway).c_str(), frequency(r.frequency).c_str(), r.true_course,
+                r.magnetic_course, wind(r).c_str(), r.correction, r.heading, r.ground_speed,
+                r.distance, hm(r.minutes).c_str(), hm(r.elapsed).c_str(), r.fuel_remaining);
   std::printf("\nTotal %d nm  %s  fuel used %d lb  remaining %d lb (reserve)\n", log.distance,
               hm(log.minutes).c_str(), log.fuel_burn, log.fuel_end);
 }
@@ -125,10 +126,11 @@ void print_csv(const zav::NavigationLog& log) {
   for (const zav::NavLogRow& r : log.rows)
     std::printf("%s,%s,%s,%s,%d,%.1f,%d,%d,%s,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\n",
                 csv(point(r.from, r.from_kind)).c_str(), csv(point(r.to, r.to_kind)).c_str(),
-                csv(zav::cp437_to_utf8(r.airway)).c_str(), frequency(r.frequency).c_str(), r.true_course, r.variation,
-                r.magnetic_course, r.level, r.wind_speed ? std::to_string(r.wind_from).c_str() : "",
-                r.wind_speed, r.correction, r.heading, r.airspeed, r.ground_speed, r.distance,
-                r.minutes, r.elapsed, r.fuel_used, r.fuel_remaining);
+                csv(zav::cp437_to_utf8(r.airway)).c_str(), frequency(r.frequency).c_str(),
+                r.true_course, r.variation, r.magnetic_course, r.level,
+                r.wind_speed ? std::to_string(r.wind_from).c_str() : "", r.wind_speed, r.correction,
+                r.heading, r.airspeed, r.ground_speed, r.distance, r.minutes, r.elapsed,
+                r.fuel_used, r.fuel_remaining);
 }
 
 void run(const NavlogOptions& o) {
@@ -161,13 +163,9 @@ void run(const NavlogOptions& o) {
     req.route_weather.wind[i] = *layer;
   }
 
-  const zav::NodeTable nodes = zav::node_file_read(o.dir).value_or(zav::NodeTable{});
-  const auto routes = zav::read_whole_file(o.dir, "routes.bin", zav::kRouteFileMax);
-  std::optional<std::span<const std::uint8_t>> image;
-  if (routes) image = std::span<const std::uint8_t>(*routes);
-  auto table = std::make_unique<zav::RouteLegTable>();
-  auto path = std::make_unique<zav::PathTable>();
-  const auto res = zav::route_list_build(*table, image, *dep, *dst, nodes, *airports, *path);
+  const DirectoryRoute built = build_directory_route(o.dir, *dep, *dst, *airports);
+  const zav::RouteListResult& res = built.result;
+  const zav::RouteLegTable* table = built.table.get();
   const std::string dep_code = zav::cp437_to_utf8(zav::airport_line_prefix(*airports, *dep, 3));
   const std::string dst_code = zav::cp437_to_utf8(zav::airport_line_prefix(*airports, *dst, 3));
   if (res.source == zav::RouteSource::none)

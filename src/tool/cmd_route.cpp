@@ -38,9 +38,12 @@ std::string trimmed(const char* s, std::size_t n) {
 
 const char* source_name(zav::RouteSource s) {
   switch (s) {
-    case zav::RouteSource::stored: return "stored";
-    case zav::RouteSource::computed: return "computed";
-    default: return "none";
+    case zav::RouteSource::stored:
+      return "stored";
+    case zav::RouteSource::computed:
+      return "computed";
+    default:
+      return "none";
   }
 }
 
@@ -54,17 +57,13 @@ int run_route(const RouteOptions& o) {
   const auto dep = find_airport(*airports, o.departure);
   const auto dst = find_airport(*airports, o.destination);
   if (!dep || !dst) {
-    std::cerr << "zavtool route: unknown airport \"" << (dep ? o.destination : o.departure) << "\"\n";
+    std::cerr << "zavtool route: unknown airport \"" << (dep ? o.destination : o.departure)
+              << "\"\n";
     return 2;
   }
-  const zav::NodeTable nodes = zav::node_file_read(o.dir).value_or(zav::NodeTable{});
-  const auto routes = zav::read_whole_file(o.dir, "routes.bin", zav::kRouteFileMax);
-  std::optional<std::span<const std::uint8_t>> image;
-  if (routes) image = std::span<const std::uint8_t>(*routes);
-
-  auto table = std::make_unique<zav::RouteLegTable>();
-  auto path = std::make_unique<zav::PathTable>();
-  const auto res = zav::route_list_build(*table, image, *dep, *dst, nodes, *airports, *path);
+  const DirectoryRoute built = build_directory_route(o.dir, *dep, *dst, *airports);
+  const zav::RouteListResult& res = built.result;
+  const zav::RouteLegTable* table = built.table.get();
   if (res.source == zav::RouteSource::computed && res.compute_result != zav::kRouteComputeOk) {
     std::cerr << "zavtool route: the "
               << (res.compute_result == zav::kRouteComputeNoDeparture ? "departure" : "destination")
@@ -122,7 +121,8 @@ int run_route(const RouteOptions& o) {
   }
   std::cout << dep_code << " - " << dst_code << ": " << source_name(res.source) << " route"
             << (res.reversed ? " (stored from " + dst_code + ")" : "") << "\n";
-  if (!res.complete) std::cout << "The stored route could not be read whole; its readable rows follow.\n";
+  if (!res.complete)
+    std::cout << "The stored route could not be read whole; its readable rows follow.\n";
   std::printf("%-7s %-5s %7s %6s %6s %5s %6s %6s\n", "Group", "Point", "Freq", "Course", "Length",
               "Range", "North", "East");
   for (int i = 0; i < rows; ++i) {
@@ -135,7 +135,8 @@ int run_route(const RouteOptions& o) {
     }
     if (r.range) std::snprintf(range, sizeof range, "%d", r.range);
     std::printf("%-7s %-5s %7s %6s %6s %5s %6d %6d\n", trimmed(r.group, sizeof r.group).c_str(),
-                trimmed(r.point, sizeof r.point).c_str(), freq, course, length, range, r.north, r.east);
+                trimmed(r.point, sizeof r.point).c_str(), freq, course, length, range, r.north,
+                r.east);
   }
   std::printf("Total distance: %d nm\nMean course: %d\n", res.distance, res.course);
   return 0;
@@ -145,7 +146,8 @@ int run_route(const RouteOptions& o) {
 
 void register_route(CLI::App& app) {
   auto opts = std::make_shared<RouteOptions>();
-  auto* cmd = app.add_subcommand("route", "Show the route between two airports (stored or computed)");
+  auto* cmd =
+      app.add_subcommand("route", "Show the route between two airports (stored or computed)");
   cmd->add_option("DEP", opts->departure, "departure airport: code or index")->required();
   cmd->add_option("DEST", opts->destination, "destination airport: code or index")->required();
   cmd->add_option("--dir", opts->dir, "simulator directory (default: the current one)");

@@ -5,7 +5,10 @@
 #include <cstdio>
 
 #include "careers/units.hpp"
+#include "common/dosfile.hpp"
 #include "network/airport_line.hpp"
+#include "network/node_file.hpp"
+#include "network/route_file.hpp"
 
 namespace zavtool {
 
@@ -43,6 +46,18 @@ std::optional<zav::WindLayer> parse_wind(const std::string& text, std::string& e
     return zav::WindLayer{zav::degrees_to_heading(dir), std::int16_t(speed),
                           zav::feet_to_metres(int(low)), zav::feet_to_metres(int(high))};
   return std::nullopt;
+}
+
+DirectoryRoute build_directory_route(const std::string& dir, int departure, int destination,
+                                     const zav::AirportTable& airports) {
+  const zav::NodeTable nodes = zav::node_file_read(dir).value_or(zav::NodeTable{});
+  const auto routes = zav::read_whole_file(dir, "routes.bin", zav::kRouteFileMax);
+  std::optional<std::span<const std::uint8_t>> image;
+  if (routes) image = std::span<const std::uint8_t>(*routes);
+  DirectoryRoute r;
+  r.result =
+      zav::route_list_build(*r.table, image, departure, destination, nodes, airports, *r.path);
+  return r;
 }
 
 }  // namespace zavtool

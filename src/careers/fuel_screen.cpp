@@ -8,6 +8,7 @@
 #include "careers/flight_plan_report.hpp"
 #include "careers/fuel_planner.hpp"
 #include "kit/kit.hpp"
+#include "screen/report_outcome.hpp"
 #include "screen/keys.hpp"
 
 namespace zav {
@@ -16,7 +17,6 @@ namespace {
 inline constexpr int no_valid_type_message = 200;
 inline constexpr int title_limit_on = 210;
 inline constexpr int title_limit_off = 211;
-inline constexpr int report_not_written_message = 1;
 inline constexpr int distance_doubtful_message = 365;
 inline constexpr int flight_too_long_message = 366;
 
@@ -82,9 +82,8 @@ int plan_fuel(const FlightPlanRequest& req, std::string_view print_destination, 
       [](int n) { return std::string(kit::MessageText(n)); },
       [] { return kit::MessageAsk(flight_plan_question, kit::kCentre, kit::kCentre, 0, 0, -1); });
   // Said as the route report says it, naming the destination.
-  if (printed == flight_plan_not_written)
-    kit::MessageError(report_not_written_message, kit::kCentre, kit::kCentre,
-                      {std::string(print_destination)});
+  if (printed == 1 || printed == flight_plan_not_written)
+    show_report_outcome(print_destination, printed == 1);
   return st->level;
 }
 

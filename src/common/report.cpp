@@ -42,6 +42,14 @@ std::string find_spooler() {
   return {};
 }
 
+}  // namespace
+
+bool print_spooler_available() {
+  return !find_spooler().empty();
+}
+
+namespace {
+
 bool write_fd(int fd, const std::string& data) {
   std::size_t done = 0;
   while (done < data.size()) {

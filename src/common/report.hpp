@@ -8,6 +8,8 @@ namespace zav {
 
 // True for the names that mean the printer: "LPT1" and "PRN", any case.
 bool is_printer_device(std::string_view destination);
+// Whether the system's print spooler (`lp`) is installed, so the printer can be used.
+bool print_spooler_available();
 
 class ReportWriter {
  public:

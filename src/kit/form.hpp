@@ -109,6 +109,9 @@ struct Form {
   std::vector<std::uint8_t> data;  // the form's values, laid out as the program's buffer
   int current = 0;                 // current field
   int window = 0;                  // open window, 0 none
+  // The key line before FormDisplay showed this form's; it comes back when the window closes.
+  std::string keys_before;
+  bool keys_saved = false;
   int row = 0, col = 0;            // window position once placed
   std::uint16_t flag_word = 0;     // the program's flag word of a sub-form
   const UserProcedure *entry = nullptr, *exit = nullptr;

@@ -111,7 +111,7 @@ void DrawTable(Form* f, Field& t, bool values, bool active, const EditView* ed) 
       }
       if (active && r == st.current && int(c) == st.column) {
         role = Role::ActiveField;
-        if (ed && ed->active) text = ed->text;
+        if (ed && ed->active) text = Fit(ed->text, col.def.width, RightAligned(col.type));
       }
       s.Put(f->window, t.def.row + i, col.def.col, Fit(text, col.def.width, false), role);
     }
@@ -119,6 +119,11 @@ void DrawTable(Form* f, Field& t, bool values, bool active, const EditView* ed) 
 }
 
 }  // namespace
+
+int EditColumn(const Field& f, const std::string& text, int cursor) {
+  int pad = RightAligned(f.type) ? std::max(0, f.def.width - int(text.size())) : 0;
+  return pad + cursor;
+}
 
 void DrawForm(Form* f, bool values, int active, const EditView* ed) {
   if (!f->window) return;
@@ -145,7 +150,9 @@ void DrawForm(Form* f, bool values, int active, const EditView* ed) {
         break;
       default: {
         std::string text = values ? CellText(fl, p, fl.def.width) : std::string();
-        if (is_active && ed && ed->active) text = ed->text;
+        // Numbers stay right-aligned while they are typed, as they are shown.
+        if (is_active && ed && ed->active)
+          text = Fit(ed->text, fl.def.width, RightAligned(fl.type));
         std::string shown = text;
         shown.resize(std::size_t(fl.def.width), ' ');
         s.Put(f->window, fl.def.row, fl.def.col, shown,
@@ -166,9 +173,12 @@ int FormDisplay(Form* form, int values) {
   if (!detail::OpenFormWindow(form)) return 0;
   detail::DrawForm(form, values != 0, -1, nullptr);
   // A form shown for browsing is left with Esc; its own keys, when it names them, say more.
-  if (!form->parent)
-    detail::K().screen.HelpKeys(form->def.keys.empty() ? detail::HelpText("view_keys")
-                                                       : form->def.keys);
+  if (!form->parent) {
+    auto& screen = detail::K().screen;
+    if (!form->keys_saved) form->keys_before = screen.HelpKeys();
+    form->keys_saved = true;
+    screen.HelpKeys(form->def.keys.empty() ? detail::HelpText("view_keys") : form->def.keys);
+  }
   return form->window;
 }
 

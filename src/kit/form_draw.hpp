@@ -18,6 +18,8 @@ void SyncTable(Field& fl);
 bool OpenFormWindow(Form* f);
 void DrawForm(Form* f, bool values, int active, const EditView* ed);
 std::string CellText(const Field& def_field, const std::uint8_t* p, int width);
+// Column of the editor's cursor inside the field: numbers are typed right-aligned.
+int EditColumn(const Field& f, const std::string& text, int cursor);
 // Keeps a table's current row in view.
 void ScrollTable(Field& t);
 

@@ -23,10 +23,13 @@ void Show(Run& r) {
   view.cursor = r.cursor;
   detail::DrawForm(f, true, f->current, &view);
   Field& fl = f->fields[std::size_t(f->current)];
-  int row = f->row + fl.def.row, col = f->col + fl.def.col + (r.editing ? r.cursor : 0);
+  std::uint8_t* p;
+  Field* t = Target(r, &p);
+  int at = r.editing && t ? detail::EditColumn(*t, r.text, r.cursor) : 0;
+  int row = f->row + fl.def.row, col = f->col + fl.def.col + at;
   if (fl.type == FieldType::Table && !fl.columns.empty()) {
     row = f->row + fl.def.row + fl.table.current - fl.table.top;
-    col = f->col + fl.columns[std::size_t(fl.table.column)].def.col + (r.editing ? r.cursor : 0);
+    col = f->col + fl.columns[std::size_t(fl.table.column)].def.col + at;
   }
   K().screen.Cursor(row, col, r.editing);
 }

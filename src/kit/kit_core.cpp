@@ -267,7 +267,11 @@ int WindowClose(int window) {
   if (window == k.title_window) k.title_window = 0;
   if (window == k.busy_window) k.busy_window = 0;
   for (auto& [h, f] : k.forms)
-    if (f->window == window) f->window = 0;
+    if (f->window == window) {
+      f->window = 0;
+      if (f->keys_saved) k.screen.HelpKeys(f->keys_before);
+      f->keys_saved = false;
+    }
   for (Menu* m : k.menus)
     if (m->window == window) m->window = 0;
   return k.screen.Close(window);

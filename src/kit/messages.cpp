@@ -116,12 +116,16 @@ int MessageBox(int title, int wait, int row, int col, int set, int n, MsgArgs ar
     return b.window;
   }
   detail::KeysScope keys(detail::HelpText("notice_keys"), true);
+  // No cursor on the box while it waits; it comes back where it was (the field being edited).
+  Screen::CursorState cursor = k.screen.CursorAt();
+  k.screen.Cursor(0, 0, false);
   for (;;) {
     Event ev;
     int kind = EventGet(ev);
     if (kind == kEventKey || kind == kEventChar || (kind == kEventMouse && ev.button)) break;
   }
   WindowClose(b.window);
+  k.screen.Cursor(cursor.row, cursor.col, cursor.visible);
   return 0;
 }
 
@@ -148,6 +152,7 @@ int MessageAsk(int n, int row, int col, int default_yes, int set, int owner, Msg
   int yc = std::max(1, (b.cols - total) / 2), nc = yc + int(yes.size()) + 6;
   int brow = b.rows - 2;
   detail::KeysScope keys(detail::HelpText("ask_keys"), true);
+  Screen::CursorState cursor = k.screen.CursorAt();
   int answer = -2;
   for (;;) {
     k.screen.Put(b.window, brow, yc, button(yes, choice == 1),
@@ -199,6 +204,7 @@ int MessageAsk(int n, int row, int col, int default_yes, int set, int owner, Msg
     }
   }
   WindowClose(b.window);
+  k.screen.Cursor(cursor.row, cursor.col, cursor.visible);
   return answer;
 }
 

@@ -2,6 +2,7 @@
 #include "network/node_list.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "network/units.hpp"
@@ -109,8 +110,10 @@ int node_list_store(std::span<const NodeListRow> rows, NodeTable& table,
         pos = (lo + hi) / 2;
         const int c = cmp(pos);
         if (c == 0) break;
-        if (c < 0) hi = pos - 1;
-        else lo = pos + 1;
+        if (c < 0)
+          hi = pos - 1;
+        else
+          lo = pos + 1;
       }
       if (pos < i && cmp(pos) > 0) ++pos;
       if (pos > 0 && cmp(pos - 1) < 0) --pos;
@@ -127,8 +130,17 @@ int node_list_store(std::span<const NodeListRow> rows, NodeTable& table,
 int node_type_ahead_row(const NodeTable& table, std::string_view prefix) {
   if (prefix.empty()) return 0;
   const std::size_t len = std::min<std::size_t>(prefix.size(), 5);
+  // Typed letters find names whatever their case.
+  auto not_smaller = [&](const char* name) {
+    for (std::size_t k = 0; k < len; ++k) {
+      const int a = std::toupper(static_cast<unsigned char>(name[k]));
+      const int b = std::toupper(static_cast<unsigned char>(prefix[k]));
+      if (a != b) return a > b;
+    }
+    return true;
+  };
   for (int i = 0; i < table.count; ++i)
-    if (std::memcmp(table.nodes[std::size_t(i)].name, prefix.data(), len) >= 0) return i;
+    if (not_smaller(table.nodes[std::size_t(i)].name)) return i;
   return table.count;
 }
 

@@ -9,6 +9,7 @@
 #include "kit/kit.hpp"
 #include "network/airport_line.hpp"
 #include "screen/browse.hpp"
+#include "screen/report_outcome.hpp"
 #include "screen/keys.hpp"
 #include "network/route_map_screen.hpp"
 #include "network/route_file.hpp"
@@ -20,7 +21,6 @@ namespace {
 constexpr int kWordTo = 10;
 constexpr int kWordRouteFrom = 11;
 constexpr int kAskPrint = 33;
-constexpr int kCannotOpen = 1;
 constexpr int kFirstReportText = 23;
 constexpr int kLastReportText = 48;
 constexpr int kPointsNotInNodeTable = 362;
@@ -151,8 +151,7 @@ int route_report_ask_print(std::string_view destination, const RouteReportInput&
   RouteReportTexts texts;
   for (int n = kFirstReportText; n <= kLastReportText; ++n) texts.message(n) = kit::MessageText(n);
   const int result = route_report_print(destination, in, texts);
-  if (result != kRouteReportOk)
-    kit::MessageError(kCannotOpen, kit::kCentre, kit::kCentre, {std::string(destination)});
+  show_report_outcome(destination, result == kRouteReportOk);
   return result;
 }
 

@@ -32,6 +32,9 @@ TransferScreen transfer_screen() {
   TransferScreen t;
   t.ask_file_name = ask_file_name;
   t.show_error = [](int n) { kit::MessageError(n, kit::kCentre, kit::kCentre); };
+  t.show_failure = [](int n, const std::string& file, const std::string& reason) {
+    kit::MessageError(n, kit::kCentre, kit::kCentre, {file, reason});
+  };
   t.show_notice = [](int n) { kit::MessageBox(-1, 1, kit::kCentre, kit::kCentre, 0, n); };
   t.show_error_about = [](int n, const std::string& name) {
     kit::MessageError(n, kit::kCentre, kit::kCentre, {name});

@@ -3,16 +3,19 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 
-#include "common/dosfile.hpp"
 #include "common/dir_lock.hpp"
+#include "common/dosfile.hpp"
 #include "common/safe_save.hpp"
 #include "common/save_set.hpp"
 #include "simdata/simulator_tables.hpp"
 
 namespace zav {
 namespace {
+
+constexpr const char* kNotAFileName = "that is not the name of a file";
 
 bool split(const std::filesystem::path& file, std::filesystem::path& dir, std::string& name) {
   name = file.filename().string();
@@ -27,7 +30,8 @@ std::filesystem::path resolve(const SimulatorTables& tables, const std::string& 
 
 bool lower_equal(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
          });
 }
 
@@ -37,7 +41,7 @@ bool may_export_to(const SimulatorTables& tables, const TransferScreen& screen,
                    const std::filesystem::path& path) {
   std::filesystem::path dir;
   std::string name;
-  if (!split(path, dir, name)) return true;  // fails with 73 on the way
+  if (!split(path, dir, name)) return true;  // fails with 384 on the way
   std::error_code ec;
   if (is_simulator_file_name(name) && std::filesystem::equivalent(dir, tables.dir(), ec)) {
     if (screen.show_error_about) screen.show_error_about(message_export_refused, tables.file_name);
@@ -54,8 +58,11 @@ int run(SimulatorTables& tables, const TransferScreen& screen, bool is_export) {
   if (is_export && !may_export_to(tables, screen, path)) return -1;
   const TransferResult r = is_export ? export_tables_to(path, tables.airports, tables.centres)
                                      : import_tables_from(path, tables.airports, tables.centres);
-  if (r.message == message_transfer_failed) {
-    if (screen.show_error) screen.show_error(r.message);
+  if (r.message == message_export_failed || r.message == message_import_failed) {
+    if (screen.show_failure)
+      screen.show_failure(r.message, tables.file_name, r.reason);
+    else if (screen.show_error)
+      screen.show_error(r.message);
   } else if (r.message != 0 && screen.show_notice) {
     screen.show_notice(r.message);
   }
@@ -66,9 +73,9 @@ int run(SimulatorTables& tables, const TransferScreen& screen, bool is_export) {
 
 bool is_simulator_file_name(std::string_view name) {
   static constexpr std::string_view own[] = {
-      "zav.exe",    "foreign.zav", "career.zav", "career.bak",  "routes.bin",  "routes.bak",
-      "nodes.bin",  "airport.zav", "latlon.bin", "scenery.dat", "zavutil.bak", executable_copy_name,
-      lock_file_name, save_journal_name};
+      "zav.exe",     "foreign.zav",        "career.zav",   "career.bak",     "routes.bin",
+      "routes.bak",  "nodes.bin",          "airport.zav",  "latlon.bin",     "scenery.dat",
+      "zavutil.bak", executable_copy_name, lock_file_name, save_journal_name};
   for (std::string_view n : own)
     if (lower_equal(name, n)) return true;
   const std::size_t dot = name.rfind('.');
@@ -82,21 +89,28 @@ TransferResult export_tables_to(const std::filesystem::path& file, const Primary
                                 const Centres& centres) {
   std::filesystem::path dir;
   std::string name;
-  if (!split(file, dir, name)) return {-1, message_transfer_failed};
+  if (!split(file, dir, name)) return {-1, message_export_failed, kNotAFileName};
   std::vector<std::uint8_t> image(export_file_size);
   std::memcpy(image.data(), airports.data(), export_airports_size);
   std::memcpy(image.data() + export_airports_size, centres.data(), export_centres_size);
-  if (!safe_save(dir, name, image)) return {-1, message_transfer_failed};
-  return {0, message_exported};
+  if (SaveResult saved = safe_save(dir, name, image); !saved)
+    return {-1, message_export_failed, saved.error};
+  return {0, message_exported, {}};
 }
 
 TransferResult import_tables_from(const std::filesystem::path& file, PrimaryAirports& airports,
                                   Centres& centres) {
   std::filesystem::path dir;
   std::string name;
-  if (!split(file, dir, name)) return {-1, message_transfer_failed};
+  if (!split(file, dir, name)) return {-1, message_import_failed, kNotAFileName};
+  errno = 0;
   const auto image = read_whole_file(dir, name, export_file_size);
-  if (!image) return {-1, message_transfer_failed};
+  if (!image) {
+    std::string why = !file_exists(dir, name) ? "there is no such file"
+                      : errno                 ? std::strerror(errno)
+                                              : "it could not be read in full";
+    return {-1, message_import_failed, why};
+  }
   // An empty file delivers nothing to copy (and no buffer to copy from).
   const std::size_t a = std::min(image->size(), export_airports_size);
   if (a > 0) std::memcpy(static_cast<void*>(airports.data()), image->data(), a);
@@ -104,8 +118,12 @@ TransferResult import_tables_from(const std::filesystem::path& file, PrimaryAirp
     std::memcpy(static_cast<void*>(centres.data()), image->data() + export_airports_size,
                 image->size() - export_airports_size);
   for (auto& ap : airports) terminate_record_fields(ap);
-  if (image->size() < export_file_size) return {-1, message_transfer_failed};
-  return {0, message_imported};
+  if (image->size() < export_file_size)
+    return {-1, message_import_failed,
+            "it holds " + std::to_string(image->size()) + " bytes of the " +
+                std::to_string(export_file_size) +
+                "; the records before its end have been read, the rest kept"};
+  return {0, message_imported, {}};
 }
 
 int export_primary_airports(SimulatorTables& tables, const TransferScreen& screen) {

@@ -18,20 +18,22 @@ static_assert(export_file_size == 12656);
 
 inline constexpr int message_imported = 71;
 inline constexpr int message_exported = 72;
-inline constexpr int message_transfer_failed = 73;
-inline constexpr int message_export_refused = 321; // the name of one of the simulator's files
-inline constexpr int message_export_replace = 322; // question: replace the existing file?
+inline constexpr int message_export_failed = 384;  // "Export failed: %s could not be written (%s)."
+inline constexpr int message_import_failed = 385;  // "Import failed: %s could not be read (%s)."
+inline constexpr int message_export_refused = 321;   // the name of one of the simulator's files
+inline constexpr int message_export_replace = 322;   // question: replace the existing file?
 inline constexpr std::size_t file_name_buffer = 64;  // the "FILENAME" form's data buffer
 
 struct TransferResult {
-  int result = 0;   // 0 done, -1 cancelled or failed
-  int message = 0;  // 71 imported, 72 exported, 73 failed, 0 none (cancelled)
+  int result = 0;      // 0 done, -1 cancelled or failed
+  int message = 0;     // 71 imported, 72 exported, 384 / 385 export / import failed, 0 none
+  std::string reason;  // why it failed, for the message
 };
 
 // Writes the tables as they are in memory (12,656 bytes) through a temporary file.
 TransferResult export_tables_to(const std::filesystem::path& file, const PrimaryAirports& airports,
                                 const Centres& centres);
-// Reads them back. A short file fails with 73 after the records before its end are replaced.
+// Reads them back. A short file fails (385) after the records before its end are replaced.
 // Text fields are given their zero bytes and counts held to what a record holds.
 TransferResult import_tables_from(const std::filesystem::path& file, PrimaryAirports& airports,
                                   Centres& centres);
@@ -46,6 +48,9 @@ struct TransferScreen {
   // them an existing file is never replaced.
   std::function<void(int message, const std::string& name)> show_error_about;
   std::function<int(int message, const std::string& name)> ask_about;
+  // A failed export or import: its message with the file's name and the reason. Without it,
+  // show_error gets the message alone.
+  std::function<void(int message, const std::string& file, const std::string& reason)> show_failure;
 };
 
 // True for the names of the files of a simulator directory that an export must never replace,
@@ -54,7 +59,8 @@ struct TransferScreen {
 bool is_simulator_file_name(std::string_view name);
 
 // Main-menu commands 502 and 501: ask for the file name (kept in `tables.file_name`; a relative
-// name is taken in the simulator's directory), transfer, show 72/71 or 73. 0 done, -1 otherwise.
+// name is taken in the simulator's directory), transfer, show 72/71 or 384/385. 0 done, -1
+// otherwise.
 // The export refuses the simulator's own files in its directory (321) and asks before it
 // replaces any other existing file (322); No leaves the file as it is.
 int export_primary_airports(SimulatorTables& tables, const TransferScreen& screen);

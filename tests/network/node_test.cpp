@@ -109,6 +109,7 @@ TEST(NodeBrowse, TypeAheadJumpsToTheFirstNameNotSmaller) {
                                       make_node("BRICK", 0, 0, 0, 0), make_node("DELTA", 0, 0, 0, 0)});
   const struct { const char* prefix; int row; } cases[] = {
       {"", 0}, {"A", 0}, {"BR", 1}, {"BRI", 2}, {"BS", 3}, {"C", 3}, {"ZZ", 4}, {"BRICKS", 2},
+      {"bri", 2}, {"bS", 3}, {"delta", 3}, {"z", 4},
   };
   for (const auto& c : cases) EXPECT_EQ(node_type_ahead_row(t, c.prefix), c.row) << c.prefix;
 }

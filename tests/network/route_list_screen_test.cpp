@@ -176,6 +176,8 @@ TEST_F(RouteListScreen, ReportOnlyWhenAskedAndAppended) {
   }
   make_simulator();
   ASSERT_TRUE(run(7, 3, "Esc Esc \"y\"", true));
+  EXPECT_TRUE(shown("The report has been appended to")) << screens.back();
+  EXPECT_TRUE(shown("report.txt.")) << screens.back();
   const std::string once = report();
   EXPECT_NE(once.find("Route from HHH to DDD"), std::string::npos) << once;
   EXPECT_NE(once.find("      J1        P1    113,00        10       100       130     16384     16384\r\n"),
@@ -199,7 +201,22 @@ TEST_F(RouteListScreen, ReportDestinationThatCannotBeOpenedIsNamed) {
   ASSERT_TRUE(backend.LoadScript("Esc \"y\" Enter", &err)) << err;
   screens.clear();
   EXPECT_TRUE(route_list(ctx, 7, 3));
-  EXPECT_TRUE(shown("Cannot open")) << screens.back();
+  EXPECT_TRUE(shown("The report could not be written to")) << screens.back();
+}
+
+TEST_F(RouteListScreen, WithoutASpoolerThePrinterMessageTellsHowToPrintIntoAFile) {
+  RouteListContext ctx{nodes, airports};
+  ctx.routes_file = &*routes;
+  ctx.print_destination = "LPT1";
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", (dir.path / "no-programs-here").c_str(), 1);
+  std::string err;
+  ASSERT_TRUE(backend.LoadScript("Esc \"y\" Enter", &err)) << err;
+  screens.clear();
+  EXPECT_TRUE(route_list(ctx, 7, 3));
+  ::setenv("PATH", path.c_str(), 1);
+  EXPECT_TRUE(shown("There is no print spooler (lp) on this system")) << screens.back();
+  EXPECT_TRUE(shown("start zavutil with the file's name")) << screens.back();
 }
 
 TEST_F(RouteListScreen, ViewKeyShowsTheMapAndEscReturnsToTheList) {

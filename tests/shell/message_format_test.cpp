@@ -138,9 +138,16 @@ struct Program {
       return 'd';
     };
     if (char k = look(here)) return k;
-    for (auto& s : sources)
-      if (char k = look(s)) return k;
-    return 0;
+    // Elsewhere the name must have one kind wherever it is declared; members of the same name
+    // in other records leave the kind untold.
+    char found = 0;
+    for (auto& s : sources) {
+      char k = look(s);
+      if (!k) continue;
+      if (found && k != found) return 0;
+      found = k;
+    }
+    return found;
   }
 };
 

@@ -145,11 +145,30 @@ TEST_F(DemoRun, TheNoticeOfTheStartingScriptComesBeforeTheFirstMenu) {
   EXPECT_EQ(screens[1].find("demo directory"), std::string::npos) << "a key closes it";
 }
 
+TEST_F(DemoRun, ImportAndExportFailuresNameTheFileTheReasonAndWhichFailed) {
+  struct Case {
+    const char* keys;
+    std::vector<std::string> says;
+  } cases[] = {
+      {"Left Enter End Up Enter \"missing.bin\" Enter",
+       {"Import failed: missing.bin could not be read", "(there is no such file)"}},
+      {"Left Enter End Enter \"nodir/x.bin\" Enter",
+       {"Export failed: nodir/x.bin could not be written", "No such file or directory"}},
+  };
+  for (auto& c : cases) {
+    auto screens = run(c.keys);
+    std::string all;
+    for (auto& s : screens) all += s;
+    for (auto& text : c.says) EXPECT_NE(all.find(text), std::string::npos) << c.keys << "\n" << all;
+  }
+}
+
 TEST_F(DemoRun, StoringAnAssignmentNamesItsNumber) {
-  // Edit assignment 5, change the number field, keep it, then Store assignment.
+  // Edit assignment 5, change the number field, keep it, then Store assignment (a submenu opens
+  // on the entry of the last command).
   auto screens =
       run("Enter Down Enter Backspace \"5\" Enter Down Down Down Down Down Down "
-          "\"7\" F10 Enter Down Down Enter");
+          "\"7\" F10 Enter Down Enter Enter");
   bool stored = false;
   for (auto& s : screens) {
     EXPECT_EQ(s.find("Assignment ?"), std::string::npos) << s;

@@ -1,8 +1,9 @@
 // Export and import of the primary-airport and centre tables.
+#include "simdata/airport_transfer.hpp"
+
 #include <gtest/gtest.h>
 
 #include "sample_tables.hpp"
-#include "simdata/airport_transfer.hpp"
 #include "simdata/simulator_tables.hpp"
 
 using namespace zav;
@@ -17,6 +18,7 @@ struct ScriptedScreen {
   std::vector<int> errors{}, notices{};
   std::vector<int> replies{};  // answers to questions, in turn; none left answers Escape
   std::vector<std::pair<int, std::string>> about{};  // errors and questions naming a file
+  std::vector<std::string> failures{};               // "FILE: REASON"
   TransferScreen screen() {
     return {[this](std::string& name) {
               offered.push_back(name);
@@ -28,7 +30,8 @@ struct ScriptedScreen {
               answers.erase(answers.begin());
               return 0;
             },
-            [this](int n) { errors.push_back(n); }, [this](int n) { notices.push_back(n); },
+            [this](int n) { errors.push_back(n); },
+            [this](int n) { notices.push_back(n); },
             [this](int n, const std::string& name) { about.emplace_back(n, name); },
             [this](int n, const std::string& name) {
               about.emplace_back(n, name);
@@ -36,6 +39,10 @@ struct ScriptedScreen {
               const int r = replies.front();
               replies.erase(replies.begin());
               return r;
+            },
+            [this](int n, const std::string& file, const std::string& reason) {
+              errors.push_back(n);
+              failures.push_back(file + ": " + reason);
             }};
   }
 };
@@ -56,7 +63,8 @@ TEST(AirportTransfer, ExportThenImportReproducesTheTablesByteForByte) {
   ASSERT_EQ(import_primary_airports(t, s.screen()), 0);
   EXPECT_EQ(std::memcmp(&t.airports, &airports, sizeof airports), 0);
   EXPECT_EQ(std::memcmp(&t.centres, &centres, sizeof centres), 0);
-  EXPECT_EQ(s.offered, (std::vector<std::string>{"", "set.bin"})) << "the accepted name is offered again";
+  EXPECT_EQ(s.offered, (std::vector<std::string>{"", "set.bin"}))
+      << "the accepted name is offered again";
   EXPECT_EQ(s.notices, (std::vector<int>{72, 71}));
   EXPECT_TRUE(s.errors.empty());
 }
@@ -74,7 +82,10 @@ TEST(AirportTransfer, ShortFileFailsAfterReplacingTheRecordsBeforeItsEnd) {
   Centres c{};
   const TransferResult r = import_tables_from(sim.dir / "short.bin", a, c);
   EXPECT_EQ(r.result, -1);
-  EXPECT_EQ(r.message, 73);
+  EXPECT_EQ(r.message, message_import_failed);
+  EXPECT_EQ(r.reason,
+            "it holds 1498 bytes of the 12656; the records before its end have been read, the rest "
+            "kept");
   EXPECT_EQ(std::memcmp(&a[0], &airports[0], 3 * sizeof(PrimaryAirport)), 0);
   EXPECT_EQ(std::memcmp(&a[3], &airports[3], 100), 0);
   EXPECT_EQ(a[4].code[0], 0);
@@ -91,7 +102,10 @@ TEST(AirportTransfer, FailuresAndCancel) {
   EXPECT_TRUE(s.errors.empty() && s.notices.empty());
   EXPECT_EQ(import_primary_airports(t, s.screen()), -1);
   EXPECT_EQ(export_primary_airports(t, s.screen()), -1);
-  EXPECT_EQ(s.errors, (std::vector<int>{73, 73}));
+  EXPECT_EQ(s.errors, (std::vector<int>{message_import_failed, message_export_failed}));
+  ASSERT_EQ(s.failures.size(), 2u);
+  EXPECT_EQ(s.failures[0], "missing.bin: there is no such file");
+  EXPECT_EQ(s.failures[1].rfind("nodir/x.bin: ", 0), 0u) << s.failures[1];
   EXPECT_EQ(std::memcmp(&t.airports, &before, sizeof before), 0);
   EXPECT_EQ(t.file_name, "nodir/x.bin");
 
@@ -114,11 +128,25 @@ TEST(AirportTransfer, ExportRefusesTheSimulatorsOwnFilesWhateverTheirCase) {
   for (const char* other : {"career.zav", "NODES.BIN", "routes.bin", "airport.zav", "DEMO.LOG"})
     sim.dir.write(other, std::string("data of ") + other);
   const auto before = sim.dir.names();
-  const std::string names[] = {
-      "ZAV.EXE",      "zav.exe",    "Foreign.Zav", "CAREER.ZAV", "nodes.bin",  "Routes.Bin",
-      "AIRPORT.ZAV",  "latlon.bin", "SCENERY.DAT", "demo.log",   "ANNA.CAR",   "career.bak",
-      "routes.bak",   "ZAVEXE.ORG", "zavutil.lck", "zavutil.jnl", ".zav-save-Ab12Cd",
-      "sub/../zav.exe", (sim.dir / "CAREER.ZAV").string()};
+  const std::string names[] = {"ZAV.EXE",
+                               "zav.exe",
+                               "Foreign.Zav",
+                               "CAREER.ZAV",
+                               "nodes.bin",
+                               "Routes.Bin",
+                               "AIRPORT.ZAV",
+                               "latlon.bin",
+                               "SCENERY.DAT",
+                               "demo.log",
+                               "ANNA.CAR",
+                               "career.bak",
+                               "routes.bak",
+                               "ZAVEXE.ORG",
+                               "zavutil.lck",
+                               "zavutil.jnl",
+                               ".zav-save-Ab12Cd",
+                               "sub/../zav.exe",
+                               (sim.dir / "CAREER.ZAV").string()};
   for (const std::string& name : names) {
     ScriptedScreen s{{name}};
     EXPECT_EQ(export_primary_airports(t, s.screen()), -1) << name;
@@ -160,6 +188,6 @@ TEST(AirportTransfer, AnEmptyFileImportsNothing) {
   Centres c = sim.centres;
   const TransferResult r = import_tables_from(sim.dir / "empty.bin", a, c);
   EXPECT_EQ(r.result, -1);
-  EXPECT_EQ(r.message, 73);
+  EXPECT_EQ(r.message, message_import_failed);
   EXPECT_EQ(std::memcmp(&a, &sim.airports, sizeof a), 0);
 }

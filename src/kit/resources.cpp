@@ -63,7 +63,7 @@ std::string Str(const toml::table& t, const char* key, Ctx& cx, std::string def 
 long long Int(const toml::table& t, const char* key, Ctx& cx, long long def) {
   const toml::node* n = t.get(key);
   if (!n) return def;
-  if (auto v = n->value<long long>()) return *v;
+  if (auto v = n->value_exact<std::int64_t>()) return *v;  // a float is not a whole number
   cx.Fail(n, std::string("\"") + key + "\" must be a whole number");
   return def;
 }
@@ -440,7 +440,7 @@ bool LoadLibraryText(ResourceLibrary& lib, std::string_view text, const std::str
       }
     } else if (key == "keys") {
       for (auto& [kk, kv] : *t) {
-        auto n = kv.value<long long>();
+        auto n = kv.value_exact<std::int64_t>();
         if (!n || *n < 0 || *n > 255) {
           cx.Fail(&kv, "key \"" + std::string(kk.str()) + "\" needs a logical code 0-255");
           return false;

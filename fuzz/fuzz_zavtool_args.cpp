@@ -26,15 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CLI::App app{"zavtool"};
   app.require_subcommand(1);
   app.set_version_flag("-V,--version", "zavtool fuzz");
-  zavtool::register_plan(app);
-  zavtool::register_route(app);
-  zavtool::register_navlog(app);
-  zavtool::register_convert(app);
-  zavtool::register_variation(app);
-  zavtool::register_tables(app);
-  zavtool::register_demo(app);
-  zavtool::register_check(app);
-  zavtool::register_restore(app);
+  zavtool::register_commands(app);
   // Runs once the line is parsed, before any command: only plan goes on.
   app.parse_complete_callback([&app] {
     for (const CLI::App* sub : app.get_subcommands())

@@ -11,7 +11,9 @@ namespace {
 
 constexpr int kUsageStatus = 2;
 
-std::string first_line(const std::string& s) { return s.substr(0, s.find('\n')); }
+std::string first_line(const std::string& s) {
+  return s.substr(0, s.find('\n'));
+}
 
 // The innermost subcommand the parser got to, or the application itself.
 const CLI::App* chosen(const CLI::App& app) {
@@ -45,15 +47,29 @@ int report_parse_error(const CLI::App& app, const CLI::ParseError& e) {
   if (!left.empty()) {
     const std::string& a = left.front();
     if (a.size() > 1 && a[0] == '-') return usage(prefix, "unknown option '" + a + "'");
-    if (!in_command) return usage(prefix, "unknown command '" + a + "' (commands: " + command_names(app) + ")");
+    if (!in_command)
+      return usage(prefix, "unknown command '" + a + "' (commands: " + command_names(app) + ")");
     return usage(prefix, "unexpected argument '" + a + "'");
   }
   if (!in_command && app.get_subcommands().empty())
-    return usage(prefix, "a command is required (commands: " + command_names(app) + "; zavtool --help)");
+    return usage(prefix,
+                 "a command is required (commands: " + command_names(app) + "; zavtool --help)");
   return usage(prefix, first_line(e.what()));
 }
 
 }  // namespace
+
+void register_commands(CLI::App& app) {
+  register_plan(app);
+  register_route(app);
+  register_navlog(app);
+  register_convert(app);
+  register_variation(app);
+  register_tables(app);
+  register_demo(app);
+  register_check(app);
+  register_restore(app);
+}
 
 int run_zavtool(CLI::App& app, int argc, const char* const* argv) {
   try {

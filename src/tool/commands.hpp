@@ -14,6 +14,8 @@ void register_tables(CLI::App& app);     // the simulator executable's tables
 void register_demo(CLI::App& app);       // write a demo simulator directory
 void register_check(CLI::App& app);      // check a simulator directory
 void register_restore(CLI::App& app);    // put back the kept copy of the executable
+// Every command above, in the order the help lists them.
+void register_commands(CLI::App& app);
 
 // Parses the command line and runs the chosen command. A usage error (unknown command or
 // option, a missing or malformed value, and every usage_error of a command) prints one line

@@ -9,14 +9,6 @@ int main(int argc, char** argv) {
   CLI::App app{"zavtool - work on a flight simulator's data files from the command line"};
   app.require_subcommand(1);
   app.set_version_flag("-V,--version", "zavtool " ZAV_VERSION);
-  zavtool::register_plan(app);
-  zavtool::register_route(app);
-  zavtool::register_navlog(app);
-  zavtool::register_convert(app);
-  zavtool::register_variation(app);
-  zavtool::register_tables(app);
-  zavtool::register_demo(app);
-  zavtool::register_check(app);
-  zavtool::register_restore(app);
+  zavtool::register_commands(app);
   return zavtool::run_zavtool(app, argc, argv);
 }

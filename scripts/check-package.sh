@@ -4,11 +4,12 @@
 # scripts/check-package.sh [build-dir]
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
+# An absolute path: apt-get takes a file only when its name holds a "/" from the root or "./".
+build=$(cd "${1:-$root/build}" && pwd)
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls -t "$build"/zavutil_*.deb | head -1)
 echo "package: $deb"
-dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
+dpkg-deb --field "$deb"
 dpkg-deb --contents "$deb"
 [ "$(id -u)" = 0 ] || { echo "package: not root; not installed"; exit 0; }
 if dpkg-query -W -f='${Status}' zavutil 2>/dev/null | grep -q "install ok installed"; then

@@ -6,7 +6,7 @@
 # with a message elsewhere: tests/print/cups_print.sh [build-dir]
 set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-$root/build}
+build=$(cd "${1:-$root/build}" && pwd)  # absolute: the program runs from another directory
 if [ "$(id -u)" != 0 ] || [ "${ZAV_PRINT_TEST:-}" != 1 ]; then
   echo "print test: skipped (it installs and starts CUPS: run as root with ZAV_PRINT_TEST=1)"
   exit 0
@@ -48,16 +48,19 @@ if ! lpstat -v PDF >/dev/null 2>&1; then
 fi
 cupsenable PDF
 cupsaccept PDF
+# Jobs an earlier run left in the queue would land among ours.
+cancel -a -x PDF 2>/dev/null || true
 lpadmin -d PDF
 lpstat -d
 
 sim=$work/sim
 "$build/src/tool/zavtool" demo "$sim" >/dev/null
 cat >"$work/keys.txt" <<'KEYS'
-# Plan assignment 1, list its route and print the report, plan the fuel and print the plan.
+# Plan assignment 1, list its route and print the report, plan the fuel and print the plan (a
+# submenu opens on the entry last chosen; Enter closes the notice of where a report went).
 Right Right Down Enter Enter
-Down Down Down Enter Esc Esc "y"
-Down Down Down Down Enter Esc "y"
+Down Down Down Enter Esc Esc "y" Enter
+Down Down Enter Esc "y" Enter
 KEYS
 # No report destination: reports go to LPT1, the default printer of the spooler.
 (cd "$sim" && ZAVUTIL_RESOURCES="$root/resources/zavutil" ZAVUTIL_SCRIPT="$work/keys.txt" \

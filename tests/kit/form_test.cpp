@@ -240,7 +240,8 @@ TEST_F(Forms, DatesAndTimesKeepTheirSeparatorsWhileTyped) {
     })) << c.typed;
     AllTypes out{};
     FormGet(f, out);
-    const std::uint16_t* got = c.field == 9 ? out.date : out.time;
+    std::uint16_t got[3];  // copied out: the packed record's members may be misaligned
+    std::memcpy(got, c.field == 9 ? out.date : out.time, sizeof got);
     EXPECT_EQ(std::vector<int>(got, got + 3), std::vector<int>(c.want, c.want + 3)) << c.typed;
     FormFree(f);
   }

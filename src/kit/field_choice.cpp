@@ -35,8 +35,19 @@ ChoiceCell GetCell(const std::uint8_t* p) {
   return c;
 }
 
+// A value chosen in a table's empty row below the last makes that row part of the table.
+void GrowToCurrentRow(Run& r) {
+  Field& fl = r.f->fields[std::size_t(r.f->current)];
+  if (fl.type != FieldType::Table) return;
+  TableState& s = fl.table;
+  if (s.current < s.rows || s.rows >= s.max_rows) return;
+  s.rows = s.current + 1;
+  put_u16(r.f->data.data() + fl.offset, std::uint16_t(s.rows));
+}
+
 // Selection of a choice or list value changed: store it and tell the list procedure.
 void Select(Run& r, Field* t, std::uint8_t* p, ListNode n) {
+  GrowToCurrentRow(r);
   ChoiceCell c = GetCell(p);
   if (c.selected == n) return;
   c.selected = n;
@@ -96,11 +107,6 @@ bool ChoiceKey(Run& r, Field* t, std::uint8_t* p, const Event& ev) {
       ListNode n = detail::DropDown(c.state.header.list, c.selected, row, col,
                                     std::max(t->def.width, 12), 8, t->display, r.f->def.colours);
       if (n) Select(r, t, p, n);
-      if (n && fl.type == FieldType::Table && fl.table.current >= fl.table.rows &&
-          fl.table.rows < fl.table.max_rows) {
-        fl.table.rows = fl.table.current + 1;
-        put_u16(r.f->data.data() + fl.offset, std::uint16_t(fl.table.rows));
-      }
       return true;
     }
     default:

@@ -340,13 +340,23 @@ int ListFieldDeleteRow(Field* t, int row) {
   if (row < 0 || row >= s.rows) return -1;
   std::uint8_t* base = t->form->data.data() + t->offset + 2;
   std::size_t rs = std::size_t(t->row_size), nc = t->columns.size();
+  // A choice column fed by the program keeps that list in the row left empty below the last,
+  // so that row can still be filled in like the others.
+  std::vector<std::uint32_t> lists(nc, 0);
+  for (std::size_t c = 0; c < nc; ++c) {
+    const Field& col = t->columns[c];
+    if (col.type != FieldType::Choice) continue;
+    ChoiceCell cell;
+    std::memcpy(&cell, base + (s.rows - 1) * rs + col.offset, sizeof cell);
+    if (detail::ValidHeader(cell.state.header) && cell.state.header.list != col.own_list)
+      lists[c] = cell.state.header.list;
+  }
   std::memmove(base + row * rs, base + (row + 1) * rs, (s.rows - row - 1) * rs);
   std::memset(base + (s.rows - 1) * rs, 0, rs);
   std::move(t->attrs.begin() + (row + 1) * nc, t->attrs.begin() + s.rows * nc,
             t->attrs.begin() + row * nc);
   std::fill_n(t->attrs.begin() + (s.rows - 1) * nc, nc, 0);
-  std::move(t->row_tags.begin() + row + 1, t->row_tags.begin() + s.rows,
-            t->row_tags.begin() + row);
+  std::move(t->row_tags.begin() + row + 1, t->row_tags.begin() + s.rows, t->row_tags.begin() + row);
   t->row_tags[std::size_t(s.rows - 1)] = 0;
   std::rotate(t->cell_forms.begin() + row * nc, t->cell_forms.begin() + (row + 1) * nc,
               t->cell_forms.begin() + s.rows * nc);
@@ -354,7 +364,7 @@ int ListFieldDeleteRow(Field* t, int row) {
   for (std::size_t c = 0; c < nc; ++c) {
     Field& col = t->columns[c];
     std::uint8_t* cp = base + s.rows * rs + col.offset;
-    if (col.own_list) InitChoice(cp, col.own_list, col.def.rows);
+    if (col.own_list || lists[c]) InitChoice(cp, lists[c] ? lists[c] : col.own_list, col.def.rows);
     if (col.type == FieldType::SubForm) {
       Form* sf = t->cell_forms[s.rows * nc + c];
       put_u32(cp, sf ? sf->handle : 0);

@@ -2,7 +2,10 @@
 // cursor in its field, exit keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "kit_fixture.hpp"
 
@@ -202,6 +205,46 @@ TEST_F(Forms, DateTimeYesNoAndFloatEditing) {
   EXPECT_EQ(+out.time[0], 7);
   EXPECT_EQ(+out.time[2], 30);
   FormFree(f);
+}
+
+TEST_F(Forms, DatesAndTimesKeepTheirSeparatorsWhileTyped) {
+  const struct {
+    int field;          // 9 the date, 10 the time (hh:mm:ss)
+    const char* typed;  // what is typed over the value
+    const char* shown;  // the field while typing
+    const char* rest;   // then typed to finish
+    std::uint16_t want[3];
+  } cases[] = {
+      {9, "\"2026\"", "2026-  -  ", "\"1224\"", {2026, 12, 24}},
+      {9, "\"2026-1-5\"", "2026-01-5 ", "", {2026, 1, 5}},
+      {9, "\"20261224\" Backspace Backspace", "2026-12-  ", "\"31\"", {2026, 12, 31}},
+      {9, "\"2026/12.24\"", "2026-12-24", "", {2026, 12, 24}},
+      {10, "\"8:15\"", "08:15:  ", "", {8, 15, 0}},
+      {10, "\"0745\" Left Left Left \"9\"", "09:45:", "", {9, 45, 0}},
+  };
+  for (const auto& c : cases) {
+    Form* f = FormLoad(lib, "alltypes");
+    AllTypes v{};
+    FormGet(f, v);
+    v.date[0] = 2000, v.date[1] = 1, v.date[2] = 1;
+    v.time[0] = 12, v.time[1] = 30, v.time[2] = 10;
+    FormPut(f, v);
+    FormSetCurrentField(f, c.field);
+    std::vector<std::string> screens;
+    backend.OnStep([&](const std::string& s) { screens.push_back(s); });
+    Script(std::string(c.typed) + " " + c.rest + " F10");
+    EXPECT_EQ(FormRun(f), kCompletionChanged) << c.typed;
+    backend.OnStep(nullptr);
+    EXPECT_TRUE(std::any_of(screens.begin(), screens.end(), [&](const std::string& s) {
+      return s.find(c.shown) != s.npos;
+    })) << c.typed;
+    AllTypes out{};
+    FormGet(f, out);
+    std::uint16_t got[3];  // copied out: the packed record's members may be misaligned
+    std::memcpy(got, c.field == 9 ? out.date : out.time, sizeof got);
+    EXPECT_EQ(std::vector<int>(got, got + 3), std::vector<int>(c.want, c.want + 3)) << c.typed;
+    FormFree(f);
+  }
 }
 
 TEST_F(Forms, NoWindowAndNoFields) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string_view>
+#include <vector>
 
 #include "kit/resources.hpp"
 #include "kit/screen.hpp"
@@ -73,6 +75,21 @@ TEST_F(Library, DescriptionsFitTheBottomLineBesideOrAboveTheKeys) {
       for (auto& c : fl.columns) fits(c.help, "form " + name + " column " + c.name);
     }
   }
+}
+
+TEST_F(Library, AtcFrequenciesStandInColumns) {
+  // The airports' frequencies: one column under each of the picture's label columns.
+  const FormDef& f = lib.forms.at("ATCFREQ");
+  auto col = [&](std::string_view name) {
+    for (const FieldDef& d : f.fields)
+      if (d.name == name) return d.col + d.width;
+    ADD_FAILURE() << name;
+    return -1;
+  };
+  for (const auto& column : {std::vector<std::string_view>{"departure_1", "departure_4",
+                                                           "destination_1", "destination_3"},
+                             {"departure_2", "departure_5", "destination_2", "destination_4"}})
+    for (std::string_view name : column) EXPECT_EQ(col(name), col(column[0])) << name;
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
 // The route editor on the headless kit: a stored route shown and re-stored, a new route, the
-// course question, abandoning, and rows inserted through the table's procedure.
+// course question, abandoning, rows inserted through the table's procedure and deleted.
 #include "network/route_edit_screen.hpp"
 
 #include <gtest/gtest.h>
-
-#include "support/headless_kit.hpp"
 
 #include <cerrno>
 #include <string>
@@ -15,6 +13,7 @@
 #include "kit/kit.hpp"
 #include "network/route_edit.hpp"
 #include "network/route_file.hpp"
+#include "support/headless_kit.hpp"
 #include "support/tempdir.hpp"
 
 namespace zav {
@@ -119,6 +118,18 @@ TEST_F(RouteEditScreen, NewRouteFromInsertedRows) {
   route_index_set(rest, 0, 2, kRouteNone);
   rest.resize(image.size());
   EXPECT_EQ(rest, image);
+}
+
+TEST_F(RouteEditScreen, TheEmptyRowLeftByADeletionStillOffersTheNodes) {
+  state.from = 0;
+  state.to = 1;
+  // Delete the first point; in the empty row below WW choose EE, by stepping or by typing.
+  for (const char* choose : {"Right", "\"E\""}) {
+    EXPECT_EQ(run(std::string("F10  F8 Down Tab ") + choose + " F10"), kit::kCompletionChanged)
+        << choose;
+    EXPECT_EQ(after, stored(0, 1, EditRoute{"BBB", "AAA", {{"", 0, "", 0}, {"", 1, "", 0}}, true}))
+        << choose;
+  }
 }
 
 TEST_F(RouteEditScreen, CourseQuestionAskedWhenOffBySixAndItsAnswerApplied) {

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "screen/procedures.hpp"
@@ -97,6 +98,15 @@ TEST_F(CoordinateProcs, AreaCornerShowsLatitudeLongitudeAndStoresTheConvertedPai
   script("Tab Tab F2 \"41\" F10 F10");
   EXPECT_EQ(edit_control_centres(centres), kit::kCompletionChanged);
   EXPECT_TRUE(shown("Latitude: 40 14 "));
+  // Each longitude value stands under its latitude value.
+  for (const std::string& s : screens) {
+    const std::size_t lat = s.find("Latitude:"), lon = s.find("Longitude:");
+    if (lat == s.npos || lon == s.npos) continue;
+    const std::size_t lat_line = s.rfind('\n', lat) + 1, lon_line = s.rfind('\n', lon) + 1;
+    for (const auto& [a, b] : {std::pair{"40", "87"}, {"14", "49"}, {"36.875", "47.488"}})
+      EXPECT_EQ(s.find(a, lat) - lat_line, s.find(b, lon) - lon_line) << a << " / " << b;
+    break;
+  }
   EXPECT_TRUE(shown("Longitude: 87 49 "));
   EXPECT_TRUE(shown("East (No: west): Yes"));
   const GridPoint g = moved_north();

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zavfuzz {
 
@@ -36,13 +37,30 @@ inline void remove_file(const std::string& name) {
   std::filesystem::remove(scratch_dir() / name, ec);
 }
 
+// A command line from the input: the program's name, then the NUL-separated words (16 at most).
+inline std::vector<std::string> argument_words(const char* program, const std::uint8_t* data,
+                                               std::size_t size) {
+  std::vector<std::string> words{program};
+  std::string word;
+  for (std::size_t i = 0; i < size && words.size() < 16; ++i) {
+    if (data[i] == 0) {
+      words.push_back(word);
+      word.clear();
+    } else {
+      word.push_back(char(data[i]));
+    }
+  }
+  words.push_back(word);
+  return words;
+}
+
 inline std::string_view as_text(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
 
 // A property the code under test promises does not hold.
-#define ZAV_FUZZ_CHECK(cond) \
-  do {                       \
+#define ZAV_FUZZ_CHECK(cond)       \
+  do {                             \
     if (!(cond)) __builtin_trap(); \
   } while (0)
 

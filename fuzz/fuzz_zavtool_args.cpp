@@ -9,17 +9,7 @@
 #include "tool/commands.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::string> words{"zavtool"};
-  std::string word;
-  for (std::size_t i = 0; i < size && words.size() < 16; ++i) {
-    if (data[i] == 0) {
-      words.push_back(word);
-      word.clear();
-    } else {
-      word.push_back(char(data[i]));
-    }
-  }
-  words.push_back(word);
+  const std::vector<std::string> words = zavfuzz::argument_words("zavtool", data, size);
   std::vector<const char*> argv;
   for (const auto& w : words) argv.push_back(w.c_str());
 

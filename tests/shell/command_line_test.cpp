@@ -10,6 +10,7 @@
 
 #include "shell/settings.hpp"
 #include "support/tempdir.hpp"
+#include "support/zavtool_run.hpp"
 
 namespace {
 
@@ -58,15 +59,15 @@ struct ProgramRun {
 
 // The real program in an empty directory, without a terminal.
 ProgramRun zavutil(const zavtest::TempDir& d, const std::string& args) {
-  const std::string err = (d.path().parent_path() / (d.path().filename().string() + ".err")).string();
-  const std::string cmd = "cd " + d.path().string() + " && " + ZAVUTIL_PATH + " " + args + " 2>" + err + " </dev/null";
+  const std::string err =
+      (d.path().parent_path() / (d.path().filename().string() + ".err")).string();
+  const std::string cmd =
+      "cd " + d.path().string() + " && " + ZAVUTIL_PATH + " " + args + " 2>" + err + " </dev/null";
+  const zavtest::ToolRun run = zavtest::run_command(cmd);
   ProgramRun r;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
+  r.status = run.status;
+  r.out = run.out;
   char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-  const int st = ::pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   if (FILE* e = std::fopen(err.c_str(), "rb")) {
     for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, e)) > 0;) r.err.append(buf, n);
     std::fclose(e);
@@ -75,7 +76,9 @@ ProgramRun zavutil(const zavtest::TempDir& d, const std::string& args) {
   return r;
 }
 
-bool empty_dir(const zavtest::TempDir& d) { return std::filesystem::is_empty(d.path()); }
+bool empty_dir(const zavtest::TempDir& d) {
+  return std::filesystem::is_empty(d.path());
+}
 
 TEST(CommandLine, HelpAndVersionOfTheProgram) {
   zavtest::TempDir d;
@@ -86,8 +89,10 @@ TEST(CommandLine, HelpAndVersionOfTheProgram) {
 
   r = zavutil(d, "--help");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out.rfind("Usage: zavutil [OPTION]... [REPORT-DESTINATION [/nff]]\n", 0), 0u) << r.out;
-  for (const char* text : {"--version", "/nff", "ZAVUTIL_RESOURCES", "ZAVUTIL_SCRIPT", "ZAVUTIL_SCREEN", "NO_COLOR"})
+  EXPECT_EQ(r.out.rfind("Usage: zavutil [OPTION]... [REPORT-DESTINATION [/nff]]\n", 0), 0u)
+      << r.out;
+  for (const char* text :
+       {"--version", "/nff", "ZAVUTIL_RESOURCES", "ZAVUTIL_SCRIPT", "ZAVUTIL_SCREEN", "NO_COLOR"})
     EXPECT_NE(r.out.find(text), std::string::npos) << text;
   EXPECT_EQ(zavutil(d, "out.txt -h").out, r.out);
   EXPECT_TRUE(r.err.empty());
@@ -101,9 +106,11 @@ TEST(CommandLine, AnUnknownOptionIsRefusedWithOneLineAndNoFile) {
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_TRUE(r.out.empty()) << args;
     const std::string option = std::string(args).find("--nff") != std::string::npos ? "--nff"
-                               : std::string(args) == "--bogus"                      ? "--bogus"
-                                                                                     : "--print=out.txt";
-    EXPECT_EQ(r.err, "zavutil: unknown option '" + option + "' (zavutil --help lists the options)\n") << args;
+                               : std::string(args) == "--bogus"                     ? "--bogus"
+                                                                : "--print=out.txt";
+    EXPECT_EQ(r.err,
+              "zavutil: unknown option '" + option + "' (zavutil --help lists the options)\n")
+        << args;
     EXPECT_TRUE(empty_dir(d)) << args;
   }
 }

@@ -14,8 +14,8 @@ struct ToolRun {
 
 // `args` go to the shell as they stand; `stderr_to` is where standard error goes ("&1" joins it
 // to the output).
-inline ToolRun zavtool(const std::string& args, const std::string& stderr_to = "&1") {
-  const std::string cmd = std::string(ZAVTOOL_PATH) + " " + args + " 2>" + stderr_to;
+// A shell command line run as it stands: its exit status and standard output.
+inline ToolRun run_command(const std::string& cmd) {
   ToolRun r;
   FILE* p = ::popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -24,6 +24,10 @@ inline ToolRun zavtool(const std::string& args, const std::string& stderr_to = "
   const int st = ::pclose(p);
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   return r;
+}
+
+inline ToolRun zavtool(const std::string& args, const std::string& stderr_to = "&1") {
+  return run_command(std::string(ZAVTOOL_PATH) + " " + args + " 2>" + stderr_to);
 }
 
 }  // namespace zavtest

@@ -17,37 +17,9 @@
 namespace zav {
 namespace fs = std::filesystem;
 
-namespace {
-bool equal_nocase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-}  // namespace
-
+// One listing made for this one lookup: an exact name costs a stat, another case one scan.
 NameLookup lookup_nocase(const fs::path& dir, std::string_view name) {
-  NameLookup result;
-  if (name.empty() || name.find('/') != std::string_view::npos) return result;
-  fs::path exact = dir / std::string(name);
-  struct stat st {};
-  if (sysio::stat(exact.c_str(), &st) == 0) {
-    result.found = exact;
-    return result;
-  }
-  const auto entries = sysio::scan(dir);
-  if (!entries) {
-    result.scanned = false;
-    return result;
-  }
-  const std::string* best = nullptr;
-  for (const std::string& entry : *entries) {
-    // Several spellings: take the first in name order so the choice is stable.
-    if (equal_nocase(entry, name) && (!best || entry < *best)) best = &entry;
-  }
-  if (best) result.found = dir / *best;
-  return result;
+  return DirectoryListings{}.find(dir, name);
 }
 
 std::optional<fs::path> find_file_nocase(const fs::path& dir, std::string_view name) {

@@ -4,12 +4,13 @@
 // screen; here it fails with the file and line of the call.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
-#include <regex>
 #include <sstream>
+#include <string_view>
 
 #include "kit/kit.hpp"
 #include "kit/resources.hpp"
@@ -86,22 +87,170 @@ std::vector<std::string> brace_list(const std::string& e) {
   return call_arguments(inner, 0);
 }
 
+// The few shapes of C++ text this test looks for are matched by hand: a word, a number, a name
+// with its qualifiers, a declaration of a name.
+bool is_word(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+bool is_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// A word starts at `p` (nothing of a longer word before it).
+bool word_starts(const std::string& t, std::size_t p) {
+  return p == 0 || !is_word(t[p - 1]);
+}
+
+// A word ends at `p` (nothing of a longer word after it).
+bool word_ends(const std::string& t, std::size_t p) {
+  return p >= t.size() || !is_word(t[p]);
+}
+
+std::size_t skip_spaces(const std::string& t, std::size_t p) {
+  while (p < t.size() && is_space(t[p])) ++p;
+  return p;
+}
+
+std::size_t skip_word(const std::string& t, std::size_t p) {
+  while (p < t.size() && is_word(t[p])) ++p;
+  return p;
+}
+
+std::size_t skip_digits(const std::string& t, std::size_t p) {
+  while (p < t.size() && std::isdigit(static_cast<unsigned char>(t[p]))) ++p;
+  return p;
+}
+
+bool starts_at(const std::string& t, std::size_t p, std::string_view s) {
+  return p <= t.size() && t.compare(p, s.size(), s) == 0;
+}
+
+// A whole number, with its sign.
+bool is_integer(const std::string& e) {
+  std::size_t p = e.starts_with('-') ? 1 : 0;
+  std::size_t d = skip_digits(e, p);
+  return d > p && d == e.size();
+}
+
+// A number with a decimal point ("1.", "-2.50").
+bool is_decimal(const std::string& e) {
+  std::size_t p = e.starts_with('-') ? 1 : 0;
+  std::size_t d = skip_digits(e, p);
+  if (d == p || d >= e.size() || e[d] != '.') return false;
+  return skip_digits(e, d + 1) == e.size();
+}
+
+// A cast to a whole-number type: "int(x)", "std::uint16_t(a + b)".
+bool is_integer_cast(const std::string& e) {
+  if (!e.ends_with(')')) return false;
+  for (std::string_view type : {"int", "long", "unsigned", "short", "long long", "std::size_t"})
+    if (starts_at(e, 0, type) && starts_at(e, type.size(), "(")) return true;
+  for (std::string_view prefix : {"std::int", "std::uint"}) {
+    if (!starts_at(e, 0, prefix)) continue;
+    std::size_t d = skip_digits(e, prefix.size());
+    if (d > prefix.size() && starts_at(e, d, "_t(")) return true;
+  }
+  return false;
+}
+
+// The last part of a name such as "a.b->c::d", or nothing when `e` is not a name.
+std::optional<std::string> last_name_part(const std::string& e) {
+  std::size_t p = 0;
+  while (true) {
+    std::size_t w = skip_word(e, p);
+    if (w == p) return std::nullopt;
+    if (w == e.size()) return e.substr(p);
+    if (starts_at(e, w, "->") || starts_at(e, w, "::"))
+      p = w + 2;
+    else if (e[w] == '.')
+      p = w + 1;
+    else
+      return std::nullopt;
+  }
+}
+
+// Whether a type this test knows ends at `end` of `t`: 's' text, 'f' number, 'd' whole number.
+char type_ending_at(const std::string& t, std::size_t end) {
+  auto ends_with = [&](std::string_view s) {
+    return end >= s.size() && t.compare(end - s.size(), s.size(), s) == 0;
+  };
+  if (ends_with("std::string_view") || ends_with("std::string")) return 's';
+  if (end > 0 && t[end - 1] == '*') {
+    std::size_t p = end - 1;
+    while (p > 0 && is_space(t[p - 1])) --p;
+    std::string_view cc = "const char";
+    if (p >= cc.size() && t.compare(p - cc.size(), cc.size(), cc) == 0) return 's';
+  }
+  if (ends_with("double") || ends_with("float")) return 'f';
+  for (std::string_view s : {"bool", "int", "long", "unsigned", "short", "std::size_t"})
+    if (ends_with(s)) return 'd';
+  if (ends_with("_t")) {  // std::intN_t, std::uintN_t
+    std::size_t p = end - 2;
+    std::size_t d = p;
+    while (d > 0 && std::isdigit(static_cast<unsigned char>(t[d - 1]))) --d;
+    if (d < p) {
+      std::string_view i = "std::int", u = "std::uint";
+      if ((d >= i.size() && t.compare(d - i.size(), i.size(), i) == 0) ||
+          (d >= u.size() && t.compare(d - u.size(), u.size(), u) == 0))
+        return 'd';
+    }
+  }
+  return 0;
+}
+
+// The kind of the first declaration of `name` in `t` ("TYPE name", "TYPE& Class::name", ...).
+char declared_kind(const std::string& t, const std::string& name) {
+  auto is_sep = [](char c) { return is_space(c) || c == '&' || c == '*'; };
+  for (std::size_t n = t.find(name); n != std::string::npos; n = t.find(name, n + 1)) {
+    if (!word_ends(t, n + name.size())) continue;
+    std::size_t before = n;
+    if (before >= 2 && t.compare(before - 2, 2, "::") == 0) {  // a member defined outside
+      std::size_t w = before - 2;
+      while (w > 0 && is_word(t[w - 1])) --w;
+      if (w == before - 2) continue;
+      before = w;
+    }
+    std::size_t s = before;
+    while (s > 0 && is_sep(t[s - 1])) --s;
+    // The type ends somewhere in the run of spaces, '&' and '*' (a "const char*" keeps its '*').
+    for (std::size_t e = s; e < before; ++e)
+      if (char k = type_ending_at(t, e)) return k;
+  }
+  return 0;
+}
+
 struct Program {
   std::vector<Source> sources = program_sources();
   std::map<std::string, int> constants;
 
+  // Every "kName = 123" (an enumerator or a constant) in the program.
   Program() {
-    std::regex def(R"(\b(k\w+)\s*=\s*(-?\d+)\s*[;,}])");
-    for (auto& s : sources)
-      for (std::sregex_iterator it(s.text.begin(), s.text.end(), def), end; it != end; ++it)
-        constants.emplace((*it)[1], std::stoi((*it)[2]));
+    for (auto& s : sources) {
+      const std::string& t = s.text;
+      for (std::size_t k = t.find('k'); k != std::string::npos; k = t.find('k', k + 1)) {
+        if (!word_starts(t, k)) continue;
+        std::size_t w = skip_word(t, k + 1);
+        if (w == k + 1) continue;
+        std::size_t p = skip_spaces(t, w);
+        if (!starts_at(t, p, "=")) continue;
+        p = skip_spaces(t, p + 1);
+        std::size_t num = p;
+        if (starts_at(t, p, "-")) ++p;
+        std::size_t d = skip_digits(t, p);
+        if (d == p) continue;
+        std::size_t after = skip_spaces(t, d);
+        if (after >= t.size() || (t[after] != ';' && t[after] != ',' && t[after] != '}')) continue;
+        constants.emplace(t.substr(k, w - k), std::stoi(t.substr(num, d - num)));
+        k = after;
+      }
+    }
   }
 
   std::optional<int> number(std::string e) const {
     e = trim(e);
     auto colon = e.rfind("::");
     if (colon != std::string::npos) e = e.substr(colon + 2);
-    if (std::regex_match(e, std::regex(R"(-?\d+)"))) return std::stoi(e);
+    if (is_integer(e)) return std::stoi(e);
     auto it = constants.find(e);
     if (it != constants.end()) return it->second;
     return std::nullopt;
@@ -114,35 +263,19 @@ struct Program {
     if (e[0] == '"' || e.starts_with("std::string") || e.starts_with("std::to_string") ||
         e.ends_with(".string()") || e.ends_with(".c_str()"))
       return 's';
-    if (std::regex_match(e, std::regex(R"(-?\d+)")) ||
-        std::regex_match(
-            e, std::regex(
-                   R"((int|long|unsigned|short|long long|std::u?int\d+_t|std::size_t)\(.*\))")) ||
-        e.starts_with("static_cast<int>") || e.starts_with("static_cast<long>"))
+    if (is_integer(e) || is_integer_cast(e) || e.starts_with("static_cast<int>") ||
+        e.starts_with("static_cast<long>"))
       return 'd';
-    if (std::regex_match(e, std::regex(R"(-?\d+\.\d*)")) || e.starts_with("double(")) return 'f';
+    if (is_decimal(e) || e.starts_with("double(")) return 'f';
     // A name: its declaration in this file, else anywhere in the program.
-    std::smatch m;
-    if (!std::regex_match(e, m, std::regex(R"((?:[\w]+(?:\.|->|::))*(\w+))"))) return 0;
-    std::string name = m[1];
-    std::regex decl(
-        "(std::string_view|std::string|const char\\s*\\*|double|float|bool|int|long|"
-        "unsigned|short|std::size_t|std::u?int\\d+_t)[\\s&*]+(?:\\w+::)?" +
-        name + "\\b");
-    auto look = [&](const Source& s) -> char {
-      std::smatch d;
-      if (!std::regex_search(s.text, d, decl)) return 0;
-      std::string type = d[1];
-      if (type.starts_with("std::string") || type.starts_with("const char")) return 's';
-      if (type == "double" || type == "float") return 'f';
-      return 'd';
-    };
-    if (char k = look(here)) return k;
+    auto name = last_name_part(e);
+    if (!name) return 0;
+    if (char k = declared_kind(here.text, *name)) return k;
     // Elsewhere the name must have one kind wherever it is declared; members of the same name
     // in other records leave the kind untold.
     char found = 0;
     for (auto& s : sources) {
-      char k = look(s);
+      char k = declared_kind(s.text, *name);
       if (!k) continue;
       if (found && k != found) return 0;
       found = k;
@@ -165,24 +298,60 @@ int line_of(const std::string& t, std::size_t pos) {
 // it is empty) and of the kit's (MessageError / MessageBox / MessageAsk with a list of arguments,
 // FormatText over a MessageText).
 std::vector<CallSite> call_sites(const Program& p, std::vector<std::string>* unresolved) {
+  // Each pattern matches from just after its first word up to the "(" of the call it finds and
+  // gives that "(" (npos when it does not match).
   struct Pattern {
-    std::regex re;
+    std::string_view word;
+    std::size_t (*rest)(const std::string& t, std::size_t p);
     int message, list;  // argument positions; -1 none
     bool shell;
   };
+  auto open_paren = [](const std::string& t, std::size_t p) {
+    p = skip_spaces(t, p);
+    return starts_at(t, p, "(") ? p : std::string::npos;
+  };
+  auto shell_call = [](const std::string& t, std::size_t p) {
+    p = skip_spaces(t, p);
+    if (starts_at(t, p, "."))
+      p += 1;
+    else if (starts_at(t, p, "->"))
+      p += 2;
+    else
+      return std::string::npos;
+    p = skip_spaces(t, p);
+    for (std::string_view m : {"error", "notice", "ask", "open_note"}) {
+      if (!starts_at(t, p, m)) continue;
+      std::size_t q = skip_spaces(t, p + m.size());
+      if (starts_at(t, q, "(")) return q;
+    }
+    return std::string::npos;
+  };
+  auto format_text = [](const std::string& t, std::size_t p) {
+    p = skip_spaces(t, p);
+    if (!starts_at(t, p, "(")) return std::string::npos;
+    p = skip_spaces(t, p + 1);
+    if (starts_at(t, p, "kit::")) p += 5;
+    if (!starts_at(t, p, "MessageText")) return std::string::npos;
+    p = skip_spaces(t, p + 11);
+    return starts_at(t, p, "(") ? p : std::string::npos;
+  };
   std::vector<Pattern> patterns = {
-      {std::regex(R"(\bui\s*(?:\.|->)\s*(?:error|notice|ask|open_note)\s*\()"), 0, 1, true},
-      {std::regex(R"(\bMessageError\s*\()"), 0, 3, false},
-      {std::regex(R"(\bMessageBox\s*\()"), 5, 6, false},
-      {std::regex(R"(\bMessageAsk\s*\()"), 0, 6, false},
-      {std::regex(R"(\bFormatText\s*\(\s*(?:kit::)?MessageText\s*\()"), -1, 1, false},
+      {"ui", shell_call, 0, 1, true},
+      {"MessageError", open_paren, 0, 3, false},
+      {"MessageBox", open_paren, 5, 6, false},
+      {"MessageAsk", open_paren, 0, 6, false},
+      {"FormatText", format_text, -1, 1, false},
   };
   std::vector<CallSite> out;
   for (auto& s : p.sources) {
     if (s.path.ends_with("kit_ui.cpp")) continue;  // the shell's messages pass through here
     for (auto& pat : patterns) {
-      for (std::sregex_iterator it(s.text.begin(), s.text.end(), pat.re), end; it != end; ++it) {
-        std::size_t open = std::size_t(it->position() + it->length() - 1);
+      for (std::size_t w = s.text.find(pat.word); w != std::string::npos;
+           w = s.text.find(pat.word, w + 1)) {
+        if (!word_starts(s.text, w)) continue;
+        std::size_t open = pat.rest(s.text, w + pat.word.size());
+        if (open == std::string::npos) continue;
+        w = open;
         std::string where = s.path + ":" + std::to_string(line_of(s.text, open));
         std::vector<std::string> args;
         std::string message_expr;

@@ -30,7 +30,10 @@ Field* Target(Run& r, std::uint8_t** bytes) {
     return &fl;
   }
   TableState& s = fl.table;
-  if (fl.columns.empty()) return nullptr;
+  if (fl.columns.empty()) {
+    *bytes = nullptr;
+    return nullptr;
+  }
   Field& col = fl.columns[std::size_t(s.column)];
   *bytes = p + 2 + s.current * fl.row_size + col.offset;
   return &col;

@@ -91,7 +91,7 @@ void Screen::FrameBox(int id, std::string_view title) {
   PutCh(id, w->rows - 1, 1, 0xCD, Role::Frame, w->cols - 2);
   PutCh(id, w->rows - 1, w->cols - 1, 0xBC, Role::Frame);
   if (!title.empty()) {
-    std::string t = " " + std::string(title.substr(0, std::size_t(std::max(0, w->cols - 6)))) + " ";
+    std::string t = ' ' + std::string(title.substr(0, std::size_t(std::max(0, w->cols - 6)))) + ' ';
     Put(id, 0, (w->cols - int(t.size())) / 2, t, Role::Title);
   }
 }

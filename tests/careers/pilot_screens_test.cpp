@@ -22,7 +22,7 @@ const std::string kResources = std::string(ZAV_SOURCE_DIR) + "/resources/zavutil
 
 LogEntry entry(int i) {
   LogEntry e{};
-  set_log_text(e.text1, "0" + std::to_string(i % 10) + ".03.94");
+  set_log_text(e.text1, '0' + std::to_string(i % 10) + ".03.94");
   set_log_text(e.text2, "12:" + std::to_string(10 + i));
   set_log_text(e.text3, "EGL");
   set_log_text(e.text4, "LFP");
@@ -260,7 +260,7 @@ TEST_F(PilotScreens, LogRowsKeepTheirOwnEntriesAcrossInsertAndDelete) {
   for (int i = 0; i < 4; ++i) {
     LogEntry& e = image[std::size_t(i)];
     std::memset(&e, 'a' + i, sizeof e);  // each entry's own bytes after its terminators
-    set_log_text(e.text1, "0" + std::to_string(i) + ".03.94");
+    set_log_text(e.text1, '0' + std::to_string(i) + ".03.94");
     e.text2[5] = '\0';
     std::memcpy(e.text2, "12:1", 4);
     e.text2[4] = char('0' + i);

@@ -23,7 +23,7 @@ struct StoredFixture : ::testing::Test {
     for (int i = 0; i < 8; ++i) text += test::airport_line(std::string(3, char('A' + i)), B, B + 100 * i);
     airports = test::airports_from(text);
     for (int i = 0; i < 5; ++i)
-      node_table_append(nodes, make_aid("P" + std::to_string(i + 1), 11300 + i, false, 715 * i, 0, 929));
+      node_table_append(nodes, make_aid('P' + std::to_string(i + 1), 11300 + i, false, 715 * i, 0, 929));
   }
   // The record from HHH to DDD: J1 (P1 course 10, P2 20), J2 (P3 30), J3 (P4 40, P5 0).
   std::vector<std::uint8_t> routes() {

@@ -250,7 +250,7 @@ TEST(RouteCompute, AirportsWithoutAPositionAreReported) {
 // deepest and takes no hop, so the path ends after two aids.
 TEST(RouteSearchStep, TheDeepestLevelTakesNoFurtherHop) {
   NodeTable nodes;
-  for (int i = 0; i < 4; ++i) node_table_append(nodes, make_aid("C" + std::to_string(i), 11000, false, 600 * (i + 1), 0, 491));
+  for (int i = 0; i < 4; ++i) node_table_append(nodes, make_aid('C' + std::to_string(i), 11000, false, 600 * (i + 1), 0, 491));
   auto path = std::make_unique<PathTable>();
   RouteSearch search(nodes, *path);
   const GridPoint start{B, B + 200}, dest{B, B + 3000};
@@ -268,7 +268,7 @@ TEST(RouteSearchStep, TheDeepestLevelTakesNoFurtherHop) {
 TEST(RouteCompute, DenseChainsStayWithinTheTables) {
   NodeTable nodes;
   for (int i = 399; i >= 0; --i)
-    node_table_append(nodes, make_aid("C" + std::to_string(i), 11000, false, -12000 + 60 * i, 0, 491));
+    node_table_append(nodes, make_aid('C' + std::to_string(i), 11000, false, -12000 + 60 * i, 0, 491));
   const AirportTable airports = test::airports_from(test::airport_line("AAA", B, B - 12100) +
                                                     test::airport_line("BBB", B, B + 12000));
   auto path = std::make_unique<PathTable>();

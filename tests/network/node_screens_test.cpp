@@ -59,7 +59,7 @@ class NodeScreens : public zavtest::HeadlessKitTest {
 NodeTable numbered_nodes(int n) {
   NodeTable t;
   for (int i = 0; i < n; ++i) {
-    char name[6];
+    char name[12];  // room for any int; the table holds at most 1500, so "N0000" to "N1499"
     std::snprintf(name, sizeof name, "N%04d", i);
     node_table_append(t, make_node(name, 0, i, i, 0));
   }

@@ -61,12 +61,13 @@ TEST_F(Library, DescriptionsFitTheBottomLineBesideOrAboveTheKeys) {
     // bottom line with the keys: the line above belongs to the window.
     int top = f.row == kCentre ? (kRows - f.rows) / 2 : f.row;
     bool low = top + f.rows > kRows - 2;
+    int last_row = top + f.rows - 1;
     std::string keys = f.keys.empty() ? form_keys : f.keys;
     auto fits = [&](const std::string& text, const std::string& where) {
       check(text, where);
       if (low) {
         EXPECT_LE(text.size() + 2 + keys.size(), std::size_t(kCols))
-            << where << " (the window reaches row " << top + f.rows - 1 << "): \"" << text << "\"";
+            << where << " (the window reaches row " << last_row << "): \"" << text << "\"";
       }
     };
     fits(f.help, "form " + name);

@@ -189,7 +189,7 @@ int inject_everywhere(const Scenario& sc) {
       }
       for (const auto& [name, bytes] : before) {
         const bool target = std::any_of(sc.targets.begin(), sc.targets.end(),
-                                        [&](const Target& t) { return t.file == name; });
+                                        [&file = name](const Target& t) { return t.file == file; });
         if (target) continue;
         EXPECT_TRUE(r.files.count(name) && r.files.at(name) == bytes)
             << at << ": " << name << " changed";

@@ -15,10 +15,17 @@ mirror=${ZAV_MIRROR:-http://deb.debian.org/debian}
 [ "$(id -u)" = 0 ] || { echo "clean install: run as root (debootstrap and chroot)" >&2; exit 1; }
 command -v debootstrap >/dev/null || { echo "clean install: apt-get install debootstrap" >&2; exit 1; }
 
-if [ ! -e "$system/etc/debian_version" ]; then
+# The marker is written only once debootstrap has finished, so a half-made system is not used.
+marker=$system/.zavutil-clean-system
+if [ ! -e "$marker" ]; then
+  if [ -d "$system" ] && [ -n "$(ls -A "$system")" ]; then
+    echo "clean install: $system is not a system this script made; remove it or name another" >&2
+    exit 1
+  fi
   echo "clean install: making a minimal bookworm in $system"
   debootstrap --variant=minbase bookworm "$system" "$mirror" >"$system.debootstrap.log" 2>&1 ||
     { echo "clean install: debootstrap failed (log $system.debootstrap.log)" >&2; exit 1; }
+  touch "$marker"
 fi
 in_system() { chroot "$system" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
                 LANG=C.UTF-8 TERM=dumb DEBIAN_FRONTEND=noninteractive "$@"; }

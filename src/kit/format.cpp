@@ -2,6 +2,7 @@
 // fit its argument prints "?" rather than reading memory it was never given.
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "kit/kit.hpp"
@@ -29,7 +30,7 @@ void Print(std::string& out, const char* directive, T value) {
   if (n <= 0) return;
   out.resize(std::size_t(n) + 1);
   std::snprintf(out.data(), out.size(), directive, value);
-  out.resize(std::size_t(n));
+  out.resize(std::strlen(out.c_str()));  // a %c of byte 0 ends the text there, as in C
 }
 
 // Formats and, when problem is given, tells the first conversion without a fitting argument or

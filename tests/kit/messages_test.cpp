@@ -65,6 +65,7 @@ TEST_F(Messages, ThreeDigitWidthsArePrintedWhole) {
       {"%.100s", std::string(150, 'x'), std::string(100, 'x')},
       {"%.3f", 2.5, "2.500"},
       {"%1000d", 7, "?d"},
+      {"a%cb", 0, "ab"},  // a zero byte adds nothing
   };
   for (const auto& c : cases) EXPECT_EQ(FormatText(c.format, {c.arg}), c.text) << c.format;
   const MsgArg seven[] = {7};

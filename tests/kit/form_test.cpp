@@ -229,9 +229,10 @@ TEST_F(Forms, TypedValuesOnBothSidesOfTheirLimits) {
       EXPECT_EQ(buf, before) << c.typed << " is refused and changes nothing";
     } else {
       std::vector<int> got;
-      for (std::size_t i = 0; i < c.stored.size(); ++i)
-        got.push_back(buf[std::size_t(c.offset) + 2 * i] | buf[std::size_t(c.offset) + 2 * i + 1]
-                                                               << 8);
+      for (std::size_t i = 0; i < c.stored.size(); ++i) {
+        const std::uint8_t* w = buf.data() + c.offset + 2 * i;  // little-endian 16-bit words
+        got.push_back(w[0] | w[1] << 8);
+      }
       EXPECT_EQ(got, c.stored) << c.typed;
     }
     FormFree(f);

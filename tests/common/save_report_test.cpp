@@ -60,6 +60,25 @@ TEST(SafeSave, AFullFileSystemIsReported) {
   EXPECT_EQ(d.read("career.zav"), "keep");
 }
 
+// The new file takes the mode of the one it replaces (the temporary file is made 0600), and a
+// file saved for the first time gets the usual 0644.
+TEST(SafeSave, TheReplacedFileKeepsItsPermissions) {
+  for (const mode_t mode : {0600, 0640, 0664, 0755}) {
+    TempDir d;
+    d.write("Career.zav", "old");
+    ASSERT_EQ(::chmod((d / "Career.zav").c_str(), mode), 0);
+    ASSERT_TRUE(safe_save(d.path(), "career.zav", bytes("new")));
+    struct stat st {};
+    ASSERT_EQ(::stat((d / "Career.zav").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
+  }
+  TempDir d;
+  ASSERT_TRUE(safe_save(d.path(), "routes.bin", bytes("first")));
+  struct stat st {};
+  ASSERT_EQ(::stat((d / "routes.bin").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
 TEST(ReportWriter, AppendsLinesWithCrLfAndAnOptionalFormFeed) {
   TempDir d;
   const std::string dest = (d / "report.txt").string();

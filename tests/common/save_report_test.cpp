@@ -128,6 +128,30 @@ TEST_F(PrinterTest, PrinterNamesGoToTheSpoolerWhenThereIsOne) {
   EXPECT_EQ(bin.read("printed"), "LPT1\r\n\fprn\r\n\fLpt1\r\n\f");
 }
 
+// Only a spooler that takes the whole report and ends with status 0 has printed it. One that
+// gives up before reading (as lp does without a printer) must not take the program with it.
+TEST_F(PrinterTest, ASpoolerThatFailsIsAFailedReport) {
+  struct Case {
+    const char* script;
+    bool printed;
+  } cases[] = {
+      {"/bin/cat >/dev/null\n", true},
+      {"/bin/cat >/dev/null\nexit 1\n", false},
+      {"exit 3\n", false},  // reads nothing: the report is larger than a pipe holds
+      {"/bin/cat >/dev/null\nkill -9 $$\n", false},
+  };
+  for (const Case& c : cases) {
+    TempDir bin;
+    bin.write("lp", std::string("#!/bin/sh\n") + c.script);
+    ::chmod((bin / "lp").c_str(), 0755);
+    ::setenv("PATH", bin.path().c_str(), 1);
+    auto w = ReportWriter::open("LPT1");
+    ASSERT_TRUE(w) << c.script;
+    for (int i = 0; i < 20000; ++i) w->line("a line of the report, long enough to fill the pipe");
+    EXPECT_EQ(w->finish(true), c.printed) << c.script;
+  }
+}
+
 TEST_F(PrinterTest, WithoutASpoolerThePrinterCannotBeOpened) {
   TempDir empty;
   ::setenv("PATH", empty.path().c_str(), 1);

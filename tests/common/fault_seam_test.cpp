@@ -55,8 +55,10 @@ TEST(FaultSeam, AFailedReadIsNeverTakenForAShortFile) {
                       auto f = DosFile::open(t.path(), "nodes.bin", OpenMode::readwrite);
                       return f ? f->read_up_to(4096) : std::nullopt;
                     }}) {
-    Armed fault(Op::read, 1);
-    EXPECT_FALSE(read(d));
+    for (int error : {EIO, 0}) {  // a failed read, and one that ends before the file does
+      Armed fault(Op::read, 1, error);
+      EXPECT_FALSE(read(d)) << error;
+    }
   }
   auto f = DosFile::open(d.path(), "nodes.bin", OpenMode::read);
   ASSERT_TRUE(f && f->seek(4990));

@@ -85,7 +85,8 @@ bool spool(const std::string& spooler, const std::string& data) {
   // A spooler that ends before it has read the report (lp without a printer does) closes the
   // pipe: that is a failed report, not a reason for the program to die of SIGPIPE. The signal is
   // ignored only here, after the spawn, so the spooler itself starts with the usual disposition.
-  struct sigaction ignore {}, previous {};
+  struct sigaction ignore = {};
+  struct sigaction previous = {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   ::sigaction(SIGPIPE, &ignore, &previous);

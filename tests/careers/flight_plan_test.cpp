@@ -121,6 +121,7 @@ TEST(FlightPlan, WorkedPlanOfEveryOtherType) {
     int minutes[flight_phases];  // phase 4 in minutes
     int total_minutes, true_airspeed;
   } cases[] = {
+      // clang-format off
       {1, 1500, 50000, 350, {1479, 1120, 4083, 27061, 479, 1600, 1000}, 47422,
        {16000, 4800, 13000, 5065, 1200, 4800, 6000}, {3, 7, 14, 160, 12, 10, 5}, 211, 466},
       {2, 3000, 100000, 370, {3909, 1960, 9978, 107894, 1023, 2800, 2000}, 150014,
@@ -129,6 +130,7 @@ TEST(FlightPlan, WorkedPlanOfEveryOtherType) {
        {14400, 2700, 7500, 2765, 600, 2700, 2300}, {1, 9, 11, 78, 10, 10, 5}, 124, 439},
       {4, 300, 5000, 150, {78, 240, 254, 1703, 66, 300, 100}, 3941,
        {1200, 900, 900, 723, 200, 900, 600}, {2, 8, 10, 70, 10, 10, 5}, 115, 170},
+      // clang-format on
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(aircraft_performance(c.type)->name);

@@ -335,8 +335,8 @@ TEST_F(ShellFixture, OnlyAnAcceptedNodeEditMarksTheNodesChanged) {
   struct Case {
     int completion;
     bool changed;
-  } cases[] = {{128, true}, {0, false}, {1, false}, {-2, false}, {129, false}, {256, false},
-               {512, false}};
+  } cases[] = {{128, true},  {0, false},   {1, false},  {-2, false},
+               {129, false}, {256, false}, {512, false}};
   for (const Case& c : cases) {
     s.network_flags = 0;
     screens.node_code = c.completion;
@@ -492,8 +492,10 @@ TEST_F(ShellFixture, AFailedPilotSaveKeepsItsFlag) {
     sysio::Op op;
     long nth;
     const char* file;
-  } cases[] = {{sysio::Op::rename, 1, "Anna.CAR"}, {sysio::Op::rename, 2, "Anna.LOG"},
-               {sysio::Op::fsync, 1, "Anna.CAR"},  {sysio::Op::write, 2, "Anna.LOG"}};
+  } cases[] = {{sysio::Op::rename, 1, "Anna.CAR"},
+               {sysio::Op::rename, 2, "Anna.LOG"},
+               {sysio::Op::fsync, 1, "Anna.CAR"},
+               {sysio::Op::write, 2, "Anna.LOG"}};
   for (const Case& c : cases) {
     dir.write("ANNA.LOG", log);
     dir.write("anna.car", car);

@@ -27,7 +27,6 @@ int zavtool(const std::string& args, std::string& out) {
   return r.status;
 }
 
-
 TEST(ZavtoolCheck, DemoDirectoryPassesAndEveryFileIsListed) {
   zavtest::TempDir t;
   std::string out;
@@ -92,7 +91,8 @@ std::uint16_t get16(const std::string& s, std::size_t at) {
 // One byte of assignment n (1-96) of the career file.
 std::function<void(const zavtest::TempDir&)> assignment(int n, std::size_t at, int value) {
   return [=](const zavtest::TempDir& t) {
-    edit(t, "career.zav", [&](std::string& c) { c[2 + std::size_t(n - 1) * 416 + at] = char(value); });
+    edit(t, "career.zav",
+         [&](std::string& c) { c[2 + std::size_t(n - 1) * 416 + at] = char(value); });
   };
 }
 // Line `n` (1-based) of the airport database, replaced.
@@ -590,7 +590,8 @@ TEST(ZavtoolCheck, EverySeededFaultIsReportedWithFileAndRecord) {
     for (const auto& file : j["files"])
       for (const auto& p : file["problems"]) {
         ++total;
-        if (f.file && file["file"] == f.file && p["record"].get<std::string>().find(f.record) == 0 &&
+        if (f.file && file["file"] == f.file &&
+            p["record"].get<std::string>().find(f.record) == 0 &&
             p["message"].get<std::string>().find(f.message) != std::string::npos)
           ++hits;
       }

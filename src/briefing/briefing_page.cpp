@@ -125,7 +125,8 @@ void route_section(std::string& out, const BriefingInput& in) {
          "<th class=\"n\">Latitude</th><th class=\"n\">Longitude</th></tr></thead>\n<tbody>\n";
   std::string previous_airway;
   for (std::size_t i = 0; i < in.points.size(); ++i) {
-    const RouteGeoPoint& p = in.points[i];
+    const RoutePoint& p = in.points[i];
+    const bool placed = p.north != 0 || p.east != 0;
     const bool last = i + 1 == in.points.size();
     const std::string airway = p.airway != previous_airway || i == 0 ? markup_name(p.airway) : "";
     previous_airway = p.airway;
@@ -134,8 +135,8 @@ void route_section(std::string& out, const BriefingInput& in) {
            (last || p.length == 0 ? "" : std::to_string(p.course)) + "</td><td class=\"n\">" +
            (last || p.length == 0 ? "" : std::to_string(p.length)) + "</td><td class=\"n\">" +
            (p.range ? std::to_string(p.range) : "") + "</td><td class=\"n\">" +
-           (p.placed ? degrees(p.position.latitude, 'N', 'S') : "") + "</td><td class=\"n\">" +
-           (p.placed ? degrees(p.position.longitude, 'E', 'W') : "") + "</td></tr>\n";
+           (placed ? degrees(p.latitude, 'N', 'S') : "") + "</td><td class=\"n\">" +
+           (placed ? degrees(p.longitude, 'E', 'W') : "") + "</td></tr>\n";
   }
   out += "</tbody>\n</table>\n</section>\n";
 }

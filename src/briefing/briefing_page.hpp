@@ -8,7 +8,7 @@
 
 #include "careers/flight_plan.hpp"
 #include "navlog/navigation_log.hpp"
-#include "network/route_geo.hpp"
+#include "network/route_points.hpp"
 #include "network/route_leg_table.hpp"
 #include "network/route_report.hpp"
 
@@ -27,7 +27,7 @@ struct BriefingInput {
   bool limit300 = false;
   const RouteLegTable* route = nullptr;
   const char* route_source = "";      // "stored", "stored, reversed" or "computed"
-  std::vector<RouteGeoPoint> points;  // the route's rows with latitude and longitude
+  std::vector<RoutePoint> points;     // the route's rows with latitude and longitude
   const NavigationLog* log = nullptr;
   const AtcReportData* atc = nullptr;  // nullptr when the simulator's tables are not available
   std::string atc_note;                // why not, shown instead of them

@@ -11,9 +11,10 @@
 
 #include "briefing/markup.hpp"
 #include "network/airport_line.hpp"
-#include "network/route_geo.hpp"
+#include "network/route_points.hpp"
 #include "network/route_map.hpp"
 #include "network/units.hpp"
+#include "simdata/projection.hpp"
 
 namespace zav {
 namespace {
@@ -55,6 +56,39 @@ constexpr const char* kMapStyle =
     "</style>\n";
 
 std::string num(double v) { return markup_number(v, 2); }
+
+// A biased grid position (grid + 16384) in degrees; the 16.16 words wrap as the fields do.
+GeoDegrees degrees_at(const ProjectionParameters& p, int north, int east) {
+  return grid_to_degrees(p, GridPoint{std::int32_t(std::uint32_t(north) << 16),
+                                      std::int32_t(std::uint32_t(east) << 16)});
+}
+
+// Degrees as a biased grid position with its fractions, through the projection's degree,
+// minute and 1/256-second parts; nullopt outside what the grid holds.
+struct GridShown {
+  double north = 0, east = 0;
+};
+GeoAngle angle_parts(double x) {  // x >= 0
+  double deg = std::floor(x);
+  double sub = std::round((x - deg) * 60.0 * 15360.0);
+  if (sub >= 60.0 * 15360.0) {
+    deg += 1;
+    sub -= 60.0 * 15360.0;
+  }
+  return {std::int16_t(deg), std::int16_t(int(sub) / 15360), std::int16_t(int(sub) % 15360)};
+}
+std::optional<GridShown> grid_at(const ProjectionParameters& p, GeoDegrees at) {
+  if (!(std::fabs(at.latitude) < 90 && std::fabs(at.longitude) <= 360)) return std::nullopt;
+  GeoAngle lat = angle_parts(std::fabs(at.latitude));
+  if (at.latitude < 0)
+    lat = {std::int16_t(-lat.degrees), std::int16_t(-lat.minutes), std::int16_t(-lat.sub_minute)};
+  const auto g = geographic_to_grid_checked(p, at.longitude < 0 ? 'W' : 'E', lat,
+                                            angle_parts(std::fabs(at.longitude)));
+  if (!g) return std::nullopt;
+  return GridShown{g->north / 65536.0, g->east / 65536.0};
+}
+
+bool placed(const RoutePoint& p) { return p.north != 0 || p.east != 0; }
 std::string geo(double v) { return markup_number(v, 7); }
 
 std::string frequency_text(int f) {
@@ -64,10 +98,10 @@ std::string frequency_text(int f) {
 }
 
 // Every route point and the reach of the aids drawn around them fit, with a margin.
-Frame fit(const std::vector<RouteGeoPoint>& points) {
+Frame fit(const std::vector<RoutePoint>& points) {
   double n_lo = 1e18, n_hi = -1e18, e_lo = 1e18, e_hi = -1e18;
-  for (const RouteGeoPoint& p : points) {
-    if (!p.placed) continue;
+  for (const RoutePoint& p : points) {
+    if (!placed(p)) continue;
     n_lo = std::min<double>(n_lo, p.north);
     n_hi = std::max<double>(n_hi, p.north);
     e_lo = std::min<double>(e_lo, p.east);
@@ -100,8 +134,8 @@ void graticule(std::string& out, const Frame& f, const ProjectionParameters& p) 
     const double t = i / 24.0;
     const double xs[] = {t * kW, t * kW, 0, kW}, ys[] = {0, kH, t * kH, t * kH};
     for (int k = 0; k < 4; ++k) {
-      const GeoDegrees g = grid_to_degrees(p, int(std::lround(f.north_at(ys[k]))),
-                                           int(std::lround(f.east_at(xs[k]))));
+      const GeoDegrees g = degrees_at(p, int(std::lround(f.north_at(ys[k]))),
+                                      int(std::lround(f.east_at(xs[k]))));
       lat_lo = std::min(lat_lo, g.latitude);
       lat_hi = std::max(lat_hi, g.latitude);
       lon_lo = std::min(lon_lo, g.longitude);
@@ -126,7 +160,7 @@ void graticule(std::string& out, const Frame& f, const ProjectionParameters& p) 
       const double t = double(i) / kSamples;
       const GeoDegrees at = parallel ? GeoDegrees{value, lon_lo + (lon_hi - lon_lo) * t}
                                      : GeoDegrees{lat_lo + (lat_hi - lat_lo) * t, value};
-      const auto g = degrees_to_grid(p, at);
+      const auto g = grid_at(p, at);
       if (!g) continue;
       const double x = f.x(g->east), y = f.y(g->north);
       if (!pts.empty()) pts += ' ';
@@ -155,7 +189,7 @@ void graticule(std::string& out, const Frame& f, const ProjectionParameters& p) 
 }
 
 std::string position_attributes(const ProjectionParameters& p, int north, int east) {
-  const GeoDegrees g = grid_to_degrees(p, north, east);
+  const GeoDegrees g = degrees_at(p, north, east);
   return " data-north=\"" + std::to_string(north) + "\" data-east=\"" + std::to_string(east) +
          "\" data-lat=\"" + geo(g.latitude) + "\" data-lon=\"" + geo(g.longitude) + "\"";
 }
@@ -164,10 +198,14 @@ std::string position_attributes(const ProjectionParameters& p, int north, int ea
 
 std::string route_map_svg(const RouteLegTable& route, const NodeTable& nodes,
                           const AirportTable& airports, const ProjectionParameters& projection) {
-  const std::vector<RouteGeoPoint> points = route_geo_points(route, projection);
-  std::vector<const RouteGeoPoint*> placed;
-  for (const RouteGeoPoint& p : points)
-    if (p.placed) placed.push_back(&p);
+  const std::vector<RoutePoint> points = route_points(route, projection);
+  std::vector<const RoutePoint*> shown;
+  std::vector<int> rows;
+  for (std::size_t i = 0; i < points.size(); ++i)
+    if (placed(points[i])) {
+      shown.push_back(&points[i]);
+      rows.push_back(int(i));
+    }
   const Frame f = fit(points);
 
   std::string out;
@@ -177,15 +215,15 @@ std::string route_map_svg(const RouteLegTable& route, const NodeTable& nodes,
          markup_number(f.north_mid, 4) + "\" data-scale=\"" + markup_number(f.scale, 8) +
          "\" role=\"img\">\n";
   std::string title = "Route map";
-  if (!placed.empty())
-    title += " " + markup_name(placed.front()->name) + " - " + markup_name(placed.back()->name);
+  if (!shown.empty())
+    title += " " + markup_name(shown.front()->name) + " - " + markup_name(shown.back()->name);
   out += "<title>" + title + "</title>\n";
   out += kMapStyle;
   out += "<defs><clipPath id=\"map-clip\"><rect x=\"0\" y=\"0\" width=\"" + num(kW) +
          "\" height=\"" + num(kH) + "\"/></clipPath></defs>\n";
   out += "<rect class=\"map-frame\" x=\"0.5\" y=\"0.5\" width=\"" + num(kW - 1) + "\" height=\"" +
          num(kH - 1) + "\"/>\n";
-  if (placed.size() < 2) {
+  if (shown.size() < 2) {
     out += "<text class=\"map-empty\" x=\"" + num(kW / 2) + "\" y=\"" + num(kH / 2) +
            "\" text-anchor=\"middle\">No route with two placed points to draw</text>\n</svg>\n";
     return out;
@@ -235,29 +273,29 @@ std::string route_map_svg(const RouteLegTable& route, const NodeTable& nodes,
 
   // The route: its legs, then its points and their names.
   out += "<g class=\"route\">\n";
-  for (std::size_t k = 0; k + 1 < placed.size(); ++k) {
-    const RouteGeoPoint& a = *placed[k];
-    const RouteGeoPoint& b = *placed[k + 1];
+  for (std::size_t k = 0; k + 1 < shown.size(); ++k) {
+    const RoutePoint& a = *shown[k];
+    const RoutePoint& b = *shown[k + 1];
     out += "<line class=\"leg\" x1=\"" + num(f.x(a.east)) + "\" y1=\"" + num(f.y(a.north)) +
            "\" x2=\"" + num(f.x(b.east)) + "\" y2=\"" + num(f.y(b.north)) + "\" data-from=\"" +
            markup_name(a.name) + "\" data-to=\"" + markup_name(b.name) + "\" data-airway=\"" +
            markup_name(b.airway) + "\" data-length-nm=\"" + std::to_string(a.length) +
            "\" data-course=\"" + std::to_string(a.course) + "\"/>\n";
   }
-  for (std::size_t k = 0; k < placed.size(); ++k) {
-    const RouteGeoPoint& p = *placed[k];
+  for (std::size_t k = 0; k < shown.size(); ++k) {
+    const RoutePoint& p = *shown[k];
     const char* role = k == 0                   ? "departure"
-                       : k + 1 == placed.size() ? "destination"
+                       : k + 1 == shown.size() ? "destination"
                        : p.frequency            ? "aid"
                                                 : "waypoint";
     out += "<circle class=\"route-point\" cx=\"" + num(f.x(p.east)) + "\" cy=\"" +
-           num(f.y(p.north)) + "\" r=\"" + (k == 0 || k + 1 == placed.size() ? "5" : "4") +
-           "\" data-role=\"" + role + "\" data-row=\"" + std::to_string(p.row) + "\" data-name=\"" +
+           num(f.y(p.north)) + "\" r=\"" + (k == 0 || k + 1 == shown.size() ? "5" : "4") +
+           "\" data-role=\"" + role + "\" data-row=\"" + std::to_string(rows[k]) + "\" data-name=\"" +
            markup_name(p.name) + "\" data-airway=\"" + markup_name(p.airway) + "\"" +
            (p.frequency ? " data-frequency=\"" + frequency_text(p.frequency) + "\"" : "") +
            position_attributes(projection, p.north, p.east) + "/>\n";
   }
-  for (const RouteGeoPoint* p : placed)
+  for (const RoutePoint* p : shown)
     out += "<text class=\"point-label\" x=\"" + num(f.x(p->east) + 7) + "\" y=\"" +
            num(f.y(p->north) - 7) + "\">" + markup_name(p->name) + "</text>\n";
   out += "</g>\n</g>\n";

@@ -62,6 +62,7 @@ int report_parse_error(const CLI::App& app, const CLI::ParseError& e) {
 void register_commands(CLI::App& app) {
   register_plan(app);
   register_route(app);
+  register_export_route(app);
   register_navlog(app);
   register_briefing(app);
   register_map(app);

@@ -14,7 +14,7 @@
 #include "common/safe_save.hpp"
 #include "network/airport_line.hpp"
 #include "network/node_file.hpp"
-#include "network/route_geo.hpp"
+#include "network/route_points.hpp"
 #include "network/route_list_screen.hpp"
 #include "simdata/airport_transfer.hpp"
 #include "simdata/atc_screen.hpp"
@@ -65,9 +65,9 @@ zav::ProjectionParameters projection_of(const std::string& dir) {
   return p;
 }
 
-std::string map_of(const RoutedPair& pair, const std::string& dir) {
+std::string map_of(const LoadedRoute& pair, const std::string& dir) {
   const zav::NodeTable nodes = zav::node_file_read(dir).value_or(zav::NodeTable{});
-  return zav::route_map_svg(*pair.route.table, nodes, *pair.airports, projection_of(dir));
+  return zav::route_map_svg(*pair.built.table, nodes, *pair.airports, projection_of(dir));
 }
 
 const char* source_text(const zav::RouteListResult& r) {
@@ -106,7 +106,7 @@ void run_briefing(const BriefingOptions& o) {
   }
 
   const PlannedFlight f = plan_flight(cmd, o.flight);
-  const zav::RouteLegTable& table = *f.pair.route.table;
+  const zav::RouteLegTable& table = *f.pair.built.table;
   zav::BriefingInput in;
   in.departure_line =
       std::string(zav::airport_text_line(*f.pair.airports, f.pair.departure).value_or(""));
@@ -116,8 +116,8 @@ void run_briefing(const BriefingOptions& o) {
   in.plan = &f.plan;
   in.limit300 = o.flight.limit300;
   in.route = &table;
-  in.route_source = source_text(f.pair.route.result);
-  in.points = zav::route_geo_points(table, projection_of(o.flight.dir));
+  in.route_source = source_text(f.pair.built.result);
+  in.points = zav::route_points(table, projection_of(o.flight.dir));
   in.log = &f.log;
   in.paper = paper;
 
@@ -158,7 +158,7 @@ struct MapOptions {
 
 void run_map(const MapOptions& o) {
   check_output("map", "--svg", o.svg, o.dir);
-  const RoutedPair pair = route_pair("map", o.dir, o.departure, o.destination);
+  const LoadedRoute pair = route_pair("map", o.dir, o.departure, o.destination);
   write_output("map", o.svg, map_of(pair, o.dir));
 }
 
@@ -172,7 +172,7 @@ struct ProfileOptions {
 void run_profile(const ProfileOptions& o) {
   check_output("profile", "--svg", o.svg, o.flight.dir);
   const PlannedFlight f = plan_flight("profile", o.flight);
-  write_output("profile", o.svg, zav::flight_profile_svg(*f.pair.route.table, f.plan, f.log));
+  write_output("profile", o.svg, zav::flight_profile_svg(*f.pair.built.table, f.plan, f.log));
 }
 
 }  // namespace

@@ -18,33 +18,16 @@ void command_failed(const std::string& command, const std::string& what, int sta
   throw CLI::RuntimeError(status);
 }
 
-RoutedPair route_pair(const std::string& command, const std::string& dir,
-                      const std::string& departure, const std::string& destination) {
-  RoutedPair p;
-  zav::load_airport_table(*p.airports, dir);
-  if (p.airports->empty())
-    command_failed(command, "no airport database (AIRPORT.ZAV) in " + dir, 1);
-  const auto dep = find_airport(*p.airports, departure);
-  const auto dst = find_airport(*p.airports, destination);
-  if (!dep || !dst) usage_error(command, "unknown airport \"" + (dep ? destination : departure) + "\"");
-  if (*dep == *dst) usage_error(command, "departure and destination are the same airport");
-  p.departure = *dep;
-  p.destination = *dst;
-  p.departure_code = zav::cp437_to_utf8(zav::airport_line_prefix(*p.airports, *dep, 3));
-  p.destination_code = zav::cp437_to_utf8(zav::airport_line_prefix(*p.airports, *dst, 3));
-  p.route = build_directory_route(dir, *dep, *dst, *p.airports);
-  const zav::RouteListResult& res = p.route.result;
-  if (res.source == zav::RouteSource::none)
+LoadedRoute route_pair(const std::string& command, const std::string& dir,
+                       const std::string& departure, const std::string& destination) {
+  LoadedRoute p = load_route(command, dir, departure, destination);
+  if (p.departure == p.destination)
+    usage_error(command, "departure and destination are the same airport");
+  if (p.built.result.source == zav::RouteSource::none)
     command_failed(command, "no route between " + p.departure_code + " and " + p.destination_code,
                    1);
-  if (res.source == zav::RouteSource::computed && res.compute_result != zav::kRouteComputeOk)
-    command_failed(command, "an airport's line has no position", 1);
-  if (res.too_long())
-    command_failed(command,
-                   "the route adds up to " + std::to_string(res.total_miles) +
-                       " nm, more than the " + std::to_string(zav::kRouteTotalMax) +
-                       " nm its total can hold",
-                   2);
+  if (const int status = route_failure(command, p)) throw CLI::RuntimeError(status);
+  print_route_warnings(command, p);
   return p;
 }
 
@@ -84,8 +67,8 @@ PlannedFlight plan_flight(const std::string& command, const FlightOptions& o) {
   }
 
   f.pair = route_pair(command, o.dir, o.departure, o.destination);
-  const zav::RouteListResult& res = f.pair.route.result;
-  const zav::RouteLegTable& table = *f.pair.route.table;
+  const zav::RouteListResult& res = f.pair.built.result;
+  const zav::RouteLegTable& table = *f.pair.built.table;
   req.departure = std::uint16_t(f.pair.departure);
   req.destination = std::uint16_t(f.pair.destination);
   req.course = std::int16_t(res.course);

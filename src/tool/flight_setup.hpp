@@ -11,22 +11,16 @@
 #include "navlog/navigation_log.hpp"
 #include "simdata/airport_table.hpp"
 #include "tool/options.hpp"
+#include "tool/route_load.hpp"
 
 namespace zavtool {
 
-// The route between two airports of a directory, as the route list shows it.
-struct RoutedPair {
-  std::unique_ptr<zav::AirportTable> airports = std::make_unique<zav::AirportTable>();
-  int departure = 0, destination = 0;
-  std::string departure_code, destination_code;  // UTF-8
-  DirectoryRoute route;
-};
-
-// Reads the directory and builds the route for the command `command`. A bad airport is a usage
-// error (status 2); no airport database, no route or an airport without a position ends the
-// command with its message and status 1; a route longer than its total holds with status 2.
-RoutedPair route_pair(const std::string& command, const std::string& dir,
-                      const std::string& departure, const std::string& destination);
+// The route between two airports of a directory for the command `command`, as load_route
+// reads it. A bad airport or the same airport twice is a usage error (status 2); no route ends
+// the command with its message and status 1, an unusable route as route_failure says; warnings
+// are said on standard error.
+LoadedRoute route_pair(const std::string& command, const std::string& dir,
+                       const std::string& departure, const std::string& destination);
 
 struct FlightOptions {
   std::string departure, destination;
@@ -41,7 +35,7 @@ struct FlightOptions {
 void add_flight_options(CLI::App* cmd, FlightOptions& o);
 
 struct PlannedFlight {
-  RoutedPair pair;
+  LoadedRoute pair;
   zav::FlightPlanRequest request{};
   zav::FlightPlanResult plan{};
   zav::NavigationLog log;

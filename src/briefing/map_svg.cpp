@@ -178,7 +178,7 @@ void graticule(std::string& out, const Frame& f, const ProjectionParameters& p) 
            "=\"" + markup_number(value, 4) + "\" points=\"" + pts + "\"/>\n";
     if (have_label)
       out += std::string("<text class=\"graticule-label\" x=\"") +
-             num(parallel ? std::max(label_x, 2.0) + 2 : label_x + 2) + "\" y=\"" +
+             num(parallel ? std::max(label_x, 2.0) + 2 : std::min(label_x + 2, kW - 32)) + "\" y=\"" +
              num(parallel ? label_y - 2 : std::min(label_y, kH) - 4) + "\">" +
              (parallel ? degrees_label(value, 'N', 'S') : degrees_label(value, 'E', 'W')) +
              "</text>\n";
@@ -232,6 +232,11 @@ std::string route_map_svg(const RouteLegTable& route, const NodeTable& nodes,
   graticule(out, f, projection);
 
   // The aids near the route, their reception circles under everything else.
+  const auto on_route = [&](int north, int east) {
+    for (const RoutePoint* p : shown)
+      if (p->north == north && p->east == east) return true;
+    return false;
+  };
   const std::vector<int> aids = route_map_aids(route, nodes);
   out += "<g class=\"reception\">\n";
   for (int j : aids) {
@@ -250,8 +255,9 @@ std::string route_map_svg(const RouteLegTable& route, const NodeTable& nodes,
            "\" r=\"2.5\" data-name=\"" + name + "\" data-frequency=\"" +
            frequency_text(route_frequency(n.radio)) + "\"" +
            position_attributes(projection, north, east) + "/>\n";
-    out += "<text class=\"aid-label\" x=\"" + num(f.x(east) + 4) + "\" y=\"" +
-           num(f.y(north) + 10) + "\">" + name + "</text>\n";
+    if (!on_route(north, east))  // a route point has its own label
+      out += "<text class=\"aid-label\" x=\"" + num(f.x(east) + 4) + "\" y=\"" +
+             num(f.y(north) + 10) + "\">" + name + "</text>\n";
   }
   out += "</g>\n";
 
@@ -266,8 +272,9 @@ std::string route_map_svg(const RouteLegTable& route, const NodeTable& nodes,
     out += "<rect class=\"airport\" x=\"" + num(x - 4) + "\" y=\"" + num(y - 4) +
            "\" width=\"8\" height=\"8\" data-index=\"" + std::to_string(i) + "\" data-code=\"" +
            code + "\"" + position_attributes(projection, at->north, at->east) + "/>\n";
-    out += "<text class=\"airport-label\" x=\"" + num(x + 6) + "\" y=\"" + num(y - 6) + "\">" +
-           code + "</text>\n";
+    if (!on_route(at->north, at->east))
+      out += "<text class=\"airport-label\" x=\"" + num(x + 6) + "\" y=\"" + num(y - 6) + "\">" +
+             code + "</text>\n";
   }
   out += "</g>\n";
 

@@ -96,6 +96,11 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& log,
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
+// Even with background networking off, the browser asks its vendor's servers for the time and
+// for updates when it starts; a proxy on a closed local port keeps every such request on the
+// machine. The page itself loads nothing.
+constexpr const char* kNoNetworkProxy = "--proxy-server=http://127.0.0.1:9";
+
 }  // namespace
 
 std::optional<std::filesystem::path> find_chromium(const char* variable, const char* path,
@@ -147,7 +152,9 @@ std::vector<std::string> chromium_pdf_arguments(const std::filesystem::path& bro
                                    "--disable-sync",
                                    "--user-data-dir=" + profile_dir.string(),
                                    "--print-to-pdf=" + pdf.string(),
-                                   "--no-pdf-header-footer"};
+                                   "--no-pdf-header-footer",
+                                   kNoNetworkProxy,
+                                   "--proxy-bypass-list=<-loopback>"};
   if (as_root) args.push_back("--no-sandbox");
   args.push_back(page_url);
   return args;

@@ -23,7 +23,8 @@ std::string file_url(const std::filesystem::path& absolute);
 
 // The command line that prints `page_url` to `pdf`: headless, without the GPU, QUIC, first-run
 // pages, background networking, component updates or sync, in the profile `profile_dir`, with
-// no header or footer. The sandbox is turned off only for root, which Chromium refuses it to.
+// no header or footer, and every request of the browser's own sent to a closed local port
+// instead of the network. The sandbox is turned off only for root, which Chromium refuses it to.
 std::vector<std::string> chromium_pdf_arguments(const std::filesystem::path& browser,
                                                 const std::string& page_url,
                                                 const std::filesystem::path& pdf,

@@ -50,7 +50,7 @@ TEST(FindChromium, TheVariableComesFirstThenTheTwoNamesOnPath) {
   EXPECT_FALSE(zav::find_chromium(nullptr, nullptr, error));
 }
 
-TEST(ChromiumArguments, HeadlessWithoutNetworkFeaturesAndTheSandboxOffOnlyForRoot) {
+TEST(ChromiumArguments, HeadlessOffTheNetworkAndTheSandboxOffOnlyForRoot) {
   const auto user = zav::chromium_pdf_arguments("/usr/bin/chromium", "file:///t/a%20b.html",
                                                 "/t/out.pdf", "/t/profile", false);
   const std::vector<std::string> want = {"/usr/bin/chromium",
@@ -64,6 +64,8 @@ TEST(ChromiumArguments, HeadlessWithoutNetworkFeaturesAndTheSandboxOffOnlyForRoo
                                          "--user-data-dir=/t/profile",
                                          "--print-to-pdf=/t/out.pdf",
                                          "--no-pdf-header-footer",
+                                         "--proxy-server=http://127.0.0.1:9",
+                                         "--proxy-bypass-list=<-loopback>",
                                          "file:///t/a%20b.html"};
   EXPECT_EQ(user, want);
   const auto root = zav::chromium_pdf_arguments("/usr/bin/chromium", "file:///t/a.html",

@@ -21,18 +21,6 @@ std::string node_name(const NodeTable& nodes, int n) {
   return name_of(nodes.nodes[std::size_t(n)].name, sizeof nodes.nodes[0].name);
 }
 
-// The trace's record of the level standing on `node` (-1: the departure's), preferring one that
-// took `next`: a reused level was searched once, wherever it was first met.
-const SearchLevel* level_on(const SearchTrace& trace, int node, int next) {
-  const SearchLevel* any = nullptr;
-  for (const SearchLevel& l : trace.levels) {
-    if (l.node != node) continue;
-    if (l.chosen == next) return &l;
-    if (!any) any = &l;
-  }
-  return any;
-}
-
 SearchStepExplained step_of(const SearchLevel& l, const NodeTable& nodes) {
   SearchStepExplained s;
   s.depth = l.depth;
@@ -66,6 +54,56 @@ SearchStepExplained step_of(const SearchLevel& l, const NodeTable& nodes) {
   return s;
 }
 
+// Follows the route through the trace as the search built its path: a level's path is the
+// chosen candidate's level's path, changed only by the level's shortcut.
+struct Walk {
+  const SearchTrace& trace;
+  const NodeTable& nodes;
+  RouteExplanation& e;
+
+  const SearchLevel& level(int rec) const { return trace.levels[std::size_t(rec)]; }
+  // The record of the level below that the candidate `node` was tried with.
+  int child(const SearchLevel& l, int node) const {
+    for (const SearchCandidate& c : l.candidates)
+      if (c.node == node && c.tried) return c.level;
+    return -1;
+  }
+  int range_of(int node) const { return grid_to_miles(nodes.nodes[std::size_t(node)].range); }
+
+  // The step at the level's own point, then the points after it.
+  void walk(int rec, std::string at, int range) {
+    if (rec < 0) return;
+    const SearchLevel& l = level(rec);
+    SearchStepExplained s = step_of(l, nodes);
+    s.at = std::move(at);
+    s.range = range;
+    if (s.decision == StepDecision::depth_limit) e.reason = NoRouteReason::depth_limit;
+    e.steps.push_back(std::move(s));
+    rest(rec);
+  }
+  // The points after the level's own point, as its row of the path table holds them.
+  void rest(int rec) {
+    const SearchLevel& l = level(rec);
+    if (l.chosen < 0 || l.best < 0) return;
+    const int c = child(l, l.best);
+    if (c < 0) return;
+    if (l.shortcut_skip) {  // the best's own next point follows directly
+      rest(c);
+    } else if (l.shortcut_swap) {  // another point in the best's place, then the best's way on
+      SearchStepExplained s;
+      s.at = node_name(nodes, l.chosen);
+      s.range = range_of(l.chosen);
+      s.decision = StepDecision::not_searched;
+      s.best = node_name(nodes, l.best);
+      s.took = node_name(nodes, level(c).chosen);
+      e.steps.push_back(std::move(s));
+      rest(c);
+    } else {
+      walk(c, node_name(nodes, l.chosen), range_of(l.chosen));
+    }
+  }
+};
+
 }  // namespace
 
 RouteExplanation explain_route(const RouteLegTable& table, const RouteListResult& result,
@@ -96,32 +134,15 @@ RouteExplanation explain_route(const RouteLegTable& table, const RouteListResult
   }
   if (result.source != RouteSource::computed || trace.levels.empty()) return e;
 
-  // The route's points as the search left them: the departure, then the path of row 0.
-  std::vector<int> points{-1};
-  for (int k = 0; k < kPathRows && path.entries[0][k] >= 0; ++k) points.push_back(path.entries[0][k]);
+  // The path of row 0, to count what the table could not hold.
+  int path_aids = 0;
+  while (path_aids < kPathRows && path.entries[0][path_aids] >= 0) ++path_aids;
   // The table keeps the departure, at most 98 aids and the destination.
-  e.aids_left_out = std::max(0, int(points.size()) - 1 - (kRouteLegRows - 2));
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const int next = i + 1 < points.size() ? points[i + 1] : -1;
-    const SearchLevel* l = level_on(trace, points[i], next);
-    SearchStepExplained s;
-    if (l) {
-      s = step_of(*l, nodes);
-    } else {
-      s.decision = StepDecision::not_searched;
-      s.took = node_name(nodes, next);
-    }
-    if (i == 0) {
-      s.at = name_of(table.rows[0].point, sizeof table.rows[0].point);
-      s.range = table.rows[0].range;
-    } else {
-      s.at = node_name(nodes, points[i]);
-      s.range = grid_to_miles(nodes.nodes[std::size_t(points[i])].range);
-    }
-    if (s.decision == StepDecision::depth_limit) e.reason = NoRouteReason::depth_limit;
-    e.steps.push_back(std::move(s));
-  }
-  if (e.reason == NoRouteReason::none && points.size() == 1) e.reason = NoRouteReason::no_aid_in_range;
+  e.aids_left_out = std::max(0, path_aids - (kRouteLegRows - 2));
+  Walk{trace, nodes, e}.walk(0, name_of(table.rows[0].point, sizeof table.rows[0].point),
+                             table.rows[0].range);
+  const std::size_t points = e.steps.size();
+  if (e.reason == NoRouteReason::none && points == 1) e.reason = NoRouteReason::no_aid_in_range;
   return e;
 }
 

@@ -7,6 +7,7 @@ set -eu
 packages=(cmake g++ make pkg-config libncurses-dev libtomlplusplus-dev libgtest-dev libgmock-dev
           libcli11-dev nlohmann-json3-dev libbenchmark-dev tmux clang dpkg-dev file chromium
           poppler-utils)
+packages+=(python3-gpxpy)  # reads back the GPX export in its test
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

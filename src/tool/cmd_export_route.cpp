@@ -126,6 +126,7 @@ std::string as_json(const Export& e) {
                            {"latitude", p.latitude},
                            {"longitude", p.longitude},
                            {"frequency", or_null(p.frequency, frequency_mhz(p.frequency))},
+                           {"frequency_shown", or_null(p.frequency, frequency_shown(p.frequency))},
                            {"course", or_null(p.length, p.course)},
                            {"length", or_null(p.length, p.length)},
                            {"range", or_null(p.range, p.range)},

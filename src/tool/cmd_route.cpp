@@ -19,6 +19,7 @@
 #include "tool/commands.hpp"
 #include "tool/frequency_text.hpp"
 #include "tool/options.hpp"
+#include "tool/route_explain_out.hpp"
 #include "tool/route_load.hpp"
 
 namespace zavtool {
@@ -28,6 +29,7 @@ struct RouteOptions {
   std::string departure, destination;
   std::string dir = ".";
   bool json = false;
+  bool explain = false;
 };
 
 // A fixed-width name of the files without its trailing blanks, in UTF-8 as the screen shows it.
@@ -49,6 +51,7 @@ const char* source_name(zav::RouteSource s) {
 }
 
 int run_route(const RouteOptions& o) {
+  if (o.explain) return run_route_explain(o.dir, o.departure, o.destination, o.json);
   const LoadedRoute loaded = load_route("route", o.dir, o.departure, o.destination);
   if (const int rc = route_failure("route", loaded)) return rc;
   print_route_warnings("route", loaded);
@@ -126,6 +129,9 @@ void register_route(CLI::App& app) {
   cmd->add_option("DEST", opts->destination, "destination airport: code or index")->required();
   cmd->add_option("--dir", opts->dir, "simulator directory (default: the current one)");
   cmd->add_flag("--json", opts->json, "print JSON");
+  cmd->add_flag("--explain", opts->explain,
+                "each leg's reception margin and the search's choice at each point, or why there "
+                "is no route");
   cmd->callback([opts] {
     if (const int rc = run_route(*opts)) throw CLI::RuntimeError(rc);
   });

@@ -11,7 +11,7 @@
 namespace zavtool {
 
 LoadedRoute load_route(const std::string& command, const std::string& dir, const std::string& dep,
-                       const std::string& dest) {
+                       const std::string& dest, zav::SearchTrace* trace) {
   LoadedRoute r;
   zav::load_airport_table(*r.airports, dir);
   if (r.airports->empty()) usage_error(command, "no airport database (AIRPORT.ZAV) in " + dir);
@@ -20,7 +20,7 @@ LoadedRoute load_route(const std::string& command, const std::string& dir, const
   if (!d || !a) usage_error(command, "unknown airport \"" + (d ? dest : dep) + "\"");
   r.departure = *d;
   r.destination = *a;
-  r.built = build_directory_route(dir, *d, *a, *r.airports);
+  r.built = build_directory_route(dir, *d, *a, *r.airports, trace);
   r.departure_code = zav::cp437_to_utf8(zav::airport_line_prefix(*r.airports, *d, 3));
   r.destination_code = zav::cp437_to_utf8(zav::airport_line_prefix(*r.airports, *a, 3));
   // Legs to points without a position are left out of the table.

@@ -20,9 +20,10 @@ struct LoadedRoute {
 };
 
 // Reads the directory's airport database and the route between DEP and DEST (code or index). No
-// airport database or an unknown airport is a usage error of `command`.
+// airport database or an unknown airport is a usage error of `command`. A computed route's
+// search fills `trace` when one is given.
 LoadedRoute load_route(const std::string& command, const std::string& dir, const std::string& dep,
-                       const std::string& dest);
+                       const std::string& dest, zav::SearchTrace* trace = nullptr);
 
 // A route that cannot be used: an airport line without a position (status 1) or a total the
 // table cannot hold (status 2), said on standard error. 0 when the route can be used.

@@ -38,7 +38,9 @@ std::string degrees(double v, char positive, char negative) {
   return buf;
 }
 
-std::string code_of(const std::string& line) { return markup_name(airport_list_code(line)); }
+std::string code_of(const std::string& line) {
+  return markup_name(airport_list_code(line));
+}
 std::string name_of(const std::string& line) {
   return markup_name(airport_name(line));
 }
@@ -93,14 +95,14 @@ void flight_section(std::string& out, const BriefingInput& in) {
                          name_of(in.destination_line));
   row("Aircraft", markup_name(std::string_view(p.aircraft_name, strnlen(p.aircraft_name, 5))));
   row("Payload", thousands(r.payload_lb) + " lb");
-  row("Cruise level", "FL" + std::to_string(p.level) +
-                          (in.limit300 ? " (at most 300 kt up to FL180)" : ""));
+  row("Cruise level",
+      "FL" + std::to_string(p.level) + (in.limit300 ? " (at most 300 kt up to FL180)" : ""));
   row("True airspeed / ground speed", std::to_string(p.true_airspeed) + " kt / " +
                                           std::to_string(p.ground_speed) + " kt in cruise");
   row("Distance", thousands(log.distance) + " nm");
   row("Block time", hm(log.minutes));
-  row("Block fuel", thousands(log.fuel_start) + " lb (reserve " + thousands(p.reserve_fuel) +
-                        " lb)");
+  row("Block fuel",
+      thousands(log.fuel_start) + " lb (reserve " + thousands(p.reserve_fuel) + " lb)");
   std::string winds;
   // Layers are kept in metres; the feet beside them are rounded to tens.
   auto feet = [](std::uint16_t m) { return thousands((metres_to_feet(m) + 5) / 10 * 10); };
@@ -160,15 +162,17 @@ void atc_section(std::string& out, const BriefingInput& in) {
   for (int i = 0; i < 4; ++i)
     out += std::string("<tr><td>") + dst_labels[i] + "</td><td class=\"n\">" +
            frequency(a.destination[std::size_t(i)]) + "</td></tr>\n";
-  out += "</tbody>\n</table>\n</div>\n</div>\n<div class=\"columns\">\n<div>\n<table>\n"
-         "<thead><tr><th>Control centre en route</th><th class=\"n\">MHz</th></tr></thead>\n"
-         "<tbody>\n";
+  out +=
+      "</tbody>\n</table>\n</div>\n</div>\n<div class=\"columns\">\n<div>\n<table>\n"
+      "<thead><tr><th>Control centre en route</th><th class=\"n\">MHz</th></tr></thead>\n"
+      "<tbody>\n";
   for (const AtcEnrouteRow& r : a.enroute)
     out += "<tr><td>" + markup_name(r.centre) + "</td><td class=\"n\">" + frequency(r.frequency) +
            "</td></tr>\n";
   if (a.enroute.empty()) out += "<tr><td colspan=\"2\" class=\"note\">none</td></tr>\n";
-  out += "</tbody>\n</table>\n</div>\n<div>\n<table>\n<thead><tr><th>Runway</th>"
-         "<th class=\"n\">MHz</th><th class=\"n\">Heading</th></tr></thead>\n<tbody>\n";
+  out +=
+      "</tbody>\n</table>\n</div>\n<div>\n<table>\n<thead><tr><th>Runway</th>"
+      "<th class=\"n\">MHz</th><th class=\"n\">Heading</th></tr></thead>\n<tbody>\n";
   for (const AtcRunwayRow& r : a.runways) {
     char heading[32];
     std::snprintf(heading, sizeof heading, "%.2f", double(r.heading));
@@ -181,17 +185,18 @@ void atc_section(std::string& out, const BriefingInput& in) {
 
 void navlog_section(std::string& out, const BriefingInput& in) {
   const NavigationLog& log = *in.log;
-  out += "<section id=\"navlog\" class=\"navlog\">\n<h2>Navigation log</h2>\n<table>\n<thead><tr>"
-         "<th>From</th><th>To</th><th>Airway</th><th class=\"n\">Freq</th><th class=\"n\">TC</th>"
-         "<th class=\"n\">MC</th><th class=\"n\">FL</th><th>Wind</th><th class=\"n\">WCA</th>"
-         "<th class=\"n\">HDG</th><th class=\"n\">GS</th><th class=\"n\">Dist</th>"
-         "<th class=\"n\">Time</th><th class=\"n\">Total</th><th class=\"n\">Fuel lb</th>"
-         "</tr></thead>\n<tbody>\n";
+  out +=
+      "<section id=\"navlog\" class=\"navlog\">\n<h2>Navigation log</h2>\n<table>\n<thead><tr>"
+      "<th>From</th><th>To</th><th>Airway</th><th class=\"n\">Freq</th><th class=\"n\">TC</th>"
+      "<th class=\"n\">MC</th><th class=\"n\">FL</th><th>Wind</th><th class=\"n\">WCA</th>"
+      "<th class=\"n\">HDG</th><th class=\"n\">GS</th><th class=\"n\">Dist</th>"
+      "<th class=\"n\">Time</th><th class=\"n\">Total</th><th class=\"n\">Fuel lb</th>"
+      "</tr></thead>\n<tbody>\n";
   for (const NavLogRow& r : log.rows) {
     char wind[32] = "calm", c[96];
     if (r.wind_speed) std::snprintf(wind, sizeof wind, "%03d/%d", r.wind_from, r.wind_speed);
-    std::snprintf(c, sizeof c, "%03d</td><td class=\"n\">%03d</td><td class=\"n\">%d", r.true_course,
-                  r.magnetic_course, r.level);
+    std::snprintf(c, sizeof c, "%03d</td><td class=\"n\">%03d</td><td class=\"n\">%d",
+                  r.true_course, r.magnetic_course, r.level);
     char d[128];
     std::snprintf(d, sizeof d,
                   "%+d</td><td class=\"n\">%03d</td><td class=\"n\">%d</td><td class=\"n\">%d",
@@ -205,18 +210,20 @@ void navlog_section(std::string& out, const BriefingInput& in) {
   }
   out += "</tbody>\n<tfoot><tr><th colspan=\"11\">Total</th><th class=\"n\">" +
          std::to_string(log.distance) + "</th><th></th><th class=\"n\">" + hm(log.minutes) +
-         "</th><th class=\"n\">" + thousands(log.fuel_end) + "</th></tr></tfoot>\n</table>\n"
+         "</th><th class=\"n\">" + thousands(log.fuel_end) +
+         "</th></tr></tfoot>\n</table>\n"
          "</section>\n";
 }
 
 void fuel_section(std::string& out, const BriefingInput& in) {
   const FlightPlanResult& p = *in.plan;
   static const char* const phases[flight_phases] = {
-      "Take-off", "Low-level departure", "Climb", "Cruise", "Descent to FL50", "Approach",
-      "Final 5 minutes"};
-  out += "<section id=\"fuel\" class=\"fuel\">\n<h2>Fuel plan</h2>\n<table>\n<thead><tr>"
-         "<th>Phase</th><th class=\"n\">Flow lb/h</th><th class=\"n\">Fuel lb</th>"
-         "<th class=\"n\">Time</th></tr></thead>\n<tbody>\n";
+      "Take-off", "Low-level departure", "Climb", "Cruise", "Descent to FL50",
+      "Approach", "Final 5 minutes"};
+  out +=
+      "<section id=\"fuel\" class=\"fuel\">\n<h2>Fuel plan</h2>\n<table>\n<thead><tr>"
+      "<th>Phase</th><th class=\"n\">Flow lb/h</th><th class=\"n\">Fuel lb</th>"
+      "<th class=\"n\">Time</th></tr></thead>\n<tbody>\n";
   for (int i = 0; i < flight_phases; ++i) {
     const FormTime t = p.time[i];
     out += std::string("<tr class=\"phase\"><td>") + phases[i] + "</td><td class=\"n\">" +
@@ -237,26 +244,32 @@ std::string briefing_page(const BriefingInput& in) {
   std::string style = kStyle;
   style.replace(style.find("%PAPER%"), 7, in.paper == Paper::letter ? "letter" : "A4");
   std::string out;
-  out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-         "<meta http-equiv=\"Content-Security-Policy\" content=\"" +
-         std::string(kBriefingContentPolicy) + "\">\n<meta name=\"viewport\" "
-         "content=\"width=device-width, initial-scale=1\">\n<title>Flight briefing " + dep + " - " +
-         dst + "</title>\n" + style + "</head>\n<body>\n<header>\n<h1>Flight briefing " + dep +
-         " &#8211; " + dst + "</h1>\n</header>\n";
+  out +=
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta http-equiv=\"Content-Security-Policy\" content=\"" +
+      std::string(kBriefingContentPolicy) +
+      "\">\n<meta name=\"viewport\" "
+      "content=\"width=device-width, initial-scale=1\">\n<title>Flight briefing " +
+      dep + " - " + dst + "</title>\n" + style + "</head>\n<body>\n<header>\n<h1>Flight briefing " +
+      dep + " &#8211; " + dst + "</h1>\n</header>\n";
   flight_section(out, in);
   route_section(out, in);
   atc_section(out, in);
   navlog_section(out, in);
   fuel_section(out, in);
-  out += "<section id=\"map\" class=\"picture map\">\n<h2>Route map</h2>\n<figure>\n" +
-         in.map_svg + "<figcaption>North up. Red: the route; blue: the radio aids within 60 nm of "
+  out += "<section id=\"map\" class=\"picture map\">\n<h2>Route map</h2>\n<figure>\n" + in.map_svg +
+         "<figcaption>North up. Red: the route; blue: the radio aids within 60 nm of "
          "it with their reception ranges; squares: airports; dashed: latitude and longitude."
          "</figcaption>\n</figure>\n</section>\n";
-  out += "<section id=\"profile\" class=\"picture profile\">\n<h2>Vertical profile</h2>\n"
-         "<figure>\n" + in.profile_svg + "<figcaption>Level (solid) and fuel remaining (dashed) "
-         "against the distance flown.</figcaption>\n</figure>\n</section>\n";
-  out += "<footer>Made with zavtool briefing. Times and fuel are the flight plan's, shared out "
-         "over the legs.</footer>\n</body>\n</html>\n";
+  out +=
+      "<section id=\"profile\" class=\"picture profile\">\n<h2>Vertical profile</h2>\n"
+      "<figure>\n" +
+      in.profile_svg +
+      "<figcaption>Level (solid) and fuel remaining (dashed) "
+      "against the distance flown.</figcaption>\n</figure>\n</section>\n";
+  out +=
+      "<footer>Made with zavtool briefing. Times and fuel are the flight plan's, shared out "
+      "over the legs.</footer>\n</body>\n</html>\n";
   return out;
 }
 

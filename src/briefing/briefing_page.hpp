@@ -8,8 +8,8 @@
 
 #include "careers/flight_plan.hpp"
 #include "navlog/navigation_log.hpp"
-#include "network/route_points.hpp"
 #include "network/route_leg_table.hpp"
+#include "network/route_points.hpp"
 #include "network/route_report.hpp"
 
 namespace zav {
@@ -26,8 +26,8 @@ struct BriefingInput {
   const FlightPlanResult* plan = nullptr;        // the plan the log is made from
   bool limit300 = false;
   const RouteLegTable* route = nullptr;
-  const char* route_source = "";      // "stored", "stored, reversed" or "computed"
-  std::vector<RoutePoint> points;     // the route's rows with latitude and longitude
+  const char* route_source = "";   // "stored", "stored, reversed" or "computed"
+  std::vector<RoutePoint> points;  // the route's rows with latitude and longitude
   const NavigationLog* log = nullptr;
   const AtcReportData* atc = nullptr;  // nullptr when the simulator's tables are not available
   std::string atc_note;                // why not, shown instead of them

@@ -93,7 +93,8 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& log,
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status)
+                           : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
 // Even with background networking off, the browser asks its vendor's servers for the time and
@@ -176,8 +177,8 @@ PdfPrintResult print_page_to_pdf(const std::filesystem::path& browser,
           work.path / "browser.log", timeout_seconds);
   if (status == -1) return {false, "cannot run " + browser.string()};
   if (status == -2)
-    return {false, browser.string() + " did not finish within " +
-                       std::to_string(timeout_seconds) + " seconds"};
+    return {false, browser.string() + " did not finish within " + std::to_string(timeout_seconds) +
+                       " seconds"};
   const auto bytes = read_whole_file(work.path, "page.pdf");
   if (status != 0 || !bytes || bytes->size() < 5 || std::memcmp(bytes->data(), "%PDF-", 5) != 0)
     return {false, browser.string() + " did not print the page (exit status " +

@@ -11,8 +11,8 @@
 
 #include "briefing/markup.hpp"
 #include "network/airport_line.hpp"
-#include "network/route_points.hpp"
 #include "network/route_map.hpp"
+#include "network/route_points.hpp"
 #include "network/units.hpp"
 #include "simdata/projection.hpp"
 
@@ -28,9 +28,7 @@ struct Frame {
   double y(double north) const { return kH / 2 - (north - north_mid) * scale; }
   double east_at(double x) const { return east_mid + (x - kW / 2) / scale; }
   double north_at(double y) const { return north_mid - (y - kH / 2) / scale; }
-  bool inside(double px, double py) const {
-    return px >= 0 && px <= kW && py >= 0 && py <= kH;
-  }
+  bool inside(double px, double py) const { return px >= 0 && px <= kW && py >= 0 && py <= kH; }
 };
 
 // The map's look, inside the SVG so that the file alone looks as the page shows it.
@@ -55,7 +53,9 @@ constexpr const char* kMapStyle =
     ".route-map .map-empty{font-size:14px}\n"
     "</style>\n";
 
-std::string num(double v) { return markup_number(v, 2); }
+std::string num(double v) {
+  return markup_number(v, 2);
+}
 
 // A biased grid position (grid + 16384) in degrees; the 16.16 words wrap as the fields do.
 GeoDegrees degrees_at(const ProjectionParameters& p, int north, int east) {
@@ -88,8 +88,12 @@ std::optional<GridShown> grid_at(const ProjectionParameters& p, GeoDegrees at) {
   return GridShown{g->north / 65536.0, g->east / 65536.0};
 }
 
-bool placed(const RoutePoint& p) { return p.north != 0 || p.east != 0; }
-std::string geo(double v) { return markup_number(v, 7); }
+bool placed(const RoutePoint& p) {
+  return p.north != 0 || p.east != 0;
+}
+std::string geo(double v) {
+  return markup_number(v, 7);
+}
 
 std::string frequency_text(int f) {
   char buf[16];
@@ -134,8 +138,8 @@ void graticule(std::string& out, const Frame& f, const ProjectionParameters& p) 
     const double t = i / 24.0;
     const double xs[] = {t * kW, t * kW, 0, kW}, ys[] = {0, kH, t * kH, t * kH};
     for (int k = 0; k < 4; ++k) {
-      const GeoDegrees g = degrees_at(p, int(std::lround(f.north_at(ys[k]))),
-                                      int(std::lround(f.east_at(xs[k]))));
+      const GeoDegrees g =
+          degrees_at(p, int(std::lround(f.north_at(ys[k]))), int(std::lround(f.east_at(xs[k]))));
       lat_lo = std::min(lat_lo, g.latitude);
       lat_hi = std::max(lat_hi, g.latitude);
       lon_lo = std::min(lon_lo, g.longitude);
@@ -178,8 +182,8 @@ void graticule(std::string& out, const Frame& f, const ProjectionParameters& p) 
            "=\"" + markup_number(value, 4) + "\" points=\"" + pts + "\"/>\n";
     if (have_label)
       out += std::string("<text class=\"graticule-label\" x=\"") +
-             num(parallel ? std::max(label_x, 2.0) + 2 : std::min(label_x + 2, kW - 32)) + "\" y=\"" +
-             num(parallel ? label_y - 2 : std::min(label_y, kH) - 4) + "\">" +
+             num(parallel ? std::max(label_x, 2.0) + 2 : std::min(label_x + 2, kW - 32)) +
+             "\" y=\"" + num(parallel ? label_y - 2 : std::min(label_y, kH) - 4) + "\">" +
              (parallel ? degrees_label(value, 'N', 'S') : degrees_label(value, 'E', 'W')) +
              "</text>\n";
   };
@@ -291,15 +295,15 @@ std::string route_map_svg(const RouteLegTable& route, const NodeTable& nodes,
   }
   for (std::size_t k = 0; k < shown.size(); ++k) {
     const RoutePoint& p = *shown[k];
-    const char* role = k == 0                   ? "departure"
+    const char* role = k == 0                  ? "departure"
                        : k + 1 == shown.size() ? "destination"
-                       : p.frequency            ? "aid"
-                                                : "waypoint";
+                       : p.frequency           ? "aid"
+                                               : "waypoint";
     out += "<circle class=\"route-point\" cx=\"" + num(f.x(p.east)) + "\" cy=\"" +
            num(f.y(p.north)) + "\" r=\"" + (k == 0 || k + 1 == shown.size() ? "5" : "4") +
-           "\" data-role=\"" + role + "\" data-row=\"" + std::to_string(rows[k]) + "\" data-name=\"" +
-           markup_name(p.name) + "\" data-airway=\"" + markup_name(p.airway) + "\"" +
-           (p.frequency ? " data-frequency=\"" + frequency_text(p.frequency) + "\"" : "") +
+           "\" data-role=\"" + role + "\" data-row=\"" + std::to_string(rows[k]) +
+           "\" data-name=\"" + markup_name(p.name) + "\" data-airway=\"" + markup_name(p.airway) +
+           "\"" + (p.frequency ? " data-frequency=\"" + frequency_text(p.frequency) + "\"" : "") +
            position_attributes(projection, p.north, p.east) + "/>\n";
   }
   for (const RoutePoint* p : shown)
@@ -308,8 +312,11 @@ std::string route_map_svg(const RouteLegTable& route, const NodeTable& nodes,
   out += "</g>\n</g>\n";
 
   // North up, and the scale.
-  out += "<g id=\"north-arrow\" class=\"north-arrow\"><path d=\"M " + num(kW - 30) + " 14 l -8 22 "
-         "l 8 -6 l 8 6 z\"/><text x=\"" + num(kW - 30) + "\" y=\"50\" text-anchor=\"middle\">N"
+  out += "<g id=\"north-arrow\" class=\"north-arrow\"><path d=\"M " + num(kW - 30) +
+         " 14 l -8 22 "
+         "l 8 -6 l 8 6 z\"/><text x=\"" +
+         num(kW - 30) +
+         "\" y=\"50\" text-anchor=\"middle\">N"
          "</text></g>\n";
   const double miles_per_unit = 1.0 / (f.scale * kGridUnitsPerMile);
   const int miles = route_map_scale_length(miles_per_unit, int(kW / 4));

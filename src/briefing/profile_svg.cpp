@@ -31,7 +31,9 @@ constexpr const char* kProfileStyle =
     ".flight-profile .axis-title{font-style:italic}\n"
     "</style>\n";
 
-std::string num(double v) { return markup_number(v, 2); }
+std::string num(double v) {
+  return markup_number(v, 2);
+}
 
 // A round step that divides `span` into at most `most` parts.
 double tick_step(double span, int most) {
@@ -64,11 +66,13 @@ std::string flight_profile_svg(const RouteLegTable& route, const FlightPlanResul
   auto y_fuel = [&](double lb) { return kBottom - lb / fuel_top * (kBottom - kTop); };
 
   std::string out;
-  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"flight-profile\" class=\"flight-profile\" "
-         "width=\"" + num(kW) + "\" height=\"" + num(kH) + "\" viewBox=\"0 0 " + num(kW) + " " +
-         num(kH) + "\" data-distance=\"" + std::to_string(log.distance) + "\" data-level=\"" +
-         std::to_string(level) + "\" data-fuel-start=\"" + std::to_string(log.fuel_start) +
-         "\" role=\"img\">\n";
+  out +=
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"flight-profile\" class=\"flight-profile\" "
+      "width=\"" +
+      num(kW) + "\" height=\"" + num(kH) + "\" viewBox=\"0 0 " + num(kW) + " " + num(kH) +
+      "\" data-distance=\"" + std::to_string(log.distance) + "\" data-level=\"" +
+      std::to_string(level) + "\" data-fuel-start=\"" + std::to_string(log.fuel_start) +
+      "\" role=\"img\">\n";
   out += "<title>Vertical profile: level and fuel remaining against distance</title>\n";
   out += kProfileStyle;
   out += "<rect class=\"plot-frame\" x=\"" + num(kLeft) + "\" y=\"" + num(kTop) + "\" width=\"" +
@@ -118,9 +122,10 @@ std::string flight_profile_svg(const RouteLegTable& route, const FlightPlanResul
     const char* kind;
     double nm, fl;
   };
-  const Vertex vertices[] = {
-      {"departure", 0, 0}, {"top-of-climb", toc, double(level)},
-      {"top-of-descent", tod, double(level)}, {"destination", double(log.distance), 0}};
+  const Vertex vertices[] = {{"departure", 0, 0},
+                             {"top-of-climb", toc, double(level)},
+                             {"top-of-descent", tod, double(level)},
+                             {"destination", double(log.distance), 0}};
   std::string pts;
   for (const Vertex& v : vertices) pts += num(x(v.nm)) + "," + num(y_level(v.fl)) + " ";
   pts.pop_back();
@@ -155,10 +160,15 @@ std::string flight_profile_svg(const RouteLegTable& route, const FlightPlanResul
   out += "<polyline class=\"fuel-line\" points=\"" + fuel_pts + "\"/>\n</g>\n";
 
   // Legend.
-  out += "<g class=\"legend\"><line class=\"level-line\" x1=\"" + num(kLeft + 8) + "\" y1=\"12\" "
-         "x2=\"" + num(kLeft + 30) + "\" y2=\"12\"/><text x=\"" + num(kLeft + 34) + "\" y=\"16\">"
-         "level</text><line class=\"fuel-line\" x1=\"" + num(kLeft + 90) + "\" y1=\"12\" x2=\"" +
-         num(kLeft + 112) + "\" y2=\"12\"/><text x=\"" + num(kLeft + 116) + "\" y=\"16\">fuel "
+  out += "<g class=\"legend\"><line class=\"level-line\" x1=\"" + num(kLeft + 8) +
+         "\" y1=\"12\" "
+         "x2=\"" +
+         num(kLeft + 30) + "\" y2=\"12\"/><text x=\"" + num(kLeft + 34) +
+         "\" y=\"16\">"
+         "level</text><line class=\"fuel-line\" x1=\"" +
+         num(kLeft + 90) + "\" y1=\"12\" x2=\"" + num(kLeft + 112) + "\" y2=\"12\"/><text x=\"" +
+         num(kLeft + 116) +
+         "\" y=\"16\">fuel "
          "remaining</text></g>\n";
   out += "</svg>\n";
   return out;

@@ -14,8 +14,8 @@
 #include "common/safe_save.hpp"
 #include "network/airport_line.hpp"
 #include "network/node_file.hpp"
-#include "network/route_points.hpp"
 #include "network/route_list_screen.hpp"
+#include "network/route_points.hpp"
 #include "simdata/airport_transfer.hpp"
 #include "simdata/atc_screen.hpp"
 #include "simdata/simulator_tables.hpp"
@@ -52,10 +52,10 @@ void write_output(const std::string& command, const std::string& file, const std
   }
   const fs::path path(file);
   const fs::path parent = path.has_parent_path() ? path.parent_path() : ".";
-  const zav::SaveResult saved = zav::safe_save(
-      parent, path.filename().string(),
-      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                    text.size()));
+  const zav::SaveResult saved =
+      zav::safe_save(parent, path.filename().string(),
+                     std::span<const std::uint8_t>(
+                         reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
   if (!saved) command_failed(command, "cannot write " + file + ": " + saved.error, 1);
 }
 

@@ -81,9 +81,8 @@ PlannedFlight plan_flight(const std::string& command, const FlightOptions& o) {
   f.plan = *plan;
   req.distance = plan->distance;
   zav::SceneryLookup scenery(o.dir);
-  f.log = zav::navigation_log(table, req, *plan, [&](int e, int n) {
-    return scenery.lookup_variation(e, n);
-  });
+  f.log = zav::navigation_log(table, req, *plan,
+                              [&](int e, int n) { return scenery.lookup_variation(e, n); });
   return f;
 }
 

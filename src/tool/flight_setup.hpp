@@ -44,7 +44,6 @@ struct PlannedFlight {
 PlannedFlight plan_flight(const std::string& command, const FlightOptions& o);
 
 // Ends the command with "zavtool COMMAND: what" on standard error and `status`.
-[[noreturn]] void command_failed(const std::string& command, const std::string& what,
-                                 int status);
+[[noreturn]] void command_failed(const std::string& command, const std::string& what, int status);
 
 }  // namespace zavtool

@@ -1,6 +1,8 @@
 // Printing through the browser without a browser: a stand-in script records its arguments and
 // writes (or fails to write) the PDF, so finding the browser, its command line, the profile it
 // gets and the safe save of what it prints are all tried here.
+#include "briefing/chromium_print.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "briefing/chromium_print.hpp"
 #include "support/tempdir.hpp"
 
 namespace {
@@ -85,12 +86,14 @@ TEST(FileUrl, EscapesEverythingAUrlWouldReadOtherwise) {
 std::string stand_in(const TempDir& dir, const std::string& action) {
   const std::string log = (dir / "args.txt").string();
   return "#!/bin/sh\n"
-         "for a in \"$@\"; do echo \"$a\" >> '" + log + "'; case \"$a\" in\n"
+         "for a in \"$@\"; do echo \"$a\" >> '" +
+         log +
+         "'; case \"$a\" in\n"
          "  --print-to-pdf=*) pdf=${a#--print-to-pdf=};;\n"
          "  --user-data-dir=*) profile=${a#--user-data-dir=};;\n"
          "esac; done\n"
-         "[ -d \"$profile\" ] && [ -z \"$(ls -A \"$profile\")\" ] && echo empty-profile >> '" + log + "'\n" +
-         action + "\n";
+         "[ -d \"$profile\" ] && [ -z \"$(ls -A \"$profile\")\" ] && echo empty-profile >> '" +
+         log + "'\n" + action + "\n";
 }
 
 struct PrintToPdf : ::testing::Test {

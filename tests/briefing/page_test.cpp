@@ -29,8 +29,11 @@ TEST(Markup, EscapesWhatMarkupWouldReadAndTurnsCodePage437IntoUtf8) {
 }
 
 struct Page : ::testing::Test {
-  std::unique_ptr<zav::RouteLegTable> route =
-      route_of({{"AAA", "J<5>", 90, 500, 0}, {"M\x81" "D", "", 90, 500, 11450}, {"BBB", "", 0, 0}});
+  std::unique_ptr<zav::RouteLegTable> route = route_of({{"AAA", "J<5>", 90, 500, 0},
+                                                        {"M\x81"
+                                                         "D",
+                                                         "", 90, 500, 11450},
+                                                        {"BBB", "", 0, 0}});
   zav::FlightPlanRequest request{};
   zav::FlightPlanResult plan{};
   zav::NavigationLog log;
@@ -62,7 +65,8 @@ TEST_F(Page, HoldsEverySectionAndLoadsNothing) {
                       "style-src 'unsafe-inline';"),
             std::string::npos);
   // No element that fetches, no reference out of the page.
-  for (const char* fetch : {"<script", "<link", "<img", "<iframe", "src=", "href=", "url(", "@import"})
+  for (const char* fetch :
+       {"<script", "<link", "<img", "<iframe", "src=", "href=", "url(", "@import"})
     EXPECT_EQ(html.find(fetch), std::string::npos) << fetch;
   EXPECT_NE(html.find("@page { size: A4;"), std::string::npos);
   in.paper = zav::Paper::letter;
@@ -74,7 +78,9 @@ TEST_F(Page, NamesFromTheFilesAreEscapedText) {
   EXPECT_NE(html.find("Alpha &lt;Intl&gt; &amp; Co)"), std::string::npos);
   EXPECT_NE(html.find("B\xC3\xBCrg)"), std::string::npos);
   EXPECT_NE(html.find("<td>J&lt;5&gt;</td><td>AAA</td>"), std::string::npos);
-  EXPECT_NE(html.find("<td>M\xC3\xBC" "D</td>"), std::string::npos);
+  EXPECT_NE(html.find("<td>M\xC3\xBC"
+                      "D</td>"),
+            std::string::npos);
   EXPECT_EQ(html.find("<Intl>"), std::string::npos);
   EXPECT_EQ(html.find("J<5>"), std::string::npos);
 }

@@ -57,10 +57,10 @@ struct SmallNetwork : ::testing::Test {
   zav::ProjectionParameters projection;
   SmallNetwork() {
     const zav::RouteLeg& b = route->rows[1];
-    zav::node_table_append(nodes, zav::make_aid("B", 11430, false, b.east - 16384,
-                                                b.north - 16384, 800));
-    zav::node_table_append(
-        nodes, zav::make_aid("D", 11250, false, 1000 + 700, 1000 + 30 * 7.145579, 600));
+    zav::node_table_append(nodes,
+                           zav::make_aid("B", 11430, false, b.east - 16384, b.north - 16384, 800));
+    zav::node_table_append(nodes,
+                           zav::make_aid("D", 11250, false, 1000 + 700, 1000 + 30 * 7.145579, 600));
     zav::node_table_append(nodes, zav::make_aid("E", 11650, false, 1000, 1000 + 2144, 600));
   }
 };
@@ -68,7 +68,8 @@ struct SmallNetwork : ::testing::Test {
 TEST_F(SmallNetwork, MapDrawsTheRouteAndTheAidsNearItWhereTheScalePutsThem) {
   const std::string svg = zav::route_map_svg(*route, nodes, airports, projection);
   const std::string head = svg.substr(0, svg.find('>'));
-  const double east_mid = attribute(head, "data-east-mid"), north_mid = attribute(head, "data-north-mid");
+  const double east_mid = attribute(head, "data-east-mid"),
+               north_mid = attribute(head, "data-north-mid");
   const double scale = attribute(head, "data-scale");
   ASSERT_GT(scale, 0);
 
@@ -80,14 +81,17 @@ TEST_F(SmallNetwork, MapDrawsTheRouteAndTheAidsNearItWhereTheScalePutsThem) {
     EXPECT_EQ(attribute(points[i], "data-north"), r.north);
     EXPECT_EQ(attribute(points[i], "data-east"), r.east);
     // North up: x grows with east, y falls with north, one scale for both.
-    EXPECT_NEAR(attribute(points[i], "cx"), zav::kMapSvgWidth / 2.0 + (r.east - east_mid) * scale, 0.01);
-    EXPECT_NEAR(attribute(points[i], "cy"), zav::kMapSvgHeight / 2.0 - (r.north - north_mid) * scale, 0.01);
+    EXPECT_NEAR(attribute(points[i], "cx"), zav::kMapSvgWidth / 2.0 + (r.east - east_mid) * scale,
+                0.01);
+    EXPECT_NEAR(attribute(points[i], "cy"),
+                zav::kMapSvgHeight / 2.0 - (r.north - north_mid) * scale, 0.01);
     // Latitude and longitude are the coordinate form's, to its 1/256 second.
     zav::GeoAngle lat, lon;
-    const char h = zav::grid_to_geographic(projection, lat, lon,
-                                           {std::int32_t(r.north) * 65536, std::int32_t(r.east) * 65536});
+    const char h = zav::grid_to_geographic(
+        projection, lat, lon, {std::int32_t(r.north) * 65536, std::int32_t(r.east) * 65536});
     const double want_lat = lat.degrees + lat.minutes / 60.0 + lat.sub_minute / 921600.0;
-    const double want_lon = (lon.degrees + lon.minutes / 60.0 + lon.sub_minute / 921600.0) * (h == 'W' ? -1 : 1);
+    const double want_lon =
+        (lon.degrees + lon.minutes / 60.0 + lon.sub_minute / 921600.0) * (h == 'W' ? -1 : 1);
     EXPECT_NEAR(attribute(points[i], "data-lat"), want_lat, 2e-6);
     EXPECT_NEAR(attribute(points[i], "data-lon"), want_lon, 2e-6);
   }
@@ -108,7 +112,8 @@ TEST_F(SmallNetwork, MapDrawsTheRouteAndTheAidsNearItWhereTheScalePutsThem) {
   // The scale bar's length is its miles at the map's scale.
   const auto bar = elements(svg, "scale-bar");
   ASSERT_EQ(bar.size(), 1u);
-  EXPECT_NEAR(attribute(bar[0], "data-length"), attribute(bar[0], "data-miles") * 7.145579 * scale, 0.01);
+  EXPECT_NEAR(attribute(bar[0], "data-length"), attribute(bar[0], "data-miles") * 7.145579 * scale,
+              0.01);
   EXPECT_EQ(elements(svg, "north-arrow").size(), 1u);
   EXPECT_FALSE(elements(svg, "parallel").empty());
   EXPECT_FALSE(elements(svg, "meridian").empty());
@@ -117,7 +122,8 @@ TEST_F(SmallNetwork, MapDrawsTheRouteAndTheAidsNearItWhereTheScalePutsThem) {
 TEST_F(SmallNetwork, GraticuleLinesRunThroughTheProjectionsPositions) {
   const std::string svg = zav::route_map_svg(*route, nodes, airports, projection);
   const std::string head = svg.substr(0, svg.find('>'));
-  const double east_mid = attribute(head, "data-east-mid"), north_mid = attribute(head, "data-north-mid");
+  const double east_mid = attribute(head, "data-east-mid"),
+               north_mid = attribute(head, "data-north-mid");
   const double scale = attribute(head, "data-scale");
   // Every vertex of a parallel lies at its latitude when taken back through the projection.
   for (const std::string& line : elements(svg, "parallel")) {
@@ -127,9 +133,11 @@ TEST_F(SmallNetwork, GraticuleLinesRunThroughTheProjectionsPositions) {
     const double east = east_mid + (x - zav::kMapSvgWidth / 2.0) / scale;
     const double north = north_mid - (y - zav::kMapSvgHeight / 2.0) / scale;
     zav::GeoAngle la, lo;
-    zav::grid_to_geographic(projection, la, lo,
-                            {std::int32_t(std::lround(north * 65536)), std::int32_t(std::lround(east * 65536))});
-    EXPECT_NEAR(la.degrees + la.minutes / 60.0 + la.sub_minute / 921600.0, lat, 1e-3) << line.substr(0, 80);
+    zav::grid_to_geographic(
+        projection, la, lo,
+        {std::int32_t(std::lround(north * 65536)), std::int32_t(std::lround(east * 65536))});
+    EXPECT_NEAR(la.degrees + la.minutes / 60.0 + la.sub_minute / 921600.0, lat, 1e-3)
+        << line.substr(0, 80);
   }
 }
 
@@ -143,7 +151,8 @@ TEST(MapSvg, ARouteWithoutTwoPlacedPointsSaysSoInsteadOfDrawing) {
 }
 
 TEST(ProfileSvg, LevelAndFuelFollowTheNavigationLog) {
-  auto route = route_of({{"AAA", "J5", 90, 500, 0}, {"MID", "", 90, 500, 11450}, {"BBB", "", 0, 0}});
+  auto route =
+      route_of({{"AAA", "J5", 90, 500, 0}, {"MID", "", 90, 500, 11450}, {"BBB", "", 0, 0}});
   zav::FlightPlanRequest req{};
   req.aircraft_type = 0;
   req.payload_lb = 30000;

@@ -23,7 +23,8 @@ using zavtest::zavtool;
 struct BriefingTool : ::testing::Test {
   zavtest::TempDir dir;
   BriefingTool() {
-    dir.write("AIRPORT.ZAV", "AAA Alpha) 09 27; -16384 16384 0\r\nBBB Bravo) 09; -16384 23530 0\r\n");
+    dir.write("AIRPORT.ZAV",
+              "AAA Alpha) 09 27; -16384 16384 0\r\nBBB Bravo) 09; -16384 23530 0\r\n");
     zav::NodeTable nodes;
     zav::node_table_append(nodes, zav::make_node("AAA", 0, 0, 0, 0));
     zav::node_table_append(nodes, zav::make_aid("MID", 11450, false, 3573, 0, 1200));
@@ -75,14 +76,15 @@ TEST_F(BriefingTool, RefusesBadOptionsAndTheSimulatorsOwnFiles) {
        "zavtool briefing: --html " + (dir / "CAREER.ZAV").string() +
            " is one of the simulator's files in " + dir.path().string() + "; choose another name"},
       {"map AAA BBB --svg " + (dir / "nodes.bin").string() + at(), 2,
-       "zavtool map: --svg " + (dir / "nodes.bin").string() + " is one of the simulator's files in " +
-           dir.path().string() + "; choose another name"},
+       "zavtool map: --svg " + (dir / "nodes.bin").string() +
+           " is one of the simulator's files in " + dir.path().string() + "; choose another name"},
       {"map AAA --svg x.svg" + at(), 2, "zavtool map: DEST is required"},
       {"profile AAA BBB --type B737 --payload 1 --level 500 --svg x.svg" + at(), 2,
        "zavtool profile: FL500 is not a cruise level of the B737 (FL100 to FL330 in steps of 10)"},
       {"profile AAA AAA --type B737 --payload 1 --svg x.svg" + at(), 2,
        "zavtool profile: departure and destination are the same airport"},
-      {"map AAA BBB --svg " + (dir / "no" / "x.svg").string() + at(), 1, "zavtool map: cannot write "},
+      {"map AAA BBB --svg " + (dir / "no" / "x.svg").string() + at(), 1,
+       "zavtool map: cannot write "},
   };
   for (const Case& c : cases) {
     const ToolRun r = zavtool(c.args);
@@ -94,10 +96,10 @@ TEST_F(BriefingTool, RefusesBadOptionsAndTheSimulatorsOwnFiles) {
 }
 
 TEST_F(BriefingTool, WithoutABrowserThePdfIsRefusedBeforeAnythingIsWritten) {
-  const ToolRun missing = zavtest::run_command(
-      "env -u ZAVTOOL_CHROMIUM PATH=/nonexistent " + std::string(ZAVTOOL_PATH) + " briefing " +
-      flight() + " --html " + (dir / "none.html").string() + " --pdf " +
-      (dir / "none.pdf").string() + " 2>&1");
+  const ToolRun missing = zavtest::run_command("env -u ZAVTOOL_CHROMIUM PATH=/nonexistent " +
+                                               std::string(ZAVTOOL_PATH) + " briefing " + flight() +
+                                               " --html " + (dir / "none.html").string() +
+                                               " --pdf " + (dir / "none.pdf").string() + " 2>&1");
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.out,
             "zavtool briefing: no Chromium found to print the PDF: install chromium or set "
@@ -114,8 +116,8 @@ TEST_F(BriefingTool, ThePdfIsPrintedFromThePageJustWritten) {
             "\"$pdf\"\n");
   ::chmod((dir / "browser.sh").c_str(), 0755);
   const std::string env = "ZAVTOOL_CHROMIUM=" + (dir / "browser.sh").string() + " ";
-  const ToolRun r = zavtest::run_command(env + ZAVTOOL_PATH + " briefing " + flight() +
-                                         " --html " + (dir / "b.html").string() + " --pdf " +
+  const ToolRun r = zavtest::run_command(env + ZAVTOOL_PATH + " briefing " + flight() + " --html " +
+                                         (dir / "b.html").string() + " --pdf " +
                                          (dir / "b.pdf").string() + " 2>&1");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(dir.read("b.pdf"), "%PDF-" + dir.read("b.html"));

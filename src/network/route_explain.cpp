@@ -111,7 +111,8 @@ RouteExplanation explain_route(const RouteLegTable& table, const RouteListResult
                                const NodeTable& nodes) {
   RouteExplanation e;
   if (result.source == RouteSource::none) {
-    e.reason = result.stored_no_route ? NoRouteReason::stored_no_route : NoRouteReason::same_airport;
+    e.reason =
+        result.stored_no_route ? NoRouteReason::stored_no_route : NoRouteReason::same_airport;
     return e;
   }
   if (result.source == RouteSource::computed && result.compute_result != kRouteComputeOk) {

@@ -24,12 +24,12 @@ struct LegMargin {
 
 struct WeighedAid {
   std::string name;
-  int estimate = 0;      // nm: hop to it and on to the destination, which orders the trials
+  int estimate = 0;  // nm: hop to it and on to the destination, which orders the trials
   bool tried = false;
-  int remaining = 0;     // nm from it to the destination as the search below found it
-  int via = 0;           // nm: hop to it and its remaining distance, what the candidates compete on
-  bool detour = false;   // best so far, but more than 10 % off the way: the search went on
-  bool shared = false;   // best so far, but its path passes another candidate: the search went on
+  int remaining = 0;    // nm from it to the destination as the search below found it
+  int via = 0;          // nm: hop to it and its remaining distance, what the candidates compete on
+  bool detour = false;  // best so far, but more than 10 % off the way: the search went on
+  bool shared = false;  // best so far, but its path passes another candidate: the search went on
 };
 
 enum class StepDecision {
@@ -45,23 +45,23 @@ struct SearchStepExplained {
   std::string at;  // the point the step stands on
   int range = 0;   // its aid's range in nm (0 for an airport without an aid)
   int depth = 0;
-  int direct = 0;  // nm straight to the destination from here
+  int direct = 0;                   // nm straight to the destination from here
   std::vector<WeighedAid> weighed;  // in the order they were tried
   int dropped = 0;                  // qualifying aids beyond the candidate table's nine
   bool widened = false;             // none in the first region: the wider one's candidates
   bool stopped_early = false;       // candidates left untried: good enough, within 10 % of direct
   StepDecision decision = StepDecision::least_remaining;
-  std::string took;    // the next point of the route; empty when direct to the destination
-  std::string best;    // the candidate with the least remaining distance (differs after a shortcut)
+  std::string took;  // the next point of the route; empty when direct to the destination
+  std::string best;  // the candidate with the least remaining distance (differs after a shortcut)
 };
 
 enum class NoRouteReason {
   none,
-  no_aid_in_range,   // the departure reaches no aid: one direct leg
-  depth_limit,       // the search reached its deepest level: the route ends with a direct leg
-  stored_no_route,   // the route file holds "no route" for the pair
-  same_airport,      // departure and destination are one airport
-  no_position,       // an airport's line has no position
+  no_aid_in_range,  // the departure reaches no aid: one direct leg
+  depth_limit,      // the search reached its deepest level: the route ends with a direct leg
+  stored_no_route,  // the route file holds "no route" for the pair
+  same_airport,     // departure and destination are one airport
+  no_position,      // an airport's line has no position
 };
 
 struct RouteExplanation {
@@ -69,7 +69,7 @@ struct RouteExplanation {
   std::vector<std::string> unplaced;  // airports without a position (codes)
   std::vector<LegMargin> legs;
   std::vector<SearchStepExplained> steps;  // computed routes only
-  int aids_left_out = 0;  // path aids beyond what the table's 100 rows hold
+  int aids_left_out = 0;                   // path aids beyond what the table's 100 rows hold
 };
 
 // `trace` is the one the search filled for `table` (ignored for a stored route).

@@ -28,9 +28,11 @@ std::vector<RoutePoint> route_points(const RouteLegTable& table, const Projectio
     RoutePoint pt;
     pt.name = field(r.point, sizeof r.point);
     pt.airway = airway;
-    // Shown values are below 32768, so the 16.16 point fits its 32 bits.
-    const GeoDegrees g =
-        grid_to_degrees(p, GridPoint{std::int32_t(r.north) * 65536, std::int32_t(r.east) * 65536});
+    // The biased 16.16 point wraps in 32 bits for shown values of 32768 and more, as the
+    // projection's own fields do; the projection takes the bias off in the same wrapping
+    // arithmetic, so every stored position comes out right.
+    const GeoDegrees g = grid_to_degrees(p, GridPoint{std::int32_t(std::uint32_t(r.north) << 16),
+                                                      std::int32_t(std::uint32_t(r.east) << 16)});
     pt.latitude = g.latitude;
     pt.longitude = g.longitude;
     pt.frequency = r.frequency;

@@ -10,14 +10,14 @@
 namespace zav {
 
 struct RoutePoint {
-  std::string name;    // as the files hold it (code page 437), trailing blanks dropped
-  std::string airway;  // the group in effect at the point: the leg to it is flown on it
-  double latitude = 0;   // degrees, north positive
-  double longitude = 0;  // degrees, east positive
-  int frequency = 0;     // as shown, 10 kHz units (11430 = 114.30 MHz); 0 when none
-  int course = 0;        // degrees of the leg that starts here
-  int length = 0;        // whole nautical miles of that leg; 0 on the last point
-  int range = 0;         // reception range of the point's aid in nautical miles; 0 when none
+  std::string name;         // as the files hold it (code page 437), trailing blanks dropped
+  std::string airway;       // the group in effect at the point: the leg to it is flown on it
+  double latitude = 0;      // degrees, north positive
+  double longitude = 0;     // degrees, east positive
+  int frequency = 0;        // as shown, 10 kHz units (11430 = 114.30 MHz); 0 when none
+  int course = 0;           // degrees of the leg that starts here
+  int length = 0;           // whole nautical miles of that leg; 0 on the last point
+  int range = 0;            // reception range of the point's aid in nautical miles; 0 when none
   int north = 0, east = 0;  // shown grid position (grid + 16384)
 };
 

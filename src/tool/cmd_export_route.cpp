@@ -43,12 +43,23 @@ std::string xml_escaped(const std::string& s) {
   std::string out;
   for (char c : s) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&apos;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -78,9 +89,10 @@ struct Export {
 };
 
 std::string as_gpx(const Export& e) {
-  std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                  "<gpx version=\"1.1\" creator=\"zavtool\" "
-                  "xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
+  std::string s =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<gpx version=\"1.1\" creator=\"zavtool\" "
+      "xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
   s += "  <metadata>\n    <name>" + xml_escaped(e.title()) + "</name>\n  </metadata>\n";
   s += "  <rte>\n    <name>" + xml_escaped(e.title()) + "</name>\n";
   s += "    <desc>" + xml_escaped(e.line()) + "</desc>\n";
@@ -119,7 +131,9 @@ std::string as_json(const Export& e) {
   j["points"] = nlohmann::json::array();
   for (std::size_t i = 0; i < e.points.size(); ++i) {
     const zav::RoutePoint& p = e.points[i];
-    const auto or_null = [](bool has, const nlohmann::json& v) { return has ? v : nlohmann::json(); };
+    const auto or_null = [](bool has, const nlohmann::json& v) {
+      return has ? v : nlohmann::json();
+    };
     j["points"].push_back({{"name", e.name(i)},
                            {"type", point_type(p, e.airport_end(i))},
                            {"airway", or_null(!p.airway.empty(), e.airway(i))},
@@ -143,13 +157,14 @@ int write_output(const ExportOptions& o, const std::string& text) {
   namespace fs = std::filesystem;
   const fs::path out(o.output);
   const std::string name = out.filename().string();
-  if (name.empty() || name == "." || name == "..") usage_error("export-route", "--output names no file: " + o.output);
+  if (name.empty() || name == "." || name == "..")
+    usage_error("export-route", "--output names no file: " + o.output);
   const fs::path dir = out.has_parent_path() ? out.parent_path() : fs::path(".");
   std::error_code ec;
   if (zav::is_simulator_file_name(name) && fs::equivalent(dir, o.dir, ec))
     usage_error("export-route", "--output " + o.output + " is a file of the simulator directory");
-  const auto saved = zav::safe_save(dir, name,
-                                    std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  const auto saved = zav::safe_save(
+      dir, name, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
   if (!saved) {
     std::cerr << "zavtool export-route: cannot write " << o.output << ": " << saved.error << "\n";
     return 1;
@@ -169,13 +184,15 @@ int run_export(const ExportOptions& o) {
   zav::ProjectionParameters p;
   zav::load_projection_parameters(p, o.dir);
   const Export e{loaded, zav::route_points(*loaded.built.table, p)};
-  const std::string text = o.format == "gpx"   ? as_gpx(e)
-                           : o.format == "csv" ? as_csv(e)
+  const std::string text = o.format == "gpx"    ? as_gpx(e)
+                           : o.format == "csv"  ? as_csv(e)
                            : o.format == "json" ? as_json(e)
                                                 : e.line() + "\n";
   if (o.output.empty()) {
     std::cout << text << std::flush;
-    return std::cout ? 0 : 1;
+    if (std::cout) return 0;
+    std::cerr << "zavtool export-route: cannot write standard output\n";
+    return 1;
   }
   return write_output(o, text);
 }

@@ -18,23 +18,35 @@ using zav::cp437_to_utf8;
 
 const char* reason_key(zav::NoRouteReason r) {
   switch (r) {
-    case zav::NoRouteReason::no_aid_in_range: return "no_aid_in_range";
-    case zav::NoRouteReason::depth_limit: return "depth_limit";
-    case zav::NoRouteReason::stored_no_route: return "stored_no_route";
-    case zav::NoRouteReason::same_airport: return "same_airport";
-    case zav::NoRouteReason::no_position: return "no_position";
-    default: return nullptr;
+    case zav::NoRouteReason::no_aid_in_range:
+      return "no_aid_in_range";
+    case zav::NoRouteReason::depth_limit:
+      return "depth_limit";
+    case zav::NoRouteReason::stored_no_route:
+      return "stored_no_route";
+    case zav::NoRouteReason::same_airport:
+      return "same_airport";
+    case zav::NoRouteReason::no_position:
+      return "no_position";
+    default:
+      return nullptr;
   }
 }
 
 const char* decision_key(zav::StepDecision d) {
   switch (d) {
-    case zav::StepDecision::least_remaining: return "least_remaining";
-    case zav::StepDecision::shortcut_skip: return "shortcut_skip";
-    case zav::StepDecision::shortcut_swap: return "shortcut_swap";
-    case zav::StepDecision::none_in_reach: return "none_in_reach";
-    case zav::StepDecision::depth_limit: return "depth_limit";
-    default: return "not_searched";
+    case zav::StepDecision::least_remaining:
+      return "least_remaining";
+    case zav::StepDecision::shortcut_skip:
+      return "shortcut_skip";
+    case zav::StepDecision::shortcut_swap:
+      return "shortcut_swap";
+    case zav::StepDecision::none_in_reach:
+      return "none_in_reach";
+    case zav::StepDecision::depth_limit:
+      return "depth_limit";
+    default:
+      return "not_searched";
   }
 }
 
@@ -58,7 +70,8 @@ std::string reason_text(const zav::RouteExplanation& e, const LoadedRoute& r) {
       return "Departure and destination are the same airport.";
     case zav::NoRouteReason::no_position: {
       std::string codes;
-      for (const std::string& c : e.unplaced) codes += (codes.empty() ? "" : " and ") + cp437_to_utf8(c);
+      for (const std::string& c : e.unplaced)
+        codes += (codes.empty() ? "" : " and ") + cp437_to_utf8(c);
       return "The line of " + (codes.empty() ? std::string("an airport") : codes) +
              " in the airport database has no position.";
     }
@@ -75,8 +88,8 @@ std::string decision_text(const zav::SearchStepExplained& s, const std::string& 
       int via = 0;
       for (const auto& w : s.weighed)
         if (w.name == s.took) via = w.via;
-      std::string t = "took " + took + ": the least distance to " + dst + " (" +
-                      std::to_string(via) + " nm)";
+      std::string t =
+          "took " + took + ": the least distance to " + dst + " (" + std::to_string(via) + " nm)";
       if (s.stopped_early)
         t += "; the rest were not tried, as that is within 10 % of the direct " +
              std::to_string(s.direct) + " nm";
@@ -99,8 +112,8 @@ std::string decision_text(const zav::SearchStepExplained& s, const std::string& 
 void print_text(const zav::RouteExplanation& e, const LoadedRoute& r) {
   const zav::RouteListResult& res = r.built.result;
   std::cout << r.departure_code << " - " << r.destination_code << ": ";
-  if (e.reason == zav::NoRouteReason::stored_no_route || e.reason == zav::NoRouteReason::same_airport ||
-      e.reason == zav::NoRouteReason::no_position) {
+  if (e.reason == zav::NoRouteReason::stored_no_route ||
+      e.reason == zav::NoRouteReason::same_airport || e.reason == zav::NoRouteReason::no_position) {
     std::cout << "no route\n" << reason_text(e, r) << "\n";
     return;
   }
@@ -123,11 +136,13 @@ void print_text(const zav::RouteExplanation& e, const LoadedRoute& r) {
                 s.widened ? ", none in the first region, so in the wider one" : "");
     for (const auto& w : s.weighed) {
       if (w.tried)
-        std::printf("    %-5s %5d nm via it (%d nm on from it)%s%s\n", cp437_to_utf8(w.name).c_str(),
-                    w.via, w.remaining, w.detour ? ", a detour of more than 10 %: went on" : "",
+        std::printf("    %-5s %5d nm via it (%d nm on from it)%s%s\n",
+                    cp437_to_utf8(w.name).c_str(), w.via, w.remaining,
+                    w.detour ? ", a detour of more than 10 %: went on" : "",
                     w.shared ? ", its way on passes another candidate: went on" : "");
       else
-        std::printf("    %-5s not tried (estimate %d nm)\n", cp437_to_utf8(w.name).c_str(), w.estimate);
+        std::printf("    %-5s not tried (estimate %d nm)\n", cp437_to_utf8(w.name).c_str(),
+                    w.estimate);
     }
     if (s.dropped) std::printf("    and %d more beyond the nine the search weighs\n", s.dropped);
     std::cout << "    " << decision_text(s, r.destination_code) << "\n";
@@ -153,20 +168,31 @@ nlohmann::json as_json(const zav::RouteExplanation& e, const LoadedRoute& r) {
   j["distance"] = res.distance;
   j["legs"] = json::array();
   for (const auto& l : e.legs)
-    j["legs"].push_back({{"from", cp437_to_utf8(l.from)}, {"to", cp437_to_utf8(l.to)},
-                         {"length", l.length}, {"from_range", l.from_range},
-                         {"to_range", l.to_range}, {"margin", l.margin}});
+    j["legs"].push_back({{"from", cp437_to_utf8(l.from)},
+                         {"to", cp437_to_utf8(l.to)},
+                         {"length", l.length},
+                         {"from_range", l.from_range},
+                         {"to_range", l.to_range},
+                         {"margin", l.margin}});
   j["steps"] = json::array();
   for (const auto& s : e.steps) {
     json w = json::array();
     for (const auto& a : s.weighed)
-      w.push_back({{"name", cp437_to_utf8(a.name)}, {"estimate", a.estimate}, {"tried", a.tried},
+      w.push_back({{"name", cp437_to_utf8(a.name)},
+                   {"estimate", a.estimate},
+                   {"tried", a.tried},
                    {"via", a.tried ? json(a.via) : json()},
                    {"remaining", a.tried ? json(a.remaining) : json()},
-                   {"detour", a.detour}, {"shared", a.shared}});
-    j["steps"].push_back({{"at", cp437_to_utf8(s.at)}, {"range", s.range}, {"depth", s.depth},
-                          {"direct", s.direct}, {"weighed", w}, {"dropped", s.dropped},
-                          {"widened", s.widened}, {"stopped_early", s.stopped_early},
+                   {"detour", a.detour},
+                   {"shared", a.shared}});
+    j["steps"].push_back({{"at", cp437_to_utf8(s.at)},
+                          {"range", s.range},
+                          {"depth", s.depth},
+                          {"direct", s.direct},
+                          {"weighed", w},
+                          {"dropped", s.dropped},
+                          {"widened", s.widened},
+                          {"stopped_early", s.stopped_early},
                           {"decision", decision_key(s.decision)},
                           {"took", s.took.empty() ? json() : json(cp437_to_utf8(s.took))},
                           {"why", decision_text(s, r.destination_code)}});
@@ -185,9 +211,11 @@ int run_route_explain(const std::string& dir, const std::string& departure,
   const zav::RouteListResult& res = r.built.result;
   if (res.too_long()) return route_failure("route", r);
   print_route_warnings("route", r);
-  const zav::RouteExplanation e = zav::explain_route(*r.built.table, res, trace, *r.built.path, *r.built.nodes);
+  const zav::RouteExplanation e =
+      zav::explain_route(*r.built.table, res, trace, *r.built.path, *r.built.nodes);
   if (json)
-    std::cout << as_json(e, r).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    std::cout << as_json(e, r).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+              << "\n";
   else
     print_text(e, r);
   return e.reason == zav::NoRouteReason::no_position ? 1 : 0;

@@ -48,7 +48,8 @@ int route_failure(const std::string& command, const LoadedRoute& r) {
 }
 
 void print_route_warnings(const std::string& command, const LoadedRoute& r) {
-  for (const std::string& w : r.warnings) std::cerr << "zavtool " << command << ": warning: " << w << "\n";
+  for (const std::string& w : r.warnings)
+    std::cerr << "zavtool " << command << ": warning: " << w << "\n";
 }
 
 }  // namespace zavtool

@@ -1,5 +1,7 @@
 // The explanation of a route on small hand-made networks: what the search weighed and why it
 // chose, the legs' reception margins, and the reason when there is no usable route.
+#include "network/route_explain.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,7 +10,6 @@
 #include <span>
 
 #include "fixtures.hpp"
-#include "network/route_explain.hpp"
 #include "network/route_file.hpp"
 #include "network/route_list.hpp"
 #include "support/generated_network.hpp"
@@ -113,10 +114,11 @@ TEST(RouteExplain, ReasonsForNoRoute) {
 TEST(RouteExplain, TheDepthLimit) {
   NodeTable nodes;
   for (int i = 599; i >= 0; --i)
-    node_table_append(nodes, make_aid("C" + std::to_string(i), 11000, false, -12000 + 40 * i, 0, 491));
-  const Explained x = explain(test::airport_line("AAA", B, B - 12100) +
-                                 test::airport_line("BBB", B, B + 12000),
-                             nodes, 0, 1);
+    node_table_append(nodes,
+                      make_aid("C" + std::to_string(i), 11000, false, -12000 + 40 * i, 0, 491));
+  const Explained x =
+      explain(test::airport_line("AAA", B, B - 12100) + test::airport_line("BBB", B, B + 12000),
+              nodes, 0, 1);
   EXPECT_EQ(x.e.reason, NoRouteReason::depth_limit);
   ASSERT_FALSE(x.e.steps.empty());
   const SearchStepExplained& last = x.e.steps.back();
@@ -149,7 +151,8 @@ TEST(RouteExplain, TheTraceChangesNoRouteAndFollowsIt) {
       res.source = RouteSource::computed;
       const RouteExplanation e = explain_route(*traced, res, trace, *path, net.nodes);
       ASSERT_GE(e.steps.size(), 1u);
-      for (std::size_t i = 0; i + 1 < e.steps.size(); ++i) EXPECT_EQ(e.steps[i].took, e.steps[i + 1].at);
+      for (std::size_t i = 0; i + 1 < e.steps.size(); ++i)
+        EXPECT_EQ(e.steps[i].took, e.steps[i + 1].at);
       EXPECT_EQ(e.steps.back().took, "");
       searched += int(e.steps.size()) > 2;
     }

@@ -1,5 +1,7 @@
 // Route points for exports and maps: positions from the projection, the airway of each leg, and
 // the one-line route.
+#include "network/route_points.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "network/route_points.hpp"
 #include "simdata/projection.hpp"
 
 namespace zav {
@@ -34,8 +35,8 @@ RouteLegTable table_of(const std::vector<RouteLeg>& rows) {
 // The positions are the coordinate form's, before its split into minutes and 1/256 seconds.
 TEST(RoutePoints, PositionsAreTheProjections) {
   const ProjectionParameters p;
-  const RouteLegTable t = table_of({leg("", "AAA  ", 16484, 16584, 50), leg("J1", "V1", 17000, 15000),
-                                    leg("", "BBB", 12000, 20000)});
+  const RouteLegTable t = table_of({leg("", "AAA  ", 16484, 16584, 50),
+                                    leg("J1", "V1", 17000, 15000), leg("", "BBB", 12000, 20000)});
   const std::vector<RoutePoint> pts = route_points(t, p);
   ASSERT_EQ(pts.size(), 3u);
   // Shown 16484 16584 is 40 degrees 14 minutes north, 87 degrees 49 minutes east.
@@ -50,7 +51,17 @@ TEST(RoutePoints, PositionsAreTheProjections) {
     if (h == 'W') lo = -lo;
     // The form's split adds 1/720000 degree and truncates to 1/921600.
     EXPECT_NEAR(pt.latitude + 1.388888888888889e-06, la, 1.1e-6);
-    EXPECT_NEAR(pt.longitude + (h == 'W' ? -1.388888888888889e-06 : 1.388888888888889e-06), lo, 1.1e-6);
+    EXPECT_NEAR(pt.longitude + (h == 'W' ? -1.388888888888889e-06 : 1.388888888888889e-06), lo,
+                1.1e-6);
+  }
+  // Stored positions above 16383 are shown from 32768 on; north still runs north past there.
+  const std::vector<RoutePoint> far =
+      route_points(table_of({leg("", "N1", 32000, 16384), leg("", "N2", 32767, 16384),
+                             leg("", "N3", 36384, 16384), leg("", "N4", 40000, 16384)}),
+                   p);
+  for (std::size_t i = 1; i < far.size(); ++i) {
+    EXPECT_GT(far[i].latitude, far[i - 1].latitude) << i;
+    EXPECT_LT(far[i].latitude - far[i - 1].latitude, 10.0) << i;
   }
   EXPECT_EQ(pts[0].name, "AAA");  // the padding blanks go
   EXPECT_EQ(pts[0].airway, "");
@@ -71,7 +82,8 @@ TEST(RoutePoints, RouteString) {
        {leg("", "XCV", 1, 1), leg("", "OPE", 1, 1), leg("", "XBV", 1, 1)},
        "XCV DCT OPE DCT XBV"},
       {"a run on one airway is written once",
-       {leg("DIRECT", "XCV", 1, 1), leg("UL211", "POSUV", 1, 1), leg("", "XMK", 1, 1), leg("", "QMR", 1, 1)},
+       {leg("DIRECT", "XCV", 1, 1), leg("UL211", "POSUV", 1, 1), leg("", "XMK", 1, 1),
+        leg("", "QMR", 1, 1)},
        "XCV UL211 QMR"},
       {"each airway ends at the point where it is left",
        {leg("", "XCV", 1, 1), leg("UL211", "POSUV", 1, 1), leg("UL212", "QMR", 1, 1)},

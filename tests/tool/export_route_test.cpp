@@ -31,10 +31,11 @@ std::string slurp(const std::filesystem::path& p) {
 }
 
 // Runs a Python script on a file and parses what it prints as JSON.
-json python_json(const std::filesystem::path& dir, const std::string& script, const std::string& file) {
+json python_json(const std::filesystem::path& dir, const std::string& script,
+                 const std::string& file) {
   std::ofstream(dir / "read.py") << script;
-  const auto r = zavtest::run_command(std::string(kPython) + " " + (dir / "read.py").string() + " " +
-                                      file + " 2>&1");
+  const auto r = zavtest::run_command(std::string(kPython) + " " + (dir / "read.py").string() +
+                                      " " + file + " 2>&1");
   EXPECT_EQ(r.status, 0) << r.out;
   return json::parse(r.out, nullptr, false);
 }
@@ -56,11 +57,10 @@ struct ExportTool : ::testing::Test {
   std::filesystem::path dir = d / "sim";
   ExportTool() {
     std::filesystem::create_directory(dir);
-    std::ofstream(dir / "AIRPORT.ZAV", std::ios::binary)
-        << "AAA Alpha) 09 27; -16384 16384 0\r\n"
-           "BBB Bravo) 09; -16384 20384 0\r\n"
-           "CCC Charlie) 18; -18384 18384 0\r\n"
-           "DDD Delta) 18;\r\n";
+    std::ofstream(dir / "AIRPORT.ZAV", std::ios::binary) << "AAA Alpha) 09 27; -16384 16384 0\r\n"
+                                                            "BBB Bravo) 09; -16384 20384 0\r\n"
+                                                            "CCC Charlie) 18; -18384 18384 0\r\n"
+                                                            "DDD Delta) 18;\r\n";
     zav::NodeTable nodes;
     zav::node_table_append(nodes, zav::make_aid("AAA", 11500, false, 0, 0, 600));
     zav::node_table_append(nodes, zav::make_aid("P", 11000, false, 2500, 0, 500));
@@ -72,7 +72,11 @@ struct ExportTool : ::testing::Test {
     for (int a : {0, 1, 3})
       for (int b : {0, 1, 3}) zav::route_index_set(routes, a, b, zav::kRouteCompute);
     EXPECT_EQ(zav::route_file_add(routes, 0, 2,
-                                  {"AAA", "CCC", {{"J\x8E" "9", {{"AAA", 22}, {"V,\"&<", 22}, {"CCC", 22}}}}},
+                                  {"AAA",
+                                   "CCC",
+                                   {{"J\x8E"
+                                     "9",
+                                     {{"AAA", 22}, {"V,\"&<", 22}, {"CCC", 22}}}}},
                                   false),
               0);
     EXPECT_TRUE(zav::route_file_write(routes, dir));
@@ -102,7 +106,8 @@ TEST_F(ExportTool, JsonPointsComeFromTheRouteAndTheProjection) {
   zav::ProjectionParameters p;
   zav::load_projection_parameters(p, dir.string());
   for (const json& pt : j["points"]) {
-    const auto g = zav::grid_to_degrees(p, {pt["north"].get<int>() * 65536, pt["east"].get<int>() * 65536});
+    const auto g =
+        zav::grid_to_degrees(p, {pt["north"].get<int>() * 65536, pt["east"].get<int>() * 65536});
     EXPECT_NEAR(pt["latitude"].get<double>(), g.latitude, 1e-9);
     EXPECT_NEAR(pt["longitude"].get<double>(), g.longitude, 1e-9);
   }
@@ -115,7 +120,9 @@ TEST_F(ExportTool, GpxReadBackByGpxpy) {
     SCOPED_TRACE(pair);
     const json want = exported_json(pair);
     const auto gpx = d / "route.gpx";
-    ASSERT_EQ(zavtool("export-route " + pair + " --format gpx --output " + gpx.string() + at()).status, 0);
+    ASSERT_EQ(
+        zavtool("export-route " + pair + " --format gpx --output " + gpx.string() + at()).status,
+        0);
     const json got = python_json(d.path(), kGpxReader, gpx.string());
     ASSERT_TRUE(got.is_array());
     ASSERT_EQ(got.size(), want["points"].size());
@@ -137,7 +144,8 @@ TEST_F(ExportTool, CsvReadBackByACsvReader) {
   const json rows = python_json(d.path(), kCsvReader, csv.string());
   ASSERT_TRUE(rows.is_array());
   ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[0], json({"name", "airway", "latitude", "longitude", "frequency", "course", "length"}));
+  EXPECT_EQ(rows[0],
+            json({"name", "airway", "latitude", "longitude", "frequency", "course", "length"}));
   for (std::size_t i = 1; i < rows.size(); ++i) {
     const json& w = want["points"][i - 1];
     EXPECT_EQ(rows[i][0], w["name"]);
@@ -157,7 +165,8 @@ TEST_F(ExportTool, OutputAndRefusals) {
   EXPECT_EQ(text.out, "AAA DCT Q DCT BBB\n");
   const auto out = d / "route.txt";
   std::ofstream(out) << "old contents";
-  ASSERT_EQ(zavtool("export-route AAA BBB --format text --output " + out.string() + at()).status, 0);
+  ASSERT_EQ(zavtool("export-route AAA BBB --format text --output " + out.string() + at()).status,
+            0);
   EXPECT_EQ(slurp(out), text.out);
 
   const std::string nodes_before = slurp(dir / "nodes.bin");
@@ -192,17 +201,18 @@ TEST_F(ExportTool, OutputAndRefusals) {
 TEST_F(ExportTool, ExplainSaysWhyTheRouteGoesAsItDoes) {
   const auto text = zavtool("route AAA BBB --explain" + at());
   EXPECT_EQ(text.status, 0);
-  EXPECT_EQ(text.out,
-            "AAA - BBB: computed route, 591 nm\n"
-            "Legs and reception margins (the two ends' ranges against the length):\n"
-            "  AAA   -> Q       163 nm  ranges   84 +   98 nm  margin   +19 nm\n"
-            "  Q     -> BBB     428 nm  ranges   98 +    0 nm  margin  -330 nm  (out of reception)\n"
-            "The search, point by point:\n"
-            "  At AAA (range 84 nm, 560 nm direct to BBB):\n"
-            "    Q       591 nm via it (428 nm on from it)\n"
-            "    took Q: the least distance to BBB (591 nm)\n"
-            "  At Q (range 98 nm, 428 nm direct to BBB):\n"
-            "    no aid in reach leads nearer to BBB: direct to BBB\n");
+  EXPECT_EQ(
+      text.out,
+      "AAA - BBB: computed route, 591 nm\n"
+      "Legs and reception margins (the two ends' ranges against the length):\n"
+      "  AAA   -> Q       163 nm  ranges   84 +   98 nm  margin   +19 nm\n"
+      "  Q     -> BBB     428 nm  ranges   98 +    0 nm  margin  -330 nm  (out of reception)\n"
+      "The search, point by point:\n"
+      "  At AAA (range 84 nm, 560 nm direct to BBB):\n"
+      "    Q       591 nm via it (428 nm on from it)\n"
+      "    took Q: the least distance to BBB (591 nm)\n"
+      "  At Q (range 98 nm, 428 nm direct to BBB):\n"
+      "    no aid in reach leads nearer to BBB: direct to BBB\n");
   const json plain = json::parse(zavtool("route AAA BBB --json" + at(), "/dev/null").out);
   const json j = json::parse(zavtool("route AAA BBB --explain --json" + at(), "/dev/null").out);
   ASSERT_EQ(j["legs"].size() + 1, plain["rows"].size());

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and running zavutil need (clang for
-# the fuzz harnesses, dpkg-dev and file for the Debian package).
+# the fuzz harnesses, dpkg-dev and file for the Debian package, chromium and poppler-utils for
+# the briefing page's PDF and its test).
 # As root the missing ones are installed; otherwise the one line to run is printed.
 set -eu
 packages=(cmake g++ make pkg-config libncurses-dev libtomlplusplus-dev libgtest-dev libgmock-dev
-          libcli11-dev nlohmann-json3-dev libbenchmark-dev tmux clang dpkg-dev file)
+          libcli11-dev nlohmann-json3-dev libbenchmark-dev tmux clang dpkg-dev file chromium
+          poppler-utils)
+packages+=(python3-gpxpy)  # reads back the GPX export in its test
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

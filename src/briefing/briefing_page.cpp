@@ -28,7 +28,7 @@ std::string hm(int minutes) {
 
 std::string thousands(long v) {
   std::string s = std::to_string(v < 0 ? -v : v);
-  for (int i = int(s.size()) - 3; i > 0; i -= 3) s.insert(std::size_t(i), ",");
+  for (int i = int(s.size()) - 3; i > 0; i -= 3) s.insert(std::size_t(i), 1, ',');
   return v < 0 ? "-" + s : s;
 }
 

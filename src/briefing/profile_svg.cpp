@@ -153,7 +153,7 @@ std::string flight_profile_svg(const RouteLegTable& route, const FlightPlanResul
            std::to_string(r.fuel_remaining) + "\" x1=\"" + num(x(start_nm)) + "\" y1=\"" +
            num(y_fuel(start_fuel)) + "\" x2=\"" + num(x(end_nm)) + "\" y2=\"" +
            num(y_fuel(r.fuel_remaining)) + "\"/>\n";
-    fuel_pts += " " + num(x(end_nm)) + "," + num(y_fuel(r.fuel_remaining));
+    fuel_pts += ' ' + num(x(end_nm)) + "," + num(y_fuel(r.fuel_remaining));
     start_nm = end_nm;
     start_fuel = r.fuel_remaining;
   }

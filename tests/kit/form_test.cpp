@@ -221,7 +221,7 @@ TEST_F(Forms, TypedValuesOnBothSidesOfTheirLimits) {
     const std::vector<std::uint8_t> before = buf;
     FormSetCurrentField(f, c.field);
     // A refusal keeps the form running; the script then runs out and the form is left.
-    Script("\"" + std::string(c.typed) + "\" F10");
+    Script('"' + std::string(c.typed) + "\" F10");
     const int completion = FormRun(f);
     EXPECT_EQ(!(completion & kCompletionAbandoned), !c.stored.empty()) << c.typed;
     FormGet(f, buf.data(), buf.size());
@@ -252,7 +252,7 @@ TEST_F(Forms, AStringTypedPastItsRoomIsCutToIt) {
     bool overlong = false;
     backend.OnStep(
         [&](const std::string& s) { overlong = overlong || s.find("ABCDEFGHIJ") != s.npos; });
-    Script("\"" + std::string(typed) + "\" F10");
+    Script('"' + std::string(typed) + "\" F10");
     EXPECT_EQ(FormRun(f), kCompletionChanged) << typed;
     backend.OnStep(nullptr);
     EXPECT_FALSE(overlong) << typed << ": the tenth character was shown";

@@ -115,7 +115,7 @@ TEST(RouteExplain, TheDepthLimit) {
   NodeTable nodes;
   for (int i = 599; i >= 0; --i)
     node_table_append(nodes,
-                      make_aid("C" + std::to_string(i), 11000, false, -12000 + 40 * i, 0, 491));
+                      make_aid('C' + std::to_string(i), 11000, false, -12000 + 40 * i, 0, 491));
   const Explained x =
       explain(test::airport_line("AAA", B, B - 12100) + test::airport_line("BBB", B, B + 12000),
               nodes, 0, 1);

@@ -193,7 +193,7 @@ TEST(RouteCompute, SmallNetworks) {
   auto crowd = [](int js) {
     std::vector<NodeRecord> n;
     for (int i = 1; i <= js; ++i)
-      n.push_back(make_aid("J" + std::to_string(i), 11000, false, 4500, -1800, 9000));
+      n.push_back(make_aid('J' + std::to_string(i), 11000, false, 4500, -1800, 9000));
     n.push_back(make_aid("K", 11100, false, 8000, 2000, 9000));
     return n;
   };

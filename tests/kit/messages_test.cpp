@@ -82,5 +82,27 @@ TEST_F(Messages, ExitKeyAsksFromAnyScreen) {
   FormFree(f);
 }
 
+// The exit question: Yes (preselected) leaves, No and Escape stay, and a question too tall to
+// be shown leaves too, since nothing else can answer it.
+TEST_F(Messages, ExitQuestionLeavesOnYesOrWhenItCannotBeShown) {
+  struct Case {
+    const char* keys;
+    int answer;
+  } cases[] = {{"Enter", 1}, {"\"y\"", 1}, {"\"n\"", 0}, {"Esc", 0}, {"Right Enter", 0}};
+  ExitKeyEnable(2);
+  for (const Case& c : cases) {
+    Script(c.keys);
+    EXPECT_EQ(ExitConfirm(), c.answer) << c.keys;
+    EXPECT_EQ(backend.Pending(), 0u) << c.keys;
+  }
+  // A program name of more lines than the screen has rows: no box can hold the question.
+  MessageFormat(kMessageSlot, {}, "%s", {std::string(30, '\n')});
+  ExitKeyEnable(kMessageSlot);
+  Script("\"n\"");
+  EXPECT_EQ(ExitConfirm(), 1);
+  EXPECT_EQ(backend.Pending(), 1u) << "no key was read for a question never shown";
+  EXPECT_EQ(WindowCurrent(), 0);
+}
+
 }  // namespace
 }  // namespace zav::kit::test

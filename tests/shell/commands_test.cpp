@@ -192,6 +192,33 @@ TEST_F(ShellFixture, StoringAndSavingRecord96TouchesOnlyItsBytes) {
   EXPECT_EQ(s.career_flags, 0);
 }
 
+// Browsing, storing under a number and planning take assignment 96 as it is chosen, and keep a
+// number past it to 96: nothing is read from or stored past the 96 records of the working copy.
+TEST_F(ShellFixture, EveryCareerCommandStopsAtAssignment96) {
+  ASSERT_EQ(start(), 0);
+  const std::string last = career.substr(2 + 95 * 416, 416);
+  for (const int chosen : {96, 97}) {
+    SCOPED_TRACE(chosen);
+    screens.select_record = chosen;
+    screens.viewed.clear();
+    run_command(s, ui, screens, 10);
+    EXPECT_EQ(screens.viewed, std::vector<int>{96});
+    EXPECT_EQ(bytes_of(s.record_buffer), last);
+
+    run_command(s, ui, screens, 30);
+    EXPECT_EQ(bytes_of(s.plan_record), last);
+
+    s.career_flags = record_edited;
+    std::memset(&s.record_buffer, 'S', sizeof s.record_buffer);
+    run_command(s, ui, screens, 13);
+    const std::string bak = dir.read("career.bak");
+    ASSERT_EQ(bak.size(), std::size_t(kCareerBytes));
+    EXPECT_EQ(bak.substr(95 * 416), std::string(416, 'S'));
+    dir.write("career.bak", career.substr(2));
+    ASSERT_TRUE(s.career_bak->seek(0));
+  }
+}
+
 TEST_F(ShellFixture, StoreUnderAnotherNumberFollowsTheCompletion) {
   ASSERT_EQ(start(), 0);
   for (auto [code, stored] : {std::pair{2, false}, {-2, false}, {1, false}, {0, true}, {128, true}}) {
@@ -236,6 +263,28 @@ TEST_F(ShellFixture, APilotIsLoadedEditedAndSaved) {
   car[1] = 0;
   EXPECT_EQ(dir.read("anna.car"), car);
   EXPECT_EQ(ui.shown.back(), (Shown{"notice", 8, "Anna"}));
+}
+
+// The log holds 500 entries: a file of exactly 500 is read and saved whole; of a longer one the
+// first 500 are taken, and a trailing partial entry is dropped.
+TEST_F(ShellFixture, APilotLogIsReadUpTo500Entries) {
+  ASSERT_EQ(start(), 0);
+  const struct {
+    std::size_t bytes;
+    int entries;
+  } cases[] = {{500 * 63, 500}, {501 * 63, 500}, {500 * 63 - 1, 499}};
+  for (const auto& c : cases) {
+    const std::string log = pattern(c.bytes, 4);
+    dir.write("ANNA.LOG", log);
+    dir.write("anna.car", pattern(454, 5));
+    screens.pilot_typed = "Anna";
+    run_command(s, ui, screens, 20);
+    ASSERT_EQ(s.pilot_flags, pilot_loaded) << c.bytes;
+    EXPECT_EQ(s.pilot_log_count, c.entries) << c.bytes;
+    run_command(s, ui, screens, 23);  // the log edited, then saved
+    run_command(s, ui, screens, 25);
+    EXPECT_EQ(dir.read("ANNA.LOG"), log.substr(0, std::size_t(c.entries) * 63)) << c.bytes;
+  }
 }
 
 TEST_F(ShellFixture, APilotNameThatIsNotAPlainFileNameIsRefused) {

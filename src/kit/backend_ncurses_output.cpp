@@ -35,6 +35,10 @@ void TermOutput::Place(int lines, int cols, int top, int left) {
   row_ = col_ = -1;
 }
 
+Glyph TermOutput::Erased(const Look& look) {
+  return Glyph{U' ', false, Look{0, kUnknownColour, look.bg}};
+}
+
 bool TermOutput::Loose(const Glyph& g) {
   return Blank(g) && !g.exact && !(g.look.attr & kShowsForeground);
 }
@@ -69,7 +73,7 @@ void TermOutput::Clear(const Look& look) {
     }
   }
   for (auto& row : shown_)
-    for (auto& g : row) g = Glyph{U' ', false, look};
+    for (auto& g : row) g = Erased(look);
   fill_ = look;
   row_ = col_ = -1;
 }
@@ -132,11 +136,15 @@ void TermOutput::MoveTo(int row, int col) {
       for (int c = col_; c < col && ok; ++c) {
         const Glyph& g = shown_[row][c];
         ok = !g.acs && acs_ == 0 && cur_known_ &&
-             (Loose(g) ? g.look.bg == cur_.bg && !(cur_.attr & kShowsForeground)
-                       : g.look == cur_);
+             (Loose(g) && Loose(want_[row][c])
+                  ? g.look.bg == cur_.bg && !(cur_.attr & kShowsForeground)
+                  : g.look == cur_);
         AppendUtf8(again, g.ch);
       }
-      if (ok) consider(std::move(again));
+      if (ok && again.size() < best.size()) {
+        for (int c = col_; c < col; ++c) shown_[row][c].look = cur_;
+        best = std::move(again);
+      }
     }
   }
   Emit(best);
@@ -246,8 +254,8 @@ void TermOutput::Scroll() {
       region_bottom_ = lines_ - 1;
       row_ = col_ = -1;
     } else {
-      // The cursor is on the first row brought in, where the writing starts.
-      row_ = lo;
+      // The cursor stays on a row brought in, where the writing starts.
+      row_ = k > 0 ? bottom : top;
       col_ = left_ == 0 ? 0 : -1;
       first_row_ = lo;
     }
@@ -257,7 +265,7 @@ void TermOutput::Scroll() {
     else
       for (int r = bottom; r - n >= top; --r) std::copy_n(shown_[r - n], kCols, shown_[r]);
     for (int x = lo; x <= hi; ++x)
-      for (auto& g : shown_[x]) g = Glyph{U' ', false, caps_.bce ? fill : Look{}};
+      for (auto& g : shown_[x]) g = Erased(caps_.bce ? fill : Look{});
   }
 }
 
@@ -283,13 +291,13 @@ void TermOutput::Update(bool cursor_visible, int crow, int ccol) {
         blank = Look{std::uint8_t(cur_.attr & ~kShowsForeground), cur_.fg, w.look.bg};
       if (plain_blank && !caps_.ech.empty() && (caps_.bce || w.look.bg < 0)) {
         int n = 1;
-        while (c + n < kCols && Same(want_[r][c + n], w)) ++n;
+        while (c + n < kCols && Loose(want_[r][c + n]) && want_[r][c + n].look.bg == w.look.bg) ++n;
         const std::string ech = Param(caps_.ech, n);
         if (n >= int(ech.size()) + 5) {
           MoveTo(r, c);
           if (!keep) SetLook(blank);
           Emit(ech);
-          for (int i = 0; i < n; ++i) shown_[r][c + i] = Glyph{U' ', false, cur_};
+          for (int i = 0; i < n; ++i) shown_[r][c + i] = Erased(cur_);
           c += n;
           continue;
         }

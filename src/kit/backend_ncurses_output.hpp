@@ -70,6 +70,9 @@ class TermOutput {
   static bool Blank(const Glyph& g) { return g.ch == U' ' && !g.acs; }
   // A blank that shows only its background.
   static bool Loose(const Glyph& g);
+  // An erased cell: its background is known, its foreground is the terminal's affair.
+  static constexpr short kUnknownColour = -2;
+  static Glyph Erased(const Look& look);
   // Whether two cells look the same: a blank shows only its background (and reverse or
   // underline), so its foreground and intensity do not matter.
   static bool Same(const Glyph& a, const Glyph& b);
@@ -86,11 +89,11 @@ class TermOutput {
   int lines_ = kRows, cols_ = kCols, top_ = 0, left_ = 0;
   Glyph want_[kRows][kCols];
   Glyph shown_[kRows][kCols];
-  Look fill_;                   // what the terminal was last cleared with
-  Look cur_;                    // the attributes and colours now set
-  bool cur_known_ = false;      // false: the next change starts from a reset
-  int acs_ = -1;                // line-drawing set: 1 on, 0 off, -1 unknown
-  int row_ = -1, col_ = -1;     // terminal cursor in picture cells; -1: unknown
+  Look fill_;                                 // what the terminal was last cleared with
+  Look cur_;                                  // the attributes and colours now set
+  bool cur_known_ = false;                    // false: the next change starts from a reset
+  int acs_ = -1;                              // line-drawing set: 1 on, 0 off, -1 unknown
+  int row_ = -1, col_ = -1;                   // terminal cursor in picture cells; -1: unknown
   int region_top_ = -1, region_bottom_ = -1;  // the scrolling region set, in terminal rows
   int first_row_ = 0;                         // where an update starts writing
   std::string out_;

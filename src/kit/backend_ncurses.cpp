@@ -4,8 +4,6 @@
 // a notice while the terminal is too small, Ctrl-L repaint and Ctrl-Z suspend, and the terminal
 // restored on every exit and signal. ncurses sets the terminal up, reads it and hands it back;
 // the picture itself is sent by TermOutput, which knows what the kit's cells look like.
-#include "kit/backend_ncurses_output.hpp"
-
 #include <curses.h>
 #include <langinfo.h>
 #include <unistd.h>
@@ -20,6 +18,7 @@
 #include <string>
 
 #include "kit/backend.hpp"
+#include "kit/backend_ncurses_output.hpp"
 #include "kit/resources.hpp"
 
 // After the kit's headers: it defines plain words (columns, lines) as macros.
@@ -50,8 +49,8 @@ std::string WithoutPadding(const char* s) {
   for (const char* p = s; *p; ++p) {
     if (p[0] == '$' && p[1] == '<') {
       const char* e = p + 2;
-      while (*e && (std::isdigit(static_cast<unsigned char>(*e)) || *e == '.' || *e == '*' ||
-                    *e == '/'))
+      while (*e &&
+             (std::isdigit(static_cast<unsigned char>(*e)) || *e == '.' || *e == '*' || *e == '/'))
         ++e;
       if (*e == '>') {
         p = e;
@@ -238,6 +237,8 @@ class NcursesBackend : public Backend {
       return false;
     }
     if (mono_) caps.setaf.clear(), caps.setab.clear();
+    const char* civis = tigetstr("civis");
+    can_hide_cursor_ = civis && civis != reinterpret_cast<const char*>(-1) && *civis;
     picture_ = std::make_unique<TermOutput>(std::move(caps), ExpandTermCap);
     if (o.install_signal_handlers) {
       for (int s : kSignals) std::signal(s, OnSignal);
@@ -295,7 +296,8 @@ class NcursesBackend : public Backend {
 
   void Flush() override {
     if (small_) return;
-    picture_->Update(cursor_visible_, cursor_row_, cursor_col_);
+    // A terminal that cannot hide the cursor shows it where the kit keeps it.
+    picture_->Update(cursor_visible_ || !can_hide_cursor_, cursor_row_, cursor_col_);
     Send();
     if (cursor_visible_ != cursor_shown_) curs_set(cursor_visible_ ? 1 : 0);
     cursor_shown_ = cursor_visible_;
@@ -438,7 +440,9 @@ class NcursesBackend : public Backend {
     }
   }
 
-  static short Foreground(const Colour& c) { return short(c.fg + (c.bold && COLORS >= 16 ? 8 : 0)); }
+  static short Foreground(const Colour& c) {
+    return short(c.fg + (c.bold && COLORS >= 16 ? 8 : 0));
+  }
 
   Look LookOf(const Cell& c) const {
     auto it = looks_.find(c.set * 32 + int(c.role));
@@ -575,7 +579,7 @@ class NcursesBackend : public Backend {
   std::map<int, Look> looks_;  // colour set * 32 + role
   std::unique_ptr<TermOutput> picture_;
   int cursor_row_ = 0, cursor_col_ = 0;
-  bool cursor_visible_ = false, cursor_shown_ = false;
+  bool cursor_visible_ = false, cursor_shown_ = false, can_hide_cursor_ = true;
 };
 
 void RestoreActive() {

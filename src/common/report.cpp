@@ -2,6 +2,7 @@
 #include "common/report.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -81,8 +82,17 @@ bool spool(const std::string& spooler, const std::string& data) {
     ::close(pipefd[1]);
     return false;
   }
+  // A spooler that ends before it has read the report (lp without a printer does) closes the
+  // pipe: that is a failed report, not a reason for the program to die of SIGPIPE. The signal is
+  // ignored only here, after the spawn, so the spooler itself starts with the usual disposition.
+  struct sigaction ignore = {};
+  struct sigaction previous = {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGPIPE, &ignore, &previous);
   bool ok = write_fd(pipefd[1], data);
   ::close(pipefd[1]);
+  ::sigaction(SIGPIPE, &previous, nullptr);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }

@@ -49,7 +49,7 @@ int open(const char* path, int flags, mode_t mode) {
 }
 
 ssize_t read(int fd, void* buf, std::size_t n) {
-  if (fails(Op::read)) return -1;
+  if (fails(Op::read)) return errno == 0 ? 0 : -1;
   return ::read(fd, buf, n);
 }
 

@@ -39,6 +39,8 @@ int chmod(const char* path, mode_t mode);
 
 // The test seam. When armed, the `nth` call (counted from 1 since arming) of kind `op` fails
 // with `error` and does nothing; every other call goes through. Arming resets the counts.
+// A read armed with error 0 does not fail: it reads nothing and returns 0, as at the end of the
+// file, so a read that comes up short can be tried too.
 struct Fault {
   Op op = Op::open;
   long nth = 0;

@@ -2,6 +2,7 @@
 // fit its argument prints "?" rather than reading memory it was never given.
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "kit/kit.hpp"
@@ -19,6 +20,17 @@ const char* Kind(const MsgArg& a) {
     default:
       return "a text";
   }
+}
+
+// printf into a string as long as the conversion makes it: a width or precision of up to three
+// digits may ask for close to a thousand characters, and none of them is cut.
+template <typename T>
+void Print(std::string& out, const char* directive, T value) {
+  const int n = std::snprintf(nullptr, 0, directive, value);
+  if (n <= 0) return;
+  out.resize(std::size_t(n) + 1);
+  std::snprintf(out.data(), out.size(), directive, value);
+  out.resize(std::strlen(out.c_str()));  // a %c of byte 0 ends the text there, as in C
 }
 
 // Formats and, when problem is given, tells the first conversion without a fitting argument or
@@ -70,8 +82,7 @@ std::string Format(std::string_view format, std::span<const MsgArg> args, std::s
     i = j;
     const MsgArg* a = next < args.size() ? &args[next] : nullptr;
     ++next;
-    char buf[512];
-    buf[0] = 0;
+    std::string buf;
     bool ok = a != nullptr;
     if (ok) {
       const auto& v = a->value();
@@ -93,14 +104,13 @@ std::string Format(std::string_view format, std::span<const MsgArg> args, std::s
             break;
           }
           if (conv == 'c') {
-            std::snprintf(buf, sizeof buf, (directive + "c").c_str(),
-                          int(static_cast<unsigned char>(n)));
+            Print(buf, (directive + "c").c_str(), int(static_cast<unsigned char>(n)));
           } else {
             std::string s = directive + "ll" + conv;
             if (conv == 'd' || conv == 'i')
-              std::snprintf(buf, sizeof buf, s.c_str(), n);
+              Print(buf, s.c_str(), n);
             else
-              std::snprintf(buf, sizeof buf, s.c_str(), static_cast<unsigned long long>(n));
+              Print(buf, s.c_str(), static_cast<unsigned long long>(n));
           }
           break;
         }
@@ -119,16 +129,16 @@ std::string Format(std::string_view format, std::span<const MsgArg> args, std::s
             ok = false;
             break;
           }
-          std::snprintf(buf, sizeof buf, (directive + conv).c_str(), d);
+          Print(buf, (directive + conv).c_str(), d);
           break;
         }
         case 's': {
           if (auto p = std::get_if<std::string>(&v))
-            std::snprintf(buf, sizeof buf, (directive + 's').c_str(), p->c_str());
+            Print(buf, (directive + 's').c_str(), p->c_str());
           else if (auto n = std::get_if<long long>(&v))
-            std::snprintf(buf, sizeof buf, "%lld", *n);
+            Print(buf, "%lld", *n);
           else
-            std::snprintf(buf, sizeof buf, "%g", std::get<double>(v));
+            Print(buf, "%g", std::get<double>(v));
           break;
         }
         default:
@@ -139,7 +149,7 @@ std::string Format(std::string_view format, std::span<const MsgArg> args, std::s
       std::string d = directive + conv;
       note(a ? "\"" + d + "\" is given " + Kind(*a) : "\"" + d + "\" has no argument");
     }
-    out += ok ? buf : "?";
+    out += ok ? buf : std::string("?");
   }
   if (next < args.size()) note(std::to_string(args.size() - next) + " argument(s) left over");
   return out;

@@ -117,14 +117,18 @@ StoredLegsResult route_leg_table_stored(RouteLegTable& table, std::span<const st
 RouteListResult route_list_build(RouteLegTable& table,
                                  std::optional<std::span<const std::uint8_t>> routes, int departure,
                                  int destination, const NodeTable& nodes,
-                                 const AirportTable& airports, PathTable& path) {
+                                 const AirportTable& airports, PathTable& path,
+                                 SearchTrace* trace) {
   RouteListResult res;
   if (departure < 0 || destination < 0) departure = destination = 0;
   if (departure == destination) return res;
   std::uint16_t v = kRouteCompute;
   if (departure < kRouteAirports && destination < kRouteAirports && routes)
     v = route_index_entry(*routes, departure, destination).value_or(kRouteCompute);
-  if (v == kRouteNone) return res;
+  if (v == kRouteNone) {
+    res.stored_no_route = true;
+    return res;
+  }
 
   std::memset(&table, 0, sizeof table);
   res.departure_text = airport_line_prefix(airports, departure, 5);
@@ -132,7 +136,7 @@ RouteListResult route_list_build(RouteLegTable& table,
   if (v == kRouteCompute) {
     res.source = RouteSource::computed;
     res.compute_result = route_compute(table, departure, destination, nodes, airports, path,
-                                       res.distance, res.course);
+                                       res.distance, res.course, trace);
     res.total_miles = res.distance;
     for (int k : {departure, destination})
       if (!airport_line_position(airports, k))

@@ -41,6 +41,7 @@ struct RouteListResult {
   std::string departure_text, destination_text;  // first 5 characters of the airports' lines
   bool reversed = false;
   bool complete = true;
+  bool stored_no_route = false;  // the route file's index holds "no route" for the pair
   int compute_result = 0;  // a RouteComputeResult for a computed route
   long total_miles = 0;    // the legs' sum before it is put into the 16-bit total
   std::vector<std::string> missing_points;    // stored route points not in the node table
@@ -54,11 +55,13 @@ struct RouteListResult {
 
 // The route list's table for a pair. `routes` is the image of "routes.bin" (nullopt when it could
 // not be read: the pair's route is then computed). Nothing is shown (source none) for a pair whose
-// entry is 0xFFFF or whose indexes are equal; a negative index counts as 0.
+// entry is 0xFFFF or whose indexes are equal; a negative index counts as 0. A computed route's
+// search records its decisions in `trace` when one is given.
 RouteListResult route_list_build(RouteLegTable& table,
                                  std::optional<std::span<const std::uint8_t>> routes, int departure,
                                  int destination, const NodeTable& nodes,
-                                 const AirportTable& airports, PathTable& path);
+                                 const AirportTable& airports, PathTable& path,
+                                 SearchTrace* trace = nullptr);
 
 // The route list's title: "%s %s %3.3s %s %3.3s" of the form's title, the word before the
 // departure, the departure's line, the word before the destination and the destination's line.

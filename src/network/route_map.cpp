@@ -80,15 +80,43 @@ bool has_position(const RouteLeg& r) {
   return r.north != 0 || r.east != 0;
 }
 
-// A round length for the scale bar that fits in `cols` columns.
-int scale_length(double miles_per_col, int cols) {
+// Rows of the route with a position.
+std::vector<int> placed_rows(const RouteLegTable& route) {
+  std::vector<int> shown;
+  for (int i = 0; i < std::clamp<int>(route.count, 0, kRouteLegRows); ++i)
+    if (has_position(route.rows[i])) shown.push_back(i);
+  return shown;
+}
+
+}  // namespace
+
+std::vector<int> route_map_aids(const RouteLegTable& route, const NodeTable& nodes) {
+  const std::vector<int> shown = placed_rows(route);
+  std::vector<int> aids;
+  for (int j = 0; j < nodes.count; ++j) {
+    const NodeRecord& node = nodes.nodes[std::size_t(j)];
+    if (!node_has_aid(node)) continue;
+    const P p{node.north + 16384.0, node.east + 16384.0};
+    bool near = false;
+    for (std::size_t k = 0; k + 1 < shown.size() && !near; ++k) {
+      const RouteLeg& a = route.rows[shown[k]];
+      const RouteLeg& b = route.rows[shown[k + 1]];
+      near = distance_to_segment(p, {double(a.north), double(a.east)},
+                                 {double(b.north), double(b.east)}) *
+                 kMilesPerGridUnit <=
+             map_aid_reach_miles;
+    }
+    if (near) aids.push_back(j);
+  }
+  return aids;
+}
+
+int route_map_scale_length(double miles_per_col, int cols) {
   int best = 1;
   for (int step : {1, 2, 5, 10, 20, 25, 50, 100, 200, 250, 500, 1000, 2000, 5000})
     if (step / miles_per_col <= cols) best = step;
   return best;
 }
-
-}  // namespace
 
 MapCell route_map_cell(const RouteMap& m, int north_shown, int east_shown) {
   const double per_col = m.miles_per_col > 0 ? m.miles_per_col * kGridUnitsPerMile : 1.0;
@@ -102,9 +130,7 @@ RouteMap route_map(const RouteLegTable& route, const NodeTable& nodes, int rows,
   m.rows = std::max(rows, 3);
   m.cols = std::max(cols, 20);
   m.lines.assign(std::size_t(m.rows), std::string(std::size_t(m.cols), ' '));
-  std::vector<int> shown;  // rows of the route with a position
-  for (int i = 0; i < std::clamp<int>(route.count, 0, kRouteLegRows); ++i)
-    if (has_position(route.rows[i])) shown.push_back(i);
+  const std::vector<int> shown = placed_rows(route);
   if (shown.size() < 2) return m;
   m.usable = true;
 
@@ -136,21 +162,10 @@ RouteMap route_map(const RouteLegTable& route, const NodeTable& nodes, int rows,
       if (on_canvas(m, r, c)) at(m, r, c) = ch;
     }
   }
-  for (const NodeRecord& node : nodes.used()) {
-    if (!node_has_aid(node)) continue;
-    const P p{node.north + 16384.0, node.east + 16384.0};
-    bool near = false;
-    for (std::size_t k = 0; k + 1 < shown.size() && !near; ++k) {
-      const RouteLeg& a = route.rows[shown[k]];
-      const RouteLeg& b = route.rows[shown[k + 1]];
-      near = distance_to_segment(p, {double(a.north), double(a.east)},
-                                 {double(b.north), double(b.east)}) *
-                 kMilesPerGridUnit <=
-             map_aid_reach_miles;
-    }
-    const MapCell c = route_map_cell(m, int(p.n), int(p.e));
-    if (near && on_canvas(m, c.row, c.col) && at(m, c.row, c.col) == ' ')
-      at(m, c.row, c.col) = map_aid;
+  for (int j : route_map_aids(route, nodes)) {
+    const NodeRecord& node = nodes.nodes[std::size_t(j)];
+    const MapCell c = route_map_cell(m, node.north + 16384, node.east + 16384);
+    if (on_canvas(m, c.row, c.col) && at(m, c.row, c.col) == ' ') at(m, c.row, c.col) = map_aid;
   }
   for (std::size_t k = 0; k < shown.size(); ++k) {
     const RouteLeg& r = route.rows[shown[k]];
@@ -165,7 +180,7 @@ RouteMap route_map(const RouteLegTable& route, const NodeTable& nodes, int rows,
     label(m, m.points[k], name_of(route.rows[shown[k]]), false);
 
   // The scale bar on the last row; its length in words is the screen's to write after it.
-  m.scale_miles = scale_length(m.miles_per_col, std::min(30, m.cols - 12));
+  m.scale_miles = route_map_scale_length(m.miles_per_col, std::min(30, m.cols - 12));
   m.scale_cols = std::max(2, int(std::lround(m.scale_miles / m.miles_per_col)));
   std::string& bar = m.lines[std::size_t(m.rows - 1)];
   bar[0] = char(0xC3);

@@ -36,6 +36,13 @@ struct RouteMap {
 // Aids within this many miles of a leg are drawn.
 inline constexpr double map_aid_reach_miles = 60;
 
+// The nodes with an aid within map_aid_reach_miles of a leg between the route's placed points,
+// as indexes into the node table in table order.
+std::vector<int> route_map_aids(const RouteLegTable& route, const NodeTable& nodes);
+
+// A round length in nautical miles for a scale bar of at most `cols` units of `miles_per_col`.
+int route_map_scale_length(double miles_per_col, int cols);
+
 // Draws the route into a canvas of `rows` x `cols` (the last row holds the scale bar). A route
 // point whose position is 0 (a name the node table lacks) is left out.
 RouteMap route_map(const RouteLegTable& route, const NodeTable& nodes, int rows, int cols);

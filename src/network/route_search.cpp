@@ -123,6 +123,7 @@ int search_child(RouteSearch& s, GridPoint S, GridPoint D, int a, int t) {
     std::copy_n(s.rests.begin() + k.rest, k.length, row + t);
     if (t + int(k.length) < kPathRows) row[t + int(k.length)] = -1;
     s.deepest = std::max(s.deepest, t + k.reach);
+    s.last_level = k.trace_level;
     return k.cost;
   };
   RouteSearch::Known& k = s.known[std::size_t(a)];
@@ -143,6 +144,7 @@ int search_child(RouteSearch& s, GridPoint S, GridPoint D, int a, int t) {
   int p = t;
   while (p < kPathRows && row[p] >= 0) s.rests.push_back(row[p++]);
   slot.length = std::uint32_t(p - t);
+  slot.trace_level = s.last_level;
   s.deepest = std::max(outer, s.deepest);
   return v;
 }
@@ -154,8 +156,23 @@ int search_step(RouteSearch& s, GridPoint S, GridPoint D, GridPoint U, int r, in
   const i64 sd2 = dist2(S, D), sc2 = dist2(U, S), cd2 = dist2(U, D);
   const long double dsc = std::sqrt((long double)sc2), dcd = std::sqrt((long double)cd2);
   std::int16_t* row = s.path.entries[t];
+  // The trace's record of this level, by index: the levels below add records of their own.
+  const int rec = s.trace ? int(s.trace->levels.size()) : -1;
+  if (s.trace) {
+    SearchLevel lv;
+    lv.node = at_aid >= 0 ? s.net.aids[std::size_t(at_aid)] : -1;
+    lv.depth = t;
+    lv.direct = trunc_to_int(dcd);
+    s.trace->levels.push_back(std::move(lv));
+  }
+  auto level = [&]() -> SearchLevel& { return s.trace->levels[std::size_t(rec)]; };
   if (t >= kSearchMaxDepth) {
     row[t] = -1;
+    if (s.trace) {
+      level().depth_limit = true;
+      level().result = trunc_to_int(dcd);
+      s.last_level = rec;
+    }
     return trunc_to_int(dcd);
   }
   int limit = trunc_to_int(dcd * kTenPercent);
@@ -164,6 +181,7 @@ int search_step(RouteSearch& s, GridPoint S, GridPoint D, GridPoint U, int r, in
   long double best_hop = 0;
   Slot slots[kSearchSlots];
   bool any = false;
+  int found = 0;
 
   const RouteNetwork& net = s.net;
   const std::int16_t* list = nullptr;
@@ -194,15 +212,29 @@ int search_step(RouteSearch& s, GridPoint S, GridPoint D, GridPoint U, int r, in
           trunc_to_int(std::sqrt((long double)uj2) + std::sqrt((long double)jd2));
       slot_insert(slots, cost, net.aids[std::size_t(a)], a);
       any = true;
+      ++found;
     }
+    if (s.trace && any) level().widened = pass == 1;
   }
+  if (s.trace)
+    for (const Slot& sl : slots)
+      if (!sl.empty()) level().candidates.push_back({sl.node, sl.cost});
+  if (s.trace) level().dropped = found - int(level().candidates.size());
 
-  for (int k = 0; k < kSearchSlots && !slots[k].empty() && limit < best_cost; ++k) {
+  int k = 0;
+  for (; k < kSearchSlots && !slots[k].empty() && limit < best_cost; ++k) {
     const int j = slots[k].node;
     const RouteNetwork::Aid& n = net.aid[std::size_t(slots[k].aid)];
     const GridPoint J{n.north, n.east};
     const long double hop = dist(U, J);
     const int v = search_child(s, S, D, slots[k].aid, t + 1);
+    if (s.trace) {
+      SearchCandidate& c = level().candidates[std::size_t(k)];
+      c.tried = true;
+      c.hop = trunc_to_int(hop);
+      c.remaining = v;
+      c.level = s.last_level;
+    }
     if (v >= best_cost) continue;
     best_cost = v;
     best = j;
@@ -211,11 +243,22 @@ int search_step(RouteSearch& s, GridPoint S, GridPoint D, GridPoint U, int r, in
     // A detour through j of more than 10 % on the way to the point after it: look further.
     const int m = row[t + 1];
     const GridPoint M = m >= 0 ? node_point(s.nodes.nodes[std::size_t(m)]) : D;
-    if (kTenPercent * dist(U, M) < hop + dist(J, M)) limit = best_cost - 1;
+    const bool detour = kTenPercent * dist(U, M) < hop + dist(J, M);
+    if (detour) limit = best_cost - 1;
     // The rest of the path passes through another candidate of this level: look further.
+    bool shared = false;
     for (int p = t + 1; p < kPathRows && row[p] >= 0; ++p)
       for (const Slot& sl : slots)
-        if (!sl.empty() && sl.node == row[p]) limit = best_cost - 1;
+        if (!sl.empty() && sl.node == row[p]) shared = true;
+    if (shared) limit = best_cost - 1;
+    if (s.trace) {
+      level().candidates[std::size_t(k)].detour = detour;
+      level().candidates[std::size_t(k)].shared = shared;
+    }
+  }
+  if (s.trace) {
+    level().stopped_early = k < kSearchSlots && !slots[k].empty();
+    level().best = best;
   }
 
   // Shortcut: the best way to the point after the chosen one, among this level's candidates.
@@ -240,10 +283,20 @@ int search_step(RouteSearch& s, GridPoint S, GridPoint D, GridPoint U, int r, in
       std::memmove(row + t, row + t + 1, std::size_t(kPathRows - 1 - t) * sizeof row[0]);
       row[kPathRows - 1] = -1;
     }
+    if (s.trace) {
+      level().shortcut_skip = choice == m;
+      level().shortcut_swap = choice != m && choice != best;
+    }
     best = choice;
   }
   row[t] = std::int16_t(best);
-  return best >= 0 ? trunc_to_int(best_cost + best_hop) : trunc_to_int(dcd);
+  const int result = best >= 0 ? trunc_to_int(best_cost + best_hop) : trunc_to_int(dcd);
+  if (s.trace) {
+    level().chosen = best;
+    level().result = result;
+    s.last_level = rec;
+  }
+  return result;
 }
 
 }  // namespace
@@ -268,14 +321,16 @@ bool route_append_next(RouteLegTable& table, int prev, int next, int k, const No
 }
 
 int route_compute(RouteLegTable& table, int departure, int destination, const NodeTable& nodes,
-                  const AirportTable& airports, PathTable& path, int& distance, int& course) {
+                  const AirportTable& airports, PathTable& path, int& distance, int& course,
+                  SearchTrace* trace) {
   const RouteNetwork network(nodes);
-  return route_compute(table, departure, destination, network, airports, path, distance, course);
+  return route_compute(table, departure, destination, network, airports, path, distance, course,
+                       trace);
 }
 
 int route_compute(RouteLegTable& table, int departure, int destination,
                   const RouteNetwork& network, const AirportTable& airports, PathTable& path,
-                  int& distance, int& course) {
+                  int& distance, int& course, SearchTrace* trace) {
   const NodeTable& nodes = network.nodes;
   std::memset(&table, 0, sizeof table);
   const auto dep = airport_line_position(airports, departure);
@@ -303,6 +358,7 @@ int route_compute(RouteLegTable& table, int departure, int destination,
   }
 
   RouteSearch search(network, path);
+  search.trace = trace;
   route_search_step(search, leg_point(first), leg_point(dest_row), leg_point(first), first_range, 0);
   // Room stays for the destination row after the aids.
   int count = 1;

@@ -48,6 +48,37 @@ struct RouteNetwork {
   std::vector<std::int16_t> reach;
 };
 
+// What the search weighed at one level and why it chose as it did, for explaining a route. A
+// search fills a trace only when it is given one, and decides exactly as without it.
+struct SearchCandidate {
+  int node = -1;          // node index
+  int estimate = 0;       // hop to it and its distance to the destination: the order of trial
+  int hop = 0;            // distance from the level's point to it
+  bool tried = false;     // its level was searched
+  int remaining = 0;      // when tried: the remaining distance from it that its level found
+  int level = -1;         // when tried: the trace's record of its level
+  bool detour = false;    // taken as best, but a detour of more than 10 %: the search went on
+  bool shared = false;    // taken as best, but the rest passes another candidate: it went on
+};
+struct SearchLevel {
+  int node = -1;             // the aid the level stands on; -1 for the departure
+  int depth = 0;
+  bool depth_limit = false;  // the deepest level, which takes no further hop
+  bool widened = false;      // nothing in the first region: the candidates of the wider one
+  std::vector<SearchCandidate> candidates;  // in the order they were tried
+  int dropped = 0;           // candidates beyond the table's nine
+  bool stopped_early = false;  // candidates left untried: the best was within 10 % of direct
+  int best = -1;             // node with the least remaining distance
+  int chosen = -1;           // node the level took (-1 for none)
+  bool shortcut_skip = false;  // the best aid dropped: the point after it is in reach directly
+  bool shortcut_swap = false;  // another candidate is the shorter way to the point after it
+  int direct = 0;            // direct distance from the level's point to the destination
+  int result = 0;            // remaining distance from the level's point
+};
+struct SearchTrace {
+  std::vector<SearchLevel> levels;  // levels[0] is the departure's
+};
+
 // What one search works on: the network and the path table.
 //
 // A level's outcome depends only on its aid (start and destination are fixed for a search) as
@@ -64,6 +95,7 @@ struct RouteSearch {
     int reach = 0;           // levels below this one that the walk visited
     std::uint32_t rest = 0;  // the path from the aid on, without the ending -1: rests[rest] ..
     std::uint32_t length = 0;
+    int trace_level = -1;  // the trace's record of the level that found it
   };
 
  private:
@@ -78,6 +110,8 @@ struct RouteSearch {
   std::unordered_map<int, Known> known_at_level;
   std::vector<std::int16_t> rests;  // the kept paths, one after another
   int deepest = 0;                  // deepest level visited so far in the current subtree
+  SearchTrace* trace = nullptr;     // filled when set
+  int last_level = -1;              // the trace's record of the level searched or reused last
 };
 
 inline constexpr int kSearchSlots = 10;
@@ -105,11 +139,13 @@ enum RouteComputeResult {
 // first): departure row, the aids of the path, destination row (left out when the last aid is at
 // the destination). Courses get the pole correction except on the last row. Sets `distance` to
 // the total in nautical miles and `course` to 0.
+// With `trace`, the search's decisions are recorded there as well.
 int route_compute(RouteLegTable& table, int departure, int destination, const NodeTable& nodes,
-                  const AirportTable& airports, PathTable& path, int& distance, int& course);
+                  const AirportTable& airports, PathTable& path, int& distance, int& course,
+                  SearchTrace* trace = nullptr);
 // The same on a network built once for many searches.
 int route_compute(RouteLegTable& table, int departure, int destination,
                   const RouteNetwork& network, const AirportTable& airports, PathTable& path,
-                  int& distance, int& course);
+                  int& distance, int& course, SearchTrace* trace = nullptr);
 
 }  // namespace zav

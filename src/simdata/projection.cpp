@@ -79,8 +79,14 @@ std::optional<GridPoint> geographic_to_grid_checked(const ProjectionParameters& 
   return GridPoint{trunc_i32(r.north), trunc_i32(r.east)};
 }
 
-char grid_to_geographic(const ProjectionParameters& p, GeoAngle& latitude, GeoAngle& longitude,
-                        GridPoint point) {
+namespace {
+
+// Latitude and signed longitude (east positive) of a biased grid point, in extended precision.
+struct RawGeo {
+  ld latitude, longitude;
+};
+
+RawGeo raw_geo(const ProjectionParameters& p, GridPoint point) {
   const std::int32_t dn = std::int32_t(std::uint32_t(point.north) - std::uint32_t(grid_bias_fixed));
   const std::int32_t de = std::int32_t(std::uint32_t(point.east) - std::uint32_t(grid_bias_fixed));
   const ld u = (ld(dn) * (1.0L / 65536) + ld(p.north_offset_in)) * -256 + ld(p.rho_origin);
@@ -93,18 +99,32 @@ char grid_to_geographic(const ProjectionParameters& p, GeoAngle& latitude, GeoAn
     v = ld(std::bit_cast<double>(bits));
   }
   const ld theta = std::atan(v / u);
-  ld lon = theta / ld(p.cone_constant) * -57.29577711644763 + ld(p.reference_longitude);
+  const ld lon = theta / ld(p.cone_constant) * -57.29577711644763 + ld(p.reference_longitude);
+  const ld psi = std::atan(std::exp(std::log(v / (ld(p.rho_scale) * std::sin(theta))) /
+                                    ld(p.cone_constant))) * -2.0L + 1.570796327;
+  const ld lat = std::atan(std::sin(psi) / (std::cos(psi) * ld(p.latitude_factor))) * 57.295779578552306;
+  return {lat, lon};
+}
+
+}  // namespace
+
+char grid_to_geographic(const ProjectionParameters& p, GeoAngle& latitude, GeoAngle& longitude,
+                        GridPoint point) {
+  const RawGeo g = raw_geo(p, point);
+  ld lon = g.longitude;
   char hemisphere = 'E';
   if (lon < 0) {
     hemisphere = 'W';
     lon = -lon;
   }
-  const ld psi = std::atan(std::exp(std::log(v / (ld(p.rho_scale) * std::sin(theta))) /
-                                    ld(p.cone_constant))) * -2.0L + 1.570796327;
-  const ld lat = std::atan(std::sin(psi) / (std::cos(psi) * ld(p.latitude_factor))) * 57.295779578552306;
-  latitude = split_angle(lat);
+  latitude = split_angle(g.latitude);
   longitude = split_angle(lon);
   return hemisphere;
+}
+
+GeoDegrees grid_to_degrees(const ProjectionParameters& p, GridPoint point) {
+  const RawGeo g = raw_geo(p, point);
+  return {double(g.latitude), double(g.longitude)};
 }
 
 std::int16_t seconds_to_sub_minute(float seconds) { return trunc_i16(ld(seconds) * 256); }

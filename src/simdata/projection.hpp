@@ -35,6 +35,14 @@ std::optional<GridPoint> geographic_to_grid_checked(const ProjectionParameters& 
 char grid_to_geographic(const ProjectionParameters& p, GeoAngle& latitude, GeoAngle& longitude,
                         GridPoint point);
 
+// The same position as signed decimal degrees (north and east positive), before the split into
+// degrees, minutes and 1/256 seconds: what maps and exports need to the micro-degree.
+struct GeoDegrees {
+  double latitude = 0;
+  double longitude = 0;
+};
+GeoDegrees grid_to_degrees(const ProjectionParameters& p, GridPoint point);
+
 // Seconds as the coordinate form shows them and the sub-minute part behind them.
 std::int16_t seconds_to_sub_minute(float seconds);
 float sub_minute_to_seconds(std::int16_t sub_minute);

@@ -62,7 +62,11 @@ int report_parse_error(const CLI::App& app, const CLI::ParseError& e) {
 void register_commands(CLI::App& app) {
   register_plan(app);
   register_route(app);
+  register_export_route(app);
   register_navlog(app);
+  register_briefing(app);
+  register_map(app);
+  register_profile(app);
   register_convert(app);
   register_variation(app);
   register_tables(app);

@@ -7,17 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "careers/aircraft_performance.hpp"
 #include "common/cp437.hpp"
-#include "common/dosfile.hpp"
 #include "navlog/navigation_log.hpp"
-#include "network/airport_line.hpp"
-#include "network/node_file.hpp"
-#include "network/route_file.hpp"
-#include "network/route_list.hpp"
-#include "simdata/airport_table.hpp"
-#include "simdata/scenery.hpp"
 #include "tool/commands.hpp"
+#include "tool/flight_setup.hpp"
 #include "tool/frequency_text.hpp"
 #include "tool/options.hpp"
 
@@ -25,13 +18,7 @@ namespace zavtool {
 namespace {
 
 struct NavlogOptions {
-  std::string departure, destination;
-  std::string dir = ".";
-  std::string type;
-  long payload = -1;
-  int level = 0;
-  bool limit300 = false;
-  std::vector<std::string> winds;
+  FlightOptions flight;
   bool json = false;
   bool csv = false;
 };
@@ -135,65 +122,23 @@ void print_csv(const zav::NavigationLog& log) {
 
 void run(const NavlogOptions& o) {
   if (o.json && o.csv) fail("--json and --csv exclude each other");
-  const int type = zav::aircraft_type_by_name(o.type.c_str());
-  if (type < 0) fail("unknown aircraft type '" + o.type + "' (B737, B767, B747, A320, S360)");
-  if (o.payload < 0 || o.payload > 1000000) fail("--payload must be 0-1000000 lb");
-  if (o.level != 0 && !zav::valid_level(type, o.level))
-    fail("FL" + std::to_string(o.level) + " is not a cruise level of the " + o.type +
-         " (FL100 to FL" + std::to_string(zav::highest_level(type)) + " in steps of 10)");
-  if (o.winds.size() > 3) fail("at most three --wind layers");
-
-  auto airports = std::make_unique<zav::AirportTable>();
-  zav::load_airport_table(*airports, o.dir);
-  if (airports->empty()) fail("no airport database (AIRPORT.ZAV) in " + o.dir, 1);
-  const auto dep = find_airport(*airports, o.departure);
-  const auto dst = find_airport(*airports, o.destination);
-  if (!dep || !dst) fail("unknown airport \"" + (dep ? o.destination : o.departure) + "\"");
-  if (*dep == *dst) fail("departure and destination are the same airport");
-
-  zav::FlightPlanRequest req{};
-  req.departure = std::uint16_t(*dep);
-  req.destination = std::uint16_t(*dst);
-  req.aircraft_type = std::int16_t(type);
-  req.payload_lb = std::int32_t(o.payload);
-  for (std::size_t i = 0; i < o.winds.size(); ++i) {
-    std::string error;
-    const auto layer = parse_wind(o.winds[i], error);
-    if (!layer) fail(error);
-    req.route_weather.wind[i] = *layer;
-  }
-
-  const DirectoryRoute built = build_directory_route(o.dir, *dep, *dst, *airports);
-  const zav::RouteListResult& res = built.result;
-  const zav::RouteLegTable* table = built.table.get();
-  const std::string dep_code = zav::cp437_to_utf8(zav::airport_line_prefix(*airports, *dep, 3));
-  const std::string dst_code = zav::cp437_to_utf8(zav::airport_line_prefix(*airports, *dst, 3));
-  if (res.source == zav::RouteSource::none)
-    fail("no route between " + dep_code + " and " + dst_code, 1);
-  if (res.source == zav::RouteSource::computed && res.compute_result != zav::kRouteComputeOk)
-    fail("an airport's line has no position", 1);
-  req.course = std::int16_t(res.course);
-  std::snprintf(req.departure_text, sizeof req.departure_text, "%.5s", res.departure_text.c_str());
-  std::snprintf(req.destination_text, sizeof req.destination_text, "%.5s",
-                res.destination_text.c_str());
-
-  const auto plan = zav::navigation_plan(*table, req, o.level, o.limit300);
-  if (!plan) fail("no plan for this type and level");
-  req.distance = plan->distance;
-  zav::SceneryLookup scenery(o.dir);
-  const zav::NavigationLog log = zav::navigation_log(
-      *table, req, *plan, [&](int e, int n) { return scenery.lookup_variation(e, n); });
+  const PlannedFlight f = plan_flight("navlog", o.flight);
+  const zav::NavigationLog& log = f.log;
+  const zav::FlightPlanResult& plan = f.plan;
+  const zav::FlightPlanRequest& req = f.request;
+  const std::string& dep_code = f.pair.departure_code;
+  const std::string& dst_code = f.pair.destination_code;
 
   if (o.json) {
     nlohmann::json rows = nlohmann::json::array();
     for (const auto& r : log.rows) rows.push_back(row_json(r));
     const nlohmann::json j = {
-        {"departure", {{"index", *dep}, {"code", dep_code}}},
-        {"destination", {{"index", *dst}, {"code", dst_code}}},
-        {"type", std::string(zav::fixed_text(plan->aircraft_name))},
+        {"departure", {{"index", f.pair.departure}, {"code", dep_code}}},
+        {"destination", {{"index", f.pair.destination}, {"code", dst_code}}},
+        {"type", std::string(zav::fixed_text(plan.aircraft_name))},
         {"payload", +req.payload_lb},  // a copy: the packed field cannot be bound
-        {"level", plan->level},
-        {"limit300", o.limit300},
+        {"level", plan.level},
+        {"limit300", o.flight.limit300},
         {"top_of_climb_nm", log.profile.top_of_climb},
         {"top_of_descent_nm", log.profile.top_of_descent},
         {"rows", rows},
@@ -207,7 +152,7 @@ void run(const NavlogOptions& o) {
   } else if (o.csv) {
     print_csv(log);
   } else {
-    print_text(log, *plan, dep_code, dst_code);
+    print_text(log, plan, dep_code, dst_code);
   }
 }
 
@@ -217,18 +162,7 @@ void register_navlog(CLI::App& app) {
   auto opts = std::make_shared<NavlogOptions>();
   auto* cmd = app.add_subcommand(
       "navlog", "Navigation log of a flight: heading, ground speed, time and fuel per leg");
-  cmd->add_option("DEP", opts->departure, "departure airport: code or index")->required();
-  cmd->add_option("DEST", opts->destination, "destination airport: code or index")->required();
-  cmd->add_option("--type", opts->type, "Aircraft type: B737, B767, B747, A320 or S360")
-      ->required();
-  cmd->add_option("--payload", opts->payload, "Payload, lb")->required();
-  cmd->add_option("--level", opts->level,
-                  "Cruise level (FL); without it the level needing the least fuel");
-  cmd->add_flag("--limit300", opts->limit300, "Fly at most 300 knots up to FL180");
-  cmd->add_option("--wind", opts->winds,
-                  "En-route wind layer DIR/SPEED/LOW-HIGH: from DIR degrees, SPEED knots, between "
-                  "LOW and HIGH feet; up to three, a later matching layer wins");
-  cmd->add_option("--dir", opts->dir, "simulator directory (default: the current one)");
+  add_flight_options(cmd, opts->flight);
   cmd->add_flag("--json", opts->json, "print JSON");
   cmd->add_flag("--csv", opts->csv, "print CSV, one line per leg");
   cmd->callback([opts] { run(*opts); });

@@ -19,6 +19,8 @@
 #include "tool/commands.hpp"
 #include "tool/frequency_text.hpp"
 #include "tool/options.hpp"
+#include "tool/route_explain_out.hpp"
+#include "tool/route_load.hpp"
 
 namespace zavtool {
 namespace {
@@ -27,6 +29,7 @@ struct RouteOptions {
   std::string departure, destination;
   std::string dir = ".";
   bool json = false;
+  bool explain = false;
 };
 
 // A fixed-width name of the files without its trailing blanks, in UTF-8 as the screen shows it.
@@ -48,48 +51,22 @@ const char* source_name(zav::RouteSource s) {
 }
 
 int run_route(const RouteOptions& o) {
-  auto airports = std::make_unique<zav::AirportTable>();
-  zav::load_airport_table(*airports, o.dir);
-  if (airports->empty()) {
-    std::cerr << "zavtool route: no airport database (AIRPORT.ZAV) in " << o.dir << "\n";
-    return 2;
-  }
-  const auto dep = find_airport(*airports, o.departure);
-  const auto dst = find_airport(*airports, o.destination);
-  if (!dep || !dst) {
-    std::cerr << "zavtool route: unknown airport \"" << (dep ? o.destination : o.departure)
-              << "\"\n";
-    return 2;
-  }
-  const DirectoryRoute built = build_directory_route(o.dir, *dep, *dst, *airports);
-  const zav::RouteListResult& res = built.result;
-  const zav::RouteLegTable* table = built.table.get();
-  if (res.source == zav::RouteSource::computed && res.compute_result != zav::kRouteComputeOk) {
-    std::cerr << "zavtool route: the "
-              << (res.compute_result == zav::kRouteComputeNoDeparture ? "departure" : "destination")
-              << " airport's line has no position\n";
-    return 1;
-  }
-  if (res.too_long()) {
-    std::cerr << "zavtool route: the route adds up to " << res.total_miles << " nm, more than the "
-              << zav::kRouteTotalMax << " nm its total can hold\n";
-    return 2;
-  }
-  // Legs to points without a position are left out: said on standard error and in the JSON.
-  std::vector<std::string> warnings;
-  for (const std::string& p : res.missing_points)
-    warnings.push_back("route point " + zav::cp437_to_utf8(p) +
-                       " is not in the node table: the legs to and from it are left out, so the "
-                       "distance may be short");
-  for (const std::string& w : warnings) std::cerr << "zavtool route: warning: " << w << "\n";
-  const std::string dep_code = zav::cp437_to_utf8(zav::airport_line_prefix(*airports, *dep, 3));
-  const std::string dst_code = zav::cp437_to_utf8(zav::airport_line_prefix(*airports, *dst, 3));
+  if (o.explain) return run_route_explain(o.dir, o.departure, o.destination, o.json);
+  const LoadedRoute loaded = load_route("route", o.dir, o.departure, o.destination);
+  if (const int rc = route_failure("route", loaded)) return rc;
+  print_route_warnings("route", loaded);
+  const zav::RouteListResult& res = loaded.built.result;
+  const zav::RouteLegTable* table = loaded.built.table.get();
+  const int dep = loaded.departure, dst = loaded.destination;
+  const std::string& dep_code = loaded.departure_code;
+  const std::string& dst_code = loaded.destination_code;
+  const std::vector<std::string>& warnings = loaded.warnings;
   const int rows = res.source == zav::RouteSource::none ? 0 : table->count;
 
   if (o.json) {
     nlohmann::json j;
-    j["departure"] = {{"index", *dep}, {"code", dep_code}};
-    j["destination"] = {{"index", *dst}, {"code", dst_code}};
+    j["departure"] = {{"index", dep}, {"code", dep_code}};
+    j["destination"] = {{"index", dst}, {"code", dst_code}};
     j["source"] = source_name(res.source);
     j["reversed"] = res.reversed;
     j["complete"] = res.complete;
@@ -152,6 +129,9 @@ void register_route(CLI::App& app) {
   cmd->add_option("DEST", opts->destination, "destination airport: code or index")->required();
   cmd->add_option("--dir", opts->dir, "simulator directory (default: the current one)");
   cmd->add_flag("--json", opts->json, "print JSON");
+  cmd->add_flag("--explain", opts->explain,
+                "each leg's reception margin and the search's choice at each point, or why there "
+                "is no route");
   cmd->callback([opts] {
     if (const int rc = run_route(*opts)) throw CLI::RuntimeError(rc);
   });

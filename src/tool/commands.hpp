@@ -8,6 +8,10 @@ namespace zavtool {
 void register_plan(CLI::App& app);       // flight planning
 void register_navlog(CLI::App& app);     // navigation log of a flight
 void register_route(CLI::App& app);      // route between two airports
+void register_export_route(CLI::App& app);  // a route for other tools
+void register_briefing(CLI::App& app);   // printable briefing page of a flight
+void register_map(CLI::App& app);        // route map as SVG
+void register_profile(CLI::App& app);    // vertical profile as SVG
 void register_convert(CLI::App& app);    // grid <-> geographic positions
 void register_variation(CLI::App& app);  // magnetic variation from scenery files
 void register_tables(CLI::App& app);     // the simulator executable's tables

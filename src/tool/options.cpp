@@ -49,14 +49,15 @@ std::optional<zav::WindLayer> parse_wind(const std::string& text, std::string& e
 }
 
 DirectoryRoute build_directory_route(const std::string& dir, int departure, int destination,
-                                     const zav::AirportTable& airports) {
-  const zav::NodeTable nodes = zav::node_file_read(dir).value_or(zav::NodeTable{});
+                                     const zav::AirportTable& airports, zav::SearchTrace* trace) {
+  DirectoryRoute r;
+  *r.nodes = zav::node_file_read(dir).value_or(zav::NodeTable{});
+  const zav::NodeTable& nodes = *r.nodes;
   const auto routes = zav::read_whole_file(dir, "routes.bin", zav::kRouteFileMax);
   std::optional<std::span<const std::uint8_t>> image;
   if (routes) image = std::span<const std::uint8_t>(*routes);
-  DirectoryRoute r;
   r.result =
-      zav::route_list_build(*r.table, image, departure, destination, nodes, airports, *r.path);
+      zav::route_list_build(*r.table, image, departure, destination, nodes, airports, *r.path, trace);
   return r;
 }
 

@@ -23,9 +23,11 @@ std::optional<zav::WindLayer> parse_wind(const std::string& text, std::string& e
 struct DirectoryRoute {
   std::unique_ptr<zav::RouteLegTable> table = std::make_unique<zav::RouteLegTable>();
   std::unique_ptr<zav::PathTable> path = std::make_unique<zav::PathTable>();
+  std::unique_ptr<zav::NodeTable> nodes = std::make_unique<zav::NodeTable>();
   zav::RouteListResult result;
 };
 DirectoryRoute build_directory_route(const std::string& dir, int departure, int destination,
-                                     const zav::AirportTable& airports);
+                                     const zav::AirportTable& airports,
+                                     zav::SearchTrace* trace = nullptr);
 
 }  // namespace zavtool

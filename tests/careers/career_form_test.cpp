@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "airport_table_fixture.hpp"
+#include "careers/career_record.hpp"
 
 namespace zav {
 namespace {
@@ -30,6 +33,31 @@ CareerRecord sample_record() {
   r.switches = 0xFF;
   r.weight_kg = 2000;
   return r;
+}
+
+// Assignments 1 to 96 of a working copy: 0 and 97 are none even where the bytes go on (a file
+// with bytes after its 96 records), and a copy one byte short has no assignment 96.
+TEST(CareerFile, AssignmentsAreNumberedOneTo96) {
+  std::vector<std::uint8_t> copy(97 * sizeof(CareerRecord));
+  for (std::size_t i = 0; i < copy.size(); ++i) copy[i] = std::uint8_t(i / sizeof(CareerRecord));
+  for (const int n : {0, 1, 96, 97}) {
+    const auto rec = read_assignment(copy, n);
+    ASSERT_EQ(rec.has_value(), n == 1 || n == 96) << n;
+    if (rec) {
+      EXPECT_EQ(reinterpret_cast<const std::uint8_t*>(&*rec)[415], n - 1) << n;
+    }
+  }
+  EXPECT_FALSE(read_assignment(std::span(copy).first(96 * 416 - 1), 96));
+
+  const std::vector<std::uint8_t> before = copy;
+  const CareerRecord r = sample_record();
+  EXPECT_FALSE(write_assignment(copy, 97, r));
+  EXPECT_FALSE(write_assignment(copy, 0, r));
+  EXPECT_EQ(copy, before);
+  ASSERT_TRUE(write_assignment(copy, 96, r));
+  EXPECT_TRUE(std::equal(copy.begin(), copy.begin() + 95 * 416, before.begin()));
+  EXPECT_TRUE(std::equal(copy.begin() + 96 * 416, copy.end(), before.begin() + 96 * 416));
+  EXPECT_EQ(std::memcmp(copy.data() + 95 * 416, &r, sizeof r), 0);
 }
 
 TEST(CareerForm, FillShowsPoundsSwitchesDateAndPositions) {

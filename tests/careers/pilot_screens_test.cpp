@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "careers/pilot_form_data.hpp"
+#include "careers/pilot_records.hpp"
 #include "screen/procedures.hpp"
 
 namespace zav {
@@ -136,6 +137,21 @@ TEST(PilotForms, RecentAverageTakesTheLastTenResults) {
   EXPECT_EQ(+f->all.a, (5 + 70) / 2);
   EXPECT_EQ(+f->recent.a, (5 + 70) / 2);
   EXPECT_EQ(+f->additional_average.a, 0);
+}
+
+// A log file's entries: whole 63-byte entries, at most 500.
+TEST(PilotRecords, ALogFileGivesAtMost500WholeEntries) {
+  const struct {
+    std::size_t bytes, entries;
+  } cases[] = {{100, 1}, {500 * 63, 500}, {500 * 63 - 1, 499}, {501 * 63, 500}};
+  for (const auto& c : cases) {
+    std::vector<std::uint8_t> file(c.bytes);
+    for (std::size_t i = 0; i < file.size(); ++i) file[i] = std::uint8_t(i / 63);
+    const auto entries = parse_log(file);
+    ASSERT_EQ(entries.size(), c.entries) << c.bytes;
+    const std::vector<std::uint8_t> whole(file.begin(), file.begin() + long(c.entries) * 63);
+    EXPECT_EQ(log_file_image(entries), whole) << c.bytes;
+  }
 }
 
 TEST(PilotForms, LogToFormAndBack) {

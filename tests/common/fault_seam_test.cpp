@@ -55,8 +55,10 @@ TEST(FaultSeam, AFailedReadIsNeverTakenForAShortFile) {
                       auto f = DosFile::open(t.path(), "nodes.bin", OpenMode::readwrite);
                       return f ? f->read_up_to(4096) : std::nullopt;
                     }}) {
-    Armed fault(Op::read, 1);
-    EXPECT_FALSE(read(d));
+    for (int error : {EIO, 0}) {  // a failed read, and one that ends before the file does
+      Armed fault(Op::read, 1, error);
+      EXPECT_FALSE(read(d)) << error;
+    }
   }
   auto f = DosFile::open(d.path(), "nodes.bin", OpenMode::read);
   ASSERT_TRUE(f && f->seek(4990));
@@ -101,6 +103,30 @@ TEST(FaultSeam, EveryFailingCallOfASaveLeavesTheOldFileAndNoOther) {
     }
   }
   EXPECT_GE(tried, 5);
+}
+
+// The new file is synced before it replaces the old one: a sync that fails there fails the
+// save. The directory is synced after the rename, when the new file is already in place, so a
+// failure there cannot take the save back and the save stands.
+TEST(FaultSeam, ASaveWhoseFileCannotBeSyncedFailsAndKeepsTheOldFile) {
+  struct Case {
+    long nth;
+    bool saved;
+  } cases[] = {{1, false}, {2, true}};
+  for (const Case& c : cases) {
+    TempDir d;
+    d.write("nodes.bin", "old contents");
+    SaveResult r;
+    {
+      Armed fault(Op::fsync, c.nth);
+      r = safe_save(d.path(), "nodes.bin", bytes("new contents"));
+      EXPECT_TRUE(sysio::fault_delivered()) << c.nth;
+    }
+    EXPECT_EQ(bool(r), c.saved) << c.nth;
+    EXPECT_EQ(r.error.empty(), c.saved) << c.nth;
+    EXPECT_EQ(d.read("nodes.bin"), c.saved ? "new contents" : "old contents") << c.nth;
+    EXPECT_EQ(d.names(), std::vector<std::string>{"nodes.bin"}) << c.nth;
+  }
 }
 
 TEST(FaultSeam, AReportThatCannotBeWrittenWholeIsTakenBack) {

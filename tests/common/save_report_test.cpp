@@ -60,6 +60,25 @@ TEST(SafeSave, AFullFileSystemIsReported) {
   EXPECT_EQ(d.read("career.zav"), "keep");
 }
 
+// The new file takes the mode of the one it replaces (the temporary file is made 0600), and a
+// file saved for the first time gets the usual 0644.
+TEST(SafeSave, TheReplacedFileKeepsItsPermissions) {
+  for (const mode_t mode : {0600, 0640, 0664, 0755}) {
+    TempDir d;
+    d.write("Career.zav", "old");
+    ASSERT_EQ(::chmod((d / "Career.zav").c_str(), mode), 0);
+    ASSERT_TRUE(safe_save(d.path(), "career.zav", bytes("new")));
+    struct stat st {};
+    ASSERT_EQ(::stat((d / "Career.zav").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
+  }
+  TempDir d;
+  ASSERT_TRUE(safe_save(d.path(), "routes.bin", bytes("first")));
+  struct stat st {};
+  ASSERT_EQ(::stat((d / "routes.bin").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
 TEST(ReportWriter, AppendsLinesWithCrLfAndAnOptionalFormFeed) {
   TempDir d;
   const std::string dest = (d / "report.txt").string();
@@ -107,6 +126,30 @@ TEST_F(PrinterTest, PrinterNamesGoToTheSpoolerWhenThereIsOne) {
     EXPECT_TRUE(w->finish(true));
   }
   EXPECT_EQ(bin.read("printed"), "LPT1\r\n\fprn\r\n\fLpt1\r\n\f");
+}
+
+// Only a spooler that takes the whole report and ends with status 0 has printed it. One that
+// gives up before reading (as lp does without a printer) must not take the program with it.
+TEST_F(PrinterTest, ASpoolerThatFailsIsAFailedReport) {
+  struct Case {
+    const char* script;
+    bool printed;
+  } cases[] = {
+      {"/bin/cat >/dev/null\n", true},
+      {"/bin/cat >/dev/null\nexit 1\n", false},
+      {"exit 3\n", false},  // reads nothing: the report is larger than a pipe holds
+      {"/bin/cat >/dev/null\nkill -9 $$\n", false},
+  };
+  for (const Case& c : cases) {
+    TempDir bin;
+    bin.write("lp", std::string("#!/bin/sh\n") + c.script);
+    ::chmod((bin / "lp").c_str(), 0755);
+    ::setenv("PATH", bin.path().c_str(), 1);
+    auto w = ReportWriter::open("LPT1");
+    ASSERT_TRUE(w) << c.script;
+    for (int i = 0; i < 20000; ++i) w->line("a line of the report, long enough to fill the pipe");
+    EXPECT_EQ(w->finish(true), c.printed) << c.script;
+  }
 }
 
 TEST_F(PrinterTest, WithoutASpoolerThePrinterCannotBeOpened) {

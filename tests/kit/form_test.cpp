@@ -184,6 +184,86 @@ TEST_F(Forms, LimitsAtTheShownPrecisionForAnyYearAndForTypedValues) {
   FormFree(f);
 }
 
+// Typed values on both sides of each limit: the last value a field takes and the first it
+// refuses. Dates follow the Gregorian leap rules (not every hundredth year, every 400th).
+TEST_F(Forms, TypedValuesOnBothSidesOfTheirLimits) {
+  const struct Case {
+    const char* form;
+    int field;
+    int offset;  // of the value in the form's buffer
+    const char* typed;
+    std::vector<int> stored;  // the value's 16-bit words after accepting; empty: refused
+  } cases[] = {
+      {"number", 0, 0, "96", {96}},  // the field takes 1 to 96
+      {"number", 0, 0, "97", {}},
+      {"number", 0, 0, "1", {1}},
+      {"number", 0, 0, "0", {}},
+      {"limits", 3, 12, "2000-02-29", {2000, 2, 29}},
+      {"limits", 3, 12, "1900-02-29", {}},
+      {"limits", 3, 12, "2100-02-29", {}},
+      {"limits", 3, 12, "2400-02-29", {2400, 2, 29}},
+      {"limits", 3, 12, "1999-12-31", {1999, 12, 31}},
+      {"limits", 3, 12, "2023-13-01", {}},
+      {"limits", 3, 12, "2023-04-30", {2023, 4, 30}},
+      {"limits", 3, 12, "2023-04-31", {}},
+      {"limits", 3, 12, "2023-01-00", {}},
+      {"alltypes", 10, 35, "23:59:59", {23, 59, 59}},
+      {"alltypes", 10, 35, "24:00:00", {}},
+      {"alltypes", 10, 35, "00:00:00", {0, 0, 0}},
+      {"alltypes", 10, 35, "12:60:00", {}},
+      {"alltypes", 10, 35, "12:59:60", {}},
+  };
+  for (const Case& c : cases) {
+    Form* f = FormLoad(lib, c.form);
+    ASSERT_NE(f, nullptr) << c.form;
+    std::vector<std::uint8_t> buf(std::size_t(FormDataSize(f)));
+    FormGet(f, buf.data(), buf.size());
+    const std::vector<std::uint8_t> before = buf;
+    FormSetCurrentField(f, c.field);
+    // A refusal keeps the form running; the script then runs out and the form is left.
+    Script("\"" + std::string(c.typed) + "\" F10");
+    const int completion = FormRun(f);
+    EXPECT_EQ(!(completion & kCompletionAbandoned), !c.stored.empty()) << c.typed;
+    FormGet(f, buf.data(), buf.size());
+    if (c.stored.empty()) {
+      EXPECT_EQ(buf, before) << c.typed << " is refused and changes nothing";
+    } else {
+      std::vector<int> got;
+      for (std::size_t i = 0; i < c.stored.size(); ++i) {
+        const std::uint8_t* w = buf.data() + c.offset + 2 * i;  // little-endian 16-bit words
+        got.push_back(w[0] | w[1] << 8);
+      }
+      EXPECT_EQ(got, c.stored) << c.typed;
+    }
+    FormFree(f);
+  }
+}
+
+// A string field holds its width less the terminator: typing past that room is ignored on the
+// screen as in the buffer, and the byte after the field stays.
+TEST_F(Forms, AStringTypedPastItsRoomIsCutToIt) {
+  for (const char* typed : {"ABCDEFGHI", "ABCDEFGHIJKL"}) {
+    Form* f = FormLoad(lib, "alltypes");
+    AllTypes v{};
+    FormGet(f, v);
+    v.yes = 1;
+    FormPut(f, v);
+    FormSetCurrentField(f, 7);  // 10 bytes: 9 characters and the terminator
+    bool overlong = false;
+    backend.OnStep(
+        [&](const std::string& s) { overlong = overlong || s.find("ABCDEFGHIJ") != s.npos; });
+    Script("\"" + std::string(typed) + "\" F10");
+    EXPECT_EQ(FormRun(f), kCompletionChanged) << typed;
+    backend.OnStep(nullptr);
+    EXPECT_FALSE(overlong) << typed << ": the tenth character was shown";
+    AllTypes out{};
+    FormGet(f, out);
+    EXPECT_EQ(std::string(out.str, sizeof out.str), std::string("ABCDEFGHI\0", 10)) << typed;
+    EXPECT_EQ(+out.yes, 1) << typed;
+    FormFree(f);
+  }
+}
+
 TEST_F(Forms, DateTimeYesNoAndFloatEditing) {
   Form* f = FormLoad(lib, "alltypes");
   AllTypes v{};

@@ -94,6 +94,45 @@ TEST_F(Lists, ProgramListsInCellsAndContextStack) {
   EXPECT_EQ(order, "EDDF EGLL KJFK LFPG ");
 }
 
+// ListNth counts from 0 and gives no element one past the last, also where a deleted last
+// entry leaves its handle behind in the list's storage.
+TEST_F(Lists, ListNthStopsAtTheLastEntry) {
+  ListHeader h{};
+  ListSelect(&h);
+  for (const char* t : {"09L", "09R", "27L", "27R"}) ListAppend(t);
+  EXPECT_STREQ(ListNodeText(ListNth(3)), "27R");
+  EXPECT_EQ(ListNth(4), 0u);
+  ListDelete(ListNth(3));
+  EXPECT_STREQ(ListNodeText(ListNth(2)), "27L");
+  EXPECT_EQ(ListNth(3), 0u);
+}
+
+// An entry goes after every entry that does not compare greater: equal texts keep the order in
+// which they came, and compare_null keeps the order of insertion throughout.
+TEST_F(Lists, OrderedInsertionKeepsEqualTextsInTheirOrder) {
+  const UserProcedure by_text{"compare_text", Routine{&compare_text}};
+  const UserProcedure none{"compare_null", Routine{&compare_null}};
+  const struct {
+    const UserProcedure* compare;
+    const char* order;
+  } cases[] = {
+      {&by_text, "EDDF/4 EGLL/1 EGLL/3 EGLL/5 LFPG/2 "},
+      {&none, "EGLL/1 LFPG/2 EGLL/3 EDDF/4 EGLL/5 "},
+  };
+  for (const auto& c : cases) {
+    ListHeader h{};
+    ListSelect(&h);
+    ListSetCompare(c.compare);
+    int n = 0;
+    for (const char* t : {"EGLL", "LFPG", "EGLL", "EDDF", "EGLL"})
+      ListInsert(0, t, std::to_string(++n));
+    std::string order;
+    for (ListNode e = ListFirst(); e; e = ListNext(e))
+      order += std::string(ListNodeText(e)) + "/" + std::string(ListNodeData(e)) + " ";
+    EXPECT_EQ(order, c.order) << c.compare->name;
+  }
+}
+
 TEST_F(Lists, DeleteAskRemovesMarkedEntriesOnYes) {
   ListHeader h{};
   ListSelect(&h);

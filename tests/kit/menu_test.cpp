@@ -51,6 +51,31 @@ TEST_F(Menus, UnavailableEntryIsSkippedAndNeverChosen) {
   EXPECT_EQ(MenuCommand(menu), 12);
 }
 
+// Up and Down pass over unavailable entries to the nearest available one in their direction.
+TEST_F(Menus, UpAndDownPassOverUnavailableEntries) {
+  const struct {
+    std::vector<int> unavailable;
+    int position;
+    const char* keys;
+    int command;
+  } cases[] = {
+      {{1}, 2, "Up Enter", 10},       // from Store over Edit to Browse
+      {{1, 2}, 3, "Up Enter", 10},    // from Store as over Store and Edit
+      {{1}, 2, "Up Down Enter", 12},  // and back down over Edit
+      {{1}, 0, "Down Enter", 12},
+  };
+  for (const auto& c : cases) {
+    Menu* list = MenuLoad(lib, "career");  // Browse 10, Edit 11, Store 12, Store as 13
+    ASSERT_NE(list, nullptr);
+    for (int i : c.unavailable) list->items[std::size_t(i)].flags |= 1;
+    MenuSetPosition(list, c.position);
+    Script(c.keys);
+    EXPECT_EQ(MenuRun(list, {0}), 0) << c.keys;
+    EXPECT_EQ(MenuCommand(list), c.command) << c.keys;
+    MenuFree(list);
+  }
+}
+
 TEST_F(Menus, MenuProcedureRunsAtTheStartOfEverySubmenu) {
   // The bar, then Career, then Right to Pilot (over the separator), then Esc twice.
   Script("Enter Right Esc Esc");

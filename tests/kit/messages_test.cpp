@@ -1,6 +1,8 @@
 // Messages: the answers of a question, the formatted slot -2, checked formats, the exit key.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "kit_fixture.hpp"
 
 namespace zav::kit::test {
@@ -49,6 +51,56 @@ TEST_F(Messages, FormatsAreCheckedAgainstTheirArguments) {
   EXPECT_EQ(FormatText("%n%p", {1, 2}), "??");  // no writes, no pointers
 }
 
+// A width or precision takes up to three digits, and what it asks for is printed whole; a fourth
+// digit ends the conversion as a bad one.
+TEST_F(Messages, ThreeDigitWidthsArePrintedWhole) {
+  const struct {
+    const char* format;
+    MsgArg arg;
+    std::string text;
+  } cases[] = {
+      {"%100d|", 7, std::string(99, ' ') + "7|"},
+      {"%-100s|", "EGLL", "EGLL" + std::string(96, ' ') + "|"},
+      {"%999d", 7, std::string(998, ' ') + "7"},
+      {"%.100s", std::string(150, 'x'), std::string(100, 'x')},
+      {"%.3f", 2.5, "2.500"},
+      {"%1000d", 7, "?d"},
+      {"a%cb", 0, "ab"},  // a zero byte adds nothing
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatText(c.format, {c.arg}), c.text) << c.format;
+  const MsgArg seven[] = {7};
+  EXPECT_NE(FormatProblem("%1000d", seven), "");
+  EXPECT_EQ(FormatProblem("%999d", seven), "");
+}
+
+// Message texts wrap at 70 columns: a text of exactly 70 stays on one line of its box, one of 71
+// breaks at its last blank, and a word longer than 70 is cut at the 70th character.
+TEST_F(Messages, TextsWrapAtSeventyColumns) {
+  const std::string x35(35, 'x'), y34(34, 'y'), y35(35, 'y'), z70(70, 'z');
+  const struct {
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {x35 + " " + y34, {x35 + " " + y34}},
+      {x35 + " " + y35, {x35, y35}},
+      {z70, {z70}},
+      {z70 + "q", {z70, "q"}},
+  };
+  for (const auto& c : cases) {
+    MessageFormat(kMessageSlot, {}, "%s", {c.text});
+    const int w = MessageBox(-1, 0, 2, 0, 0, kMessageSlot);
+    ASSERT_GT(w, 0);
+    std::vector<std::string> lines;  // the box's inside, blanks and frame taken off
+    std::istringstream dump(Dump());
+    for (std::string row; std::getline(dump, row);) {
+      const std::size_t a = row.find_first_of("xyzq"), b = row.find_last_of("xyzq");
+      if (a != std::string::npos) lines.push_back(row.substr(a, b - a + 1));
+    }
+    EXPECT_EQ(lines, c.lines) << c.text.size();
+    WindowClose(w);
+  }
+}
+
 TEST_F(Messages, BoxStaysOpenWithoutWait) {
   int w = MessageBox(-1, 0, 5, kCentre, 3, 1, {3});
   ASSERT_GT(w, 0);
@@ -80,6 +132,28 @@ TEST_F(Messages, ExitKeyAsksFromAnyScreen) {
   FormRun(f);
   EXPECT_EQ(exit_status, 0);
   FormFree(f);
+}
+
+// The exit question: Yes (preselected) leaves, No and Escape stay, and a question too tall to
+// be shown leaves too, since nothing else can answer it.
+TEST_F(Messages, ExitQuestionLeavesOnYesOrWhenItCannotBeShown) {
+  struct Case {
+    const char* keys;
+    int answer;
+  } cases[] = {{"Enter", 1}, {"\"y\"", 1}, {"\"n\"", 0}, {"Esc", 0}, {"Right Enter", 0}};
+  ExitKeyEnable(2);
+  for (const Case& c : cases) {
+    Script(c.keys);
+    EXPECT_EQ(ExitConfirm(), c.answer) << c.keys;
+    EXPECT_EQ(backend.Pending(), 0u) << c.keys;
+  }
+  // A program name of more lines than the screen has rows: no box can hold the question.
+  MessageFormat(kMessageSlot, {}, "%s", {std::string(30, '\n')});
+  ExitKeyEnable(kMessageSlot);
+  Script("\"n\"");
+  EXPECT_EQ(ExitConfirm(), 1);
+  EXPECT_EQ(backend.Pending(), 1u) << "no key was read for a question never shown";
+  EXPECT_EQ(WindowCurrent(), 0);
 }
 
 }  // namespace

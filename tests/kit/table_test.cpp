@@ -131,6 +131,31 @@ TEST_F(Tables, InsertAndDeleteGoThroughTheProgram) {
   EXPECT_EQ(ListFieldInsertRow(table, 0), -1);
 }
 
+// The table's last row (500 of 500) is taken like any other; past it neither Ins, nor the row
+// below the last, nor the program's own insert adds one.
+TEST_F(Tables, AFullTableTakesItsLastRowAndRefusesTheNext) {
+  data->rows = 499;
+  for (int i = 0; i < 499; ++i) std::snprintf(data->row[i].name, 6, "R%03d", i);
+  FormPut(form, *data);
+  Script("Ins F10");
+  EXPECT_EQ(FormRun(form), kCompletionChanged);
+  FormGet(form, *data);
+  ASSERT_EQ(+data->rows, 500);
+  EXPECT_STREQ(data->row[0].name, "NEW");
+  EXPECT_STREQ(data->row[499].name, "R498");
+
+  ListFieldState(table)->current = 0;
+  Script("Ins End \"ZZ\" F10");  // End stops on the last row: there is no empty row below it
+  FormRun(form);
+  FormGet(form, *data);
+  EXPECT_EQ(+data->rows, 500);
+  EXPECT_STREQ(data->row[0].name, "NEW");
+  EXPECT_STREQ(data->row[498].name, "R497");
+  EXPECT_STREQ(data->row[499].name, "ZZ");
+  EXPECT_EQ(ListFieldInsertRow(table, 500), -1);
+  EXPECT_EQ(ListFieldState(table)->rows, 500);
+}
+
 TEST_F(Tables, CellAttributesAndRowMarks) {
   // The program blanks a cell; the user marks row 1's first cell and row 2's value.
   TableCell c = ListFieldCell(table, 0, 1);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include "fixtures.hpp"
@@ -134,6 +135,19 @@ TEST(NodeFile, FailedWriteLeavesTheHandleAndReportsMinusOne) {
   std::optional<DosFile> handle;
   EXPECT_EQ(node_file_write(NodeTable{}, handle, "/nonexistent-zav-dir"), -1);
   EXPECT_FALSE(handle);
+}
+
+// The table's 1500th node is appended like any other; the 1501st is refused and nothing past
+// the table is written.
+TEST(NodeFile, AppendFillsTheTableAndRefusesTheNext) {
+  auto t = std::make_unique<NodeTable>();
+  for (int i = 0; i < NodeTable::capacity - 1; ++i)
+    ASSERT_TRUE(node_table_append(*t, make_node("N", 0, i, 0, 0)));
+  EXPECT_TRUE(node_table_append(*t, make_node("LAST", 0, 0, 0, 0)));
+  EXPECT_EQ(int(t->count), 1500);
+  EXPECT_FALSE(node_table_append(*t, make_node("MORE", 0, 0, 0, 0)));
+  EXPECT_EQ(int(t->count), 1500);
+  EXPECT_EQ(std::string(t->nodes[1499].name, 5), "LAST ");
 }
 
 TEST(NodeFile, ImageReadIgnoresAPartialRecordAndStopsAt1500) {

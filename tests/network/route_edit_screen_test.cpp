@@ -168,12 +168,15 @@ TEST_F(RouteEditScreen, AbandonAfterARefusedStoreLeavesTheWorkingCopy) {
 TEST_F(RouteEditScreen, AWorkingCopyThatCannotBeReadIsNotOpenedForEditing) {
   state.from = 0;
   state.to = 1;
-  sysio::arm(sysio::Fault{sysio::Op::read, 1, EIO});
-  const int code = run("F10  Tab Right F10 Enter Esc");
-  sysio::arm(std::nullopt);
-  EXPECT_EQ(code, kit::kCompletionAbandoned);
-  EXPECT_TRUE(shown("ROUTES.BAK could not be read"));
-  EXPECT_EQ(after, image);
+  for (int error : {EIO, 0}) {  // a failed read, and one that comes up short
+    sysio::arm(sysio::Fault{sysio::Op::read, 1, error});
+    const int code = run("F10 Enter");  // the pair, and the key that closes the message
+    sysio::arm(std::nullopt);
+    EXPECT_EQ(code, kit::kCompletionAbandoned) << error;
+    EXPECT_EQ(backend.Pending(), 0u) << error;
+    EXPECT_TRUE(shown("ROUTES.BAK could not be read")) << error;
+    EXPECT_EQ(after, image) << error;
+  }
 }
 
 }  // namespace

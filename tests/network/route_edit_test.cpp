@@ -83,6 +83,23 @@ TEST(RouteFile, DecodingStopsAtTheEndOfTheImage) {
   EXPECT_FALSE(route_record_decode(img, 60000));
 }
 
+// A record is read up to its 100th point; one with a 101st is marked as not read whole, in the
+// decoder and in the editor, which then shows the first 100.
+TEST(RouteFile, ARecordIsReadUpToItsHundredthPoint) {
+  for (const int points : {100, 101}) {
+    const auto img = test::route_file_with_points(0, 1, "AAA", "BBB", points);
+    const auto r = route_record_decode(img, 1352);
+    ASSERT_TRUE(r) << points;
+    EXPECT_EQ(r->point_count(), 100) << points;
+    EXPECT_EQ(r->complete, points == 100) << points;
+    ASSERT_EQ(r->groups.size(), 2u) << points;
+    EXPECT_EQ(r->groups[1].points.back().course, 2 * 99) << points;
+    const EditRoute e = edit_route_load(img, 0, 1, "AAA", "BBB", kNodes);
+    EXPECT_EQ(e.rows.size(), 100u) << points;
+    EXPECT_EQ(e.complete, points == 100) << points;
+  }
+}
+
 TEST(RouteSave, NewRouteIsAppendedAndOnlyItsEntryChanges) {
   for (const std::uint16_t before : {kRouteNone, kRouteCompute}) {
     auto img = route_file_empty();

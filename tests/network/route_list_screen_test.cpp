@@ -4,9 +4,11 @@
 #include "network/route_list_screen.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "support/headless_kit.hpp"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -217,6 +219,27 @@ TEST_F(RouteListScreen, WithoutASpoolerThePrinterMessageTellsHowToPrintIntoAFile
   ::setenv("PATH", path.c_str(), 1);
   EXPECT_TRUE(shown("There is no print spooler (lp) on this system")) << screens.back();
   EXPECT_TRUE(shown("start zavutil with the file's name")) << screens.back();
+}
+
+TEST_F(RouteListScreen, APrinterWhoseSpoolerFailsIsShownAsNotWritten) {
+  RouteListContext ctx{nodes, airports};
+  ctx.routes_file = &*routes;
+  ctx.print_destination = "LPT1";
+  std::filesystem::create_directory(dir.path / "bin");
+  {
+    std::ofstream lp(dir.path / "bin" / "lp");
+    lp << "#!/bin/sh\n/bin/cat >/dev/null\necho 'lp: no printer' >&2\nexit 1\n";
+  }
+  ::chmod((dir.path / "bin" / "lp").c_str(), 0755);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", (dir.path / "bin").c_str(), 1);
+  std::string err;
+  ASSERT_TRUE(backend.LoadScript("Esc \"y\" Enter", &err)) << err;
+  screens.clear();
+  EXPECT_TRUE(route_list(ctx, 7, 3));
+  ::setenv("PATH", path.c_str(), 1);
+  EXPECT_TRUE(shown("The report could not be written to LPT1.")) << screens.back();
+  EXPECT_FALSE(shown("handed to the printer's spooler")) << screens.back();
 }
 
 TEST_F(RouteListScreen, ViewKeyShowsTheMapAndEscReturnsToTheList) {

@@ -117,6 +117,20 @@ TEST_F(StoredFixture, WhichPairsAreComputedStoredOrNotShown) {
   }
 }
 
+// The table has 100 rows: a record's 100th point is its last row, and a 101st is not read.
+TEST_F(StoredFixture, AStoredRouteFillsAtMostTheTablesHundredRows) {
+  for (const int points : {100, 101}) {
+    const auto img = test::route_file_with_points(7, 3, "HHH", "DDD", points);
+    const auto res = route_list_build(t, std::span<const std::uint8_t>(img), 7, 3, nodes, airports, *path);
+    EXPECT_EQ(res.source, RouteSource::stored) << points;
+    EXPECT_EQ(res.complete, points == 100) << points;
+    ASSERT_EQ(int(t.count), 100) << points;
+    EXPECT_STREQ(t.rows[99].point, "P5") << points;
+    EXPECT_EQ(int(t.rows[99].course), 2 * 99) << points;
+    EXPECT_STREQ(t.rows[60].group, "J2") << points;
+  }
+}
+
 TEST_F(StoredFixture, DamagedRecordsShowTheRowsThatCanBeRead) {
   auto img = routes();
   const std::uint16_t at = *route_index_entry(img, 7, 3);

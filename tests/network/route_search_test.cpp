@@ -156,7 +156,7 @@ TEST(RouteSearchStep, EveryRouteOfAGeneratedNetworkMatchesThePlainRecursion) {
 
 TEST(RouteCompute, SmallNetworks) {
   const std::string east_pair = test::airport_line("AAA", B, B) + test::airport_line("BBB", B, B + 2000);
-  const std::vector<SearchCase> cases = {
+  std::vector<SearchCase> cases = {
       {"no aid in range gives a direct leg", east_pair,
        {make_aid("FAR", 11300, false, 9000, 9000, 600)}, 0, 1,
        {{"AAA  ", 89, 280}, {"BBB  ", 0, 0}}},
@@ -185,6 +185,22 @@ TEST(RouteCompute, SmallNetworks) {
        {make_aid("V1", 11730, false, 1000, 0, 490), make_aid("V2", 11730, false, 1400, 0, 490)}, 0, 1,
        {{"AAA  "}, {"BBB  "}}},
   };
+  // A level keeps nine candidates. Aids J1 ... stand together off the line, each a detour on the
+  // way to K, the aid nearest the destination, whose cost (direct distance via it) is the highest:
+  // with nine J aids K is the tenth candidate and only reached through J9; with eight it is the
+  // ninth, is tried itself and gives the shorter remaining distance.
+  const std::string far_pair = test::airport_line("AAA", B, B) + test::airport_line("BBB", B, B + 10000);
+  auto crowd = [](int js) {
+    std::vector<NodeRecord> n;
+    for (int i = 1; i <= js; ++i)
+      n.push_back(make_aid("J" + std::to_string(i), 11000, false, 4500, -1800, 9000));
+    n.push_back(make_aid("K", 11100, false, 8000, 2000, 9000));
+    return n;
+  };
+  cases.push_back({"the tenth candidate of a level is dropped", far_pair, crowd(9), 0, 1,
+                   {{"AAA  "}, {"J9   "}, {"K    "}, {"BBB  "}}});
+  cases.push_back({"the ninth candidate of a level is tried", far_pair, crowd(8), 0, 1,
+                   {{"AAA  "}, {"K    "}, {"BBB  "}}});
   auto path = std::make_unique<PathTable>();
   for (const SearchCase& c : cases) {
     SCOPED_TRACE(c.what);

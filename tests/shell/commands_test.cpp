@@ -192,6 +192,33 @@ TEST_F(ShellFixture, StoringAndSavingRecord96TouchesOnlyItsBytes) {
   EXPECT_EQ(s.career_flags, 0);
 }
 
+// Browsing, storing under a number and planning take assignment 96 as it is chosen, and keep a
+// number past it to 96: nothing is read from or stored past the 96 records of the working copy.
+TEST_F(ShellFixture, EveryCareerCommandStopsAtAssignment96) {
+  ASSERT_EQ(start(), 0);
+  const std::string last = career.substr(2 + 95 * 416, 416);
+  for (const int chosen : {96, 97}) {
+    SCOPED_TRACE(chosen);
+    screens.select_record = chosen;
+    screens.viewed.clear();
+    run_command(s, ui, screens, 10);
+    EXPECT_EQ(screens.viewed, std::vector<int>{96});
+    EXPECT_EQ(bytes_of(s.record_buffer), last);
+
+    run_command(s, ui, screens, 30);
+    EXPECT_EQ(bytes_of(s.plan_record), last);
+
+    s.career_flags = record_edited;
+    std::memset(&s.record_buffer, 'S', sizeof s.record_buffer);
+    run_command(s, ui, screens, 13);
+    const std::string bak = dir.read("career.bak");
+    ASSERT_EQ(bak.size(), std::size_t(kCareerBytes));
+    EXPECT_EQ(bak.substr(95 * 416), std::string(416, 'S'));
+    dir.write("career.bak", career.substr(2));
+    ASSERT_TRUE(s.career_bak->seek(0));
+  }
+}
+
 TEST_F(ShellFixture, StoreUnderAnotherNumberFollowsTheCompletion) {
   ASSERT_EQ(start(), 0);
   for (auto [code, stored] : {std::pair{2, false}, {-2, false}, {1, false}, {0, true}, {128, true}}) {
@@ -236,6 +263,28 @@ TEST_F(ShellFixture, APilotIsLoadedEditedAndSaved) {
   car[1] = 0;
   EXPECT_EQ(dir.read("anna.car"), car);
   EXPECT_EQ(ui.shown.back(), (Shown{"notice", 8, "Anna"}));
+}
+
+// The log holds 500 entries: a file of exactly 500 is read and saved whole; of a longer one the
+// first 500 are taken, and a trailing partial entry is dropped.
+TEST_F(ShellFixture, APilotLogIsReadUpTo500Entries) {
+  ASSERT_EQ(start(), 0);
+  const struct {
+    std::size_t bytes;
+    int entries;
+  } cases[] = {{500 * 63, 500}, {501 * 63, 500}, {500 * 63 - 1, 499}};
+  for (const auto& c : cases) {
+    const std::string log = pattern(c.bytes, 4);
+    dir.write("ANNA.LOG", log);
+    dir.write("anna.car", pattern(454, 5));
+    screens.pilot_typed = "Anna";
+    run_command(s, ui, screens, 20);
+    ASSERT_EQ(s.pilot_flags, pilot_loaded) << c.bytes;
+    EXPECT_EQ(s.pilot_log_count, c.entries) << c.bytes;
+    run_command(s, ui, screens, 23);  // the log edited, then saved
+    run_command(s, ui, screens, 25);
+    EXPECT_EQ(dir.read("ANNA.LOG"), log.substr(0, std::size_t(c.entries) * 63)) << c.bytes;
+  }
 }
 
 TEST_F(ShellFixture, APilotNameThatIsNotAPlainFileNameIsRefused) {
@@ -300,6 +349,49 @@ TEST_F(ShellFixture, ExitListsEveryPendingChangeAndClosesTheNotesWhateverTheAnsw
   EXPECT_FALSE(dir.exists("career.bak"));
   EXPECT_FALSE(dir.exists("routes.bak"));
   EXPECT_EQ(dir.read("CAREER.ZAV"), career);
+}
+
+// Yes leaves, and so does a question that could not be shown (-2): the user asked to leave and
+// nothing else can answer. No and Escape stay with every change pending.
+TEST_F(ShellFixture, OnlyYesOrAnExitQuestionThatCannotBeShownLeaves) {
+  struct Case {
+    int answer;
+    bool leaves;
+  } cases[] = {{1, true}, {-2, true}, {0, false}, {-1, false}, {2, false}};
+  for (const Case& c : cases) {
+    TempDir d;
+    d.write("CAREER.ZAV", career);
+    d.write("routes.bin", routes);
+    d.write("Nodes.Bin", nodes);
+    Session fresh{d.path()};
+    ASSERT_EQ(open_data_files(fresh, ui, screens), 0);
+    fresh.career_flags = career_changed;
+    fresh.network_flags = routes_changed;
+    ui.answers = {c.answer};
+    EXPECT_EQ(exit_sequence(fresh, ui), c.leaves) << c.answer;
+    EXPECT_EQ(d.exists("career.bak"), !c.leaves) << c.answer;
+    EXPECT_EQ(d.exists("routes.bak"), !c.leaves) << c.answer;
+    EXPECT_EQ(fresh.career_flags, career_changed);
+    EXPECT_EQ(fresh.network_flags, routes_changed);
+    EXPECT_EQ(d.read("CAREER.ZAV"), career) << "nothing is saved on the way out";
+  }
+}
+
+// Only an accepted edit (128) changes the node table; an abandoned or failed editor leaves the
+// nodes as saved, whatever bits its completion carries.
+TEST_F(ShellFixture, OnlyAnAcceptedNodeEditMarksTheNodesChanged) {
+  ASSERT_EQ(start(), 0);
+  struct Case {
+    int completion;
+    bool changed;
+  } cases[] = {{128, true},  {0, false},   {1, false},  {-2, false},
+               {129, false}, {256, false}, {512, false}};
+  for (const Case& c : cases) {
+    s.network_flags = 0;
+    screens.node_code = c.completion;
+    run_command(s, ui, screens, 52);
+    EXPECT_EQ(s.network_flags, c.changed ? nodes_changed : 0) << c.completion;
+  }
 }
 
 TEST_F(ShellFixture, ClearingTheRoutesAndLeavingKeepsTheRouteFile) {
@@ -438,6 +530,70 @@ TEST_F(ShellFixture, APilotWhoseFilesCannotBeReadInFullIsNotLoaded) {
     EXPECT_EQ(ui.shown, (std::vector<Shown>{{"error", 1, file}}));
     EXPECT_EQ(s.pilot_flags, 0) << file;
   }
+}
+
+// A pilot save that fails for either file says which and keeps the change pending, so the
+// exit notes still list the pilot; the file that failed keeps its old contents.
+TEST_F(ShellFixture, AFailedPilotSaveKeepsItsFlag) {
+  ASSERT_EQ(start(), 0);
+  const std::string log = pattern(63 * 2, 4), car = pattern(454, 5);
+  struct Case {
+    sysio::Op op;
+    long nth;
+    const char* file;
+  } cases[] = {{sysio::Op::rename, 1, "Anna.CAR"},
+               {sysio::Op::rename, 2, "Anna.LOG"},
+               {sysio::Op::fsync, 1, "Anna.CAR"},
+               {sysio::Op::write, 2, "Anna.LOG"}};
+  for (const Case& c : cases) {
+    dir.write("ANNA.LOG", log);
+    dir.write("anna.car", car);
+    Session fresh{dir.path()};
+    ASSERT_EQ(open_data_files(fresh, ui, screens), 0);
+    screens.pilot_typed = "Anna";
+    run_command(fresh, ui, screens, 20);
+    ASSERT_EQ(fresh.pilot_flags, pilot_loaded) << c.file;
+    fresh.pilot_summary.current_assignment = 42;
+    fresh.pilot_flags |= pilot_changed;
+    ui.shown.clear();
+    sysio::arm(sysio::Fault{c.op, c.nth, EIO});
+    run_command(fresh, ui, screens, 25);
+    const bool delivered = sysio::fault_delivered();
+    sysio::arm(std::nullopt);
+    ASSERT_TRUE(delivered) << c.file;
+    EXPECT_EQ(ui.shown, (std::vector<Shown>{{"error", 6, c.file}})) << sysio::op_name(c.op);
+    EXPECT_EQ(fresh.pilot_flags, pilot_loaded | pilot_changed) << c.file;
+    EXPECT_EQ(dir.read(std::string_view(c.file) == "Anna.CAR" ? "anna.car" : "ANNA.LOG"),
+              std::string_view(c.file) == "Anna.CAR" ? car : log);
+    ui.shown.clear();
+    ui.answers = {0};
+    exit_sequence(fresh, ui);
+    EXPECT_EQ(ui.shown.front(), (Shown{"note", 5, "Anna", 8})) << c.file;
+  }
+}
+
+// The routes are saved from the whole working copy or not at all: a read of it that comes up
+// short refuses the save and keeps the change pending.
+TEST_F(ShellFixture, ARouteSaveWhoseWorkingCopyReadsShortIsRefused) {
+  ASSERT_EQ(start(), 0);
+  s.routes_bak->seek(0);
+  s.routes_bak->write_all("EDITED", 6);
+  for (int error : {0, EIO}) {  // a short read, a failed one
+    s.network_flags = routes_changed;
+    ui.shown.clear();
+    sysio::arm(sysio::Fault{sysio::Op::read, 1, error});
+    run_command(s, ui, screens, 54);
+    const bool delivered = sysio::fault_delivered();
+    sysio::arm(std::nullopt);
+    ASSERT_TRUE(delivered) << error;
+    EXPECT_EQ(ui.shown, (std::vector<Shown>{{"error", 6, "NODES/ROUTES"}})) << error;
+    EXPECT_EQ(s.network_flags, routes_changed) << error;
+    EXPECT_EQ(dir.read("routes.bin"), routes) << error;
+  }
+  ui.shown.clear();
+  run_command(s, ui, screens, 54);
+  EXPECT_EQ(ui.shown, (std::vector<Shown>{{"notice", 8, "NODES/ROUTES"}}));
+  EXPECT_EQ(dir.read("routes.bin").substr(0, 6), "EDITED");
 }
 
 TEST_F(ShellFixture, ACareerSaveWhoseSourceCannotBeReadIsRefused) {

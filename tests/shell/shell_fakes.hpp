@@ -63,6 +63,7 @@ class ScriptedScreens : public zav::Screens {
   int pilot_code = 0;
   int simulator = 0;
   std::function<int(zav::Session&)> node_writer;  // empty: the built-in writer
+  int node_code = 0;                              // what the node editor returns
 
   int select_assignment(zav::Session&, std::uint16_t& record) override {
     if (select_record >= 0) record = std::uint16_t(select_record);
@@ -81,6 +82,7 @@ class ScriptedScreens : public zav::Screens {
     return pilot_code;
   }
   int edit_flights(zav::Session&) override { return 128; }
+  int node_edit(zav::Session&) override { return node_code; }
   int open_simulator_tables(zav::Session&) override { return simulator; }
   int node_file_write(zav::Session& s) override {
     return node_writer ? node_writer(s) : Screens::node_file_write(s);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 #include "simdata/geo_text.hpp"
 #include "simdata/projection.hpp"
@@ -23,6 +24,77 @@ TEST(Conversion, WorkedPositionNear) {
   EXPECT_EQ(lat.minutes, 14);
   EXPECT_EQ(lon.degrees, 87);
   EXPECT_EQ(lon.minutes, 49);
+}
+
+// Exact results with the built-in constants, worked independently at 53 and at 64 bits of
+// mantissa (both agree; no result lies near a truncation step). The positions are the values
+// after the 0.5 is added, with their fraction, so a rounding off by one fails here.
+TEST(Conversion, GridPositionsOfLatitudesAndLongitudesExactly) {
+  const ProjectionParameters p;
+  struct Case {
+    GeoAngle lat, lon;
+    std::int32_t north, east;
+  } cases[] = {
+      {{40, 14, 0}, {87, 49, 0}, 1080011134, 1087140150},       // .773, .779
+      {{35, 0, 7680}, {95, 30, 1000}, 936545353, 910948989},    // .631, .765
+      {{25, 45, 300}, {80, 10, 12000}, 679963678, 1294503612},  // .588, .842
+      {{47, 59, 9000}, {100, 1, 5}, 1311942443, 848719125},     // .448, .175
+  };
+  for (const Case& c : cases) {
+    const GridPoint g = geographic_to_grid(p, 'E', c.lat, c.lon);
+    EXPECT_EQ(g.north, c.north) << c.lat.degrees << " " << c.lon.degrees;
+    EXPECT_EQ(g.east, c.east) << c.lat.degrees << " " << c.lon.degrees;
+  }
+}
+
+// The last step adds 0.5 and truncates: half a 1/65536 unit goes up, a hair less goes down.
+// Without a radius (rho_scale 0) and on the reference longitude the offsets alone place the
+// point, so the exact values are known.
+TEST(Conversion, HalfAUnitRoundsUpAndLessRoundsDown) {
+  ProjectionParameters p;
+  p.reference_longitude = 90.0;
+  p.rho_scale = 0.0;
+  p.rho_origin = 768.0;  // three grid units north
+  const double half = 1.0 / 131072, hair = 1.0 / (1LL << 40);
+  struct Case {
+    double north_offset, east_offset;
+    std::int32_t north, east;
+  } cases[] = {
+      {-half, half, 16387 * 65536, 16384 * 65536 + 1},
+      {-half - hair, half - hair, 16387 * 65536 - 1, 16384 * 65536},
+  };
+  for (const Case& c : cases) {
+    p.north_offset_out = c.north_offset;
+    p.east_offset_out = c.east_offset;
+    const GridPoint g = geographic_to_grid(p, 'E', {40, 0, 0}, {90, 0, 0});
+    EXPECT_EQ(g.north, c.north);
+    EXPECT_EQ(g.east, c.east);
+  }
+}
+
+// The angles come out truncated after 0.005 second is added; worked like the positions above.
+TEST(Conversion, LatitudesAndLongitudesOfGridPositionsExactly) {
+  const ProjectionParameters p;
+  struct Case {
+    GridPoint g;
+    GeoAngle lat, lon;
+  } cases[] = {
+      {shown(100, 200), {40, 14, 9440}, {87, 49, 12157}},  // .66, .09
+      {{shown(-3000, 0).north + 12345, shown(0, 2500).east - 40000},
+       {32, 47, 9058},
+       {81, 42, 186}},  // .47, .54
+      {{shown(7000, 0).north, shown(0, -6000).east + 32768},
+       {54, 27, 8357},
+       {111, 15, 912}},  // .92, .09
+  };
+  for (const Case& c : cases) {
+    GeoAngle lat, lon;
+    EXPECT_EQ(grid_to_geographic(p, lat, lon, c.g), 'E');
+    EXPECT_EQ(std::tuple(lat.degrees, lat.minutes, lat.sub_minute),
+              std::tuple(c.lat.degrees, c.lat.minutes, c.lat.sub_minute));
+    EXPECT_EQ(std::tuple(lon.degrees, lon.minutes, lon.sub_minute),
+              std::tuple(c.lon.degrees, c.lon.minutes, c.lon.sub_minute));
+  }
 }
 
 TEST(Conversion, RoundTripStaysWithinAThousandthOfAGridUnit) {

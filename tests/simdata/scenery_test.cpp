@@ -131,6 +131,54 @@ TEST(SceneryWalker, PositionTests) {
   }
 }
 
+// A position on a bound is inside; one grid unit past it is outside. Each of the three tests,
+// on each of its bounds, on either side.
+TEST(SceneryWalker, PositionsOnABoundAreInside) {
+  constexpr std::int16_t setter = 7, inside = -7;  // the setter's value comes out negated
+  struct Case {
+    const char* test;
+    int east, north;
+    bool in;
+  } cases[] = {
+      // range test: east from -30 to 20, then north from -30 to 20
+      {"east", -30, 0, true},
+      {"east", -31, 0, false},
+      {"east", 20, 0, true},
+      {"east", 21, 0, false},
+      {"north", 0, -30, true},
+      {"north", 0, -31, false},
+      {"north", 0, 20, true},
+      {"north", 0, 21, false},
+      // double range test: east from -10 to 10 and north from 0 to 20
+      {"both", -10, 0, true},
+      {"both", -11, 10, false},
+      {"both", 10, 20, true},
+      {"both", 11, 10, false},
+      {"both", 0, -1, false},
+      {"both", 0, 21, false},
+      // area test around north 100, east -200, half size 50
+      {"area", -150, 50, true},
+      {"area", -149, 100, false},
+      {"area", -200, 49, false},
+      {"area", -250, 150, true},
+      {"area", -251, 100, false},
+      {"area", -200, 151, false},
+  };
+  for (const Case& c : cases) {
+    SceneryProgram p;
+    const std::string_view test = c.test;
+    const std::size_t t = test == "east"    ? p.range_test(east_var, -30, 20)
+                          : test == "north" ? p.range_test(north_var, -30, 20)
+                          : test == "both"
+                              ? p.double_range_test(east_var, -10, 10, north_var, 0, 20)
+                              : p.area_test(100, -200, 50);
+    p.variation_a(setter);
+    p.target(t, p.end());
+    EXPECT_EQ(walk(p, c.east, c.north), c.in ? inside : scenery_no_value)
+        << c.test << " east " << c.east << " north " << c.north;
+  }
+}
+
 TEST(SceneryWalker, ChunkTableAndBlockLoads) {
   SceneryProgram block;
   block.variation_a(300);

@@ -8,6 +8,7 @@
 #include "common/sysio.hpp"
 #include "sample_tables.hpp"
 #include "simdata/frequency.hpp"
+#include "simdata/executable_layout.hpp"
 #include "simdata/simulator_tables.hpp"
 
 using namespace zav;
@@ -247,6 +248,62 @@ TEST(SimulatorTables, OversizedTablesRefuseTheSaveWithoutTouchingEitherFile) {
   EXPECT_EQ(sim.file("ZAV.EXE"), sim.exe);
   EXPECT_EQ(sim.file("FOREIGN.ZAV"), sim.foreign);
   EXPECT_EQ(t.airports[5].name_address, sim.airports[5].name_address);
+}
+
+// Names that fill the 254-byte name area exactly, and runway blocks that fill the 1522-byte runway
+// area exactly, are saved into them without touching the byte after; one name character more,
+// or one runway name more, refuses the save.
+TEST(SimulatorTables, AreasFilledExactlyAreSavedAndOneByteMoreIsRefused) {
+  const auto& L = executable_layout(1);
+  ASSERT_EQ(L.name_area_size(), 254u);
+  ASSERT_EQ(L.runway_area_size(), 1522u);
+  const struct {
+    const char* what;
+    int nine_letter_names;  // of 26, the others have 8 letters: 20 of 9 fill the area
+    int four_name_blocks;   // of 26 blocks with 3 entries, the others have 3 names: 22 fill it
+    int result;
+  } cases[] = {
+      {"both areas filled exactly", 20, 22, 0},
+      {"a name area of 255 bytes", 21, 22, -128},
+      {"a runway area of 1525 bytes", 20, 23, -129},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SimulatorDir sim;
+    SimulatorTables t(sim.dir.path());
+    ASSERT_EQ(t.open_simulator_tables(), 0);
+    for (int k = 0; k < primary_airport_count; ++k) {
+      PrimaryAirport& a = t.airports[k];
+      std::string name = "Field" + std::string(1, char('A' + k)) + "xxx";  // 9 letters
+      if (k >= c.nine_letter_names) name.pop_back();
+      zavtest::set_text(a.name, 20, name);
+      a.runway_entry_count = 3;
+      a.runway_name_count = k < c.four_name_blocks ? 4 : 3;
+    }
+    EXPECT_EQ(t.save_simulator_tables(), c.result);
+    const auto exe = sim.file("ZAV.EXE");
+    if (c.result != 0) {
+      EXPECT_EQ(exe, sim.exe);
+      EXPECT_EQ(sim.file("FOREIGN.ZAV"), sim.foreign);
+      continue;
+    }
+    ASSERT_EQ(exe.size(), sim.exe.size());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&exe[L.name_area + 245]), 9),
+              std::string("FieldZxx\0", 9))
+        << "the last name's terminator is the area's last byte";
+    // The centre tables follow both areas directly.
+    SimulatorTables again(sim.dir.path());
+    ASSERT_EQ(again.open_simulator_tables(), 0);
+    EXPECT_STREQ(again.airports[0].name, "FieldAxxx");
+    EXPECT_STREQ(again.airports[25].name, "FieldZxx");
+    EXPECT_EQ(+again.airports[25].runway_name_count, 3);
+    for (int j = 0; j < centre_count; ++j) {
+      const Centre &a = again.centres[j], &b = t.centres[j];
+      EXPECT_TRUE(same_bytes(&a, &b, offsetof(Centre, airport_index))) << j;
+      EXPECT_TRUE(same_bytes(a.sectors, b.sectors, sizeof a.sectors)) << j;
+      EXPECT_EQ(a.airport_index, b.airport_index) << j;
+    }
+  }
 }
 
 TEST(SimulatorTables, ShortRunwayNamesArePaddedWithBlanks) {

@@ -28,7 +28,8 @@ TEST(ZavtoolCommandLine, HelpAndVersionGoToStandardOutput) {
 
 TEST(ZavtoolCommandLine, EveryUsageErrorIsOneLineAndStatusTwo) {
   const std::string commands =
-      "(commands: plan, route, navlog, convert, variation, tables, demo, check, restore-executable";
+      "(commands: plan, route, export-route, navlog, briefing, map, profile, convert, variation, "
+      "tables, demo, check, restore-executable";
   struct Case {
     const char* args;
     std::string line;

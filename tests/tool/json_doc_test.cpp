@@ -75,6 +75,12 @@ TEST(ZavtoolJson, EveryCommandPrintsWhatItsDescriptionSays) {
        {"navlog 0 5 --type B737 --payload 30000 --wind 270/50/0-40000 --dir " + sim,
         "navlog 0 1 --type A320 --payload 10000 --level 250 --limit300 --dir " + sim}},
       {"route", {"route 0 1 --dir " + sim, "route 0 5 --dir " + sim, "route 0 1 --dir " + bad}},
+      {"route --explain",
+       {"route 0 5 --explain --dir " + sim, "route 0 1 --explain --dir " + bad,
+        "route 0 0 --explain --dir " + sim}},
+      {"export-route",
+       {"export-route 0 1 --format json --dir " + sim, "export-route 0 5 --format json --dir " + sim,
+        "export-route 0 1 --format json --dir " + bad}},
       {"tables", {"tables --dir " + sim}},
       {"check", {"check " + sim, "check " + bad}},
   };
@@ -88,7 +94,8 @@ TEST(ZavtoolJson, EveryCommandPrintsWhatItsDescriptionSays) {
     const Fields& described = doc.at(command);
     Fields seen;
     for (const std::string& a : args) {
-      const zavtest::ToolRun r = zavtest::zavtool(a + " --json", "/dev/null");
+      const bool own_format = a.find("--format json") != std::string::npos;
+      const zavtest::ToolRun r = zavtest::zavtool(own_format ? a : a + " --json", "/dev/null");
       const auto j = nlohmann::json::parse(r.out, nullptr, false);
       ASSERT_TRUE(j.is_object()) << a << "\n" << r.out;
       collect(j, "", seen);

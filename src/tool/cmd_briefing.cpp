@@ -1,0 +1,210 @@
+// zavtool briefing, map and profile: the printable briefing page of a flight (HTML, and PDF
+// through headless Chromium) and its two pictures alone as SVG, from the same route, plan and
+// navigation log as the other commands.
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "briefing/briefing_page.hpp"
+#include "briefing/chromium_print.hpp"
+#include "briefing/map_svg.hpp"
+#include "briefing/profile_svg.hpp"
+#include "common/safe_save.hpp"
+#include "network/airport_line.hpp"
+#include "network/node_file.hpp"
+#include "network/route_list_screen.hpp"
+#include "network/route_points.hpp"
+#include "simdata/airport_transfer.hpp"
+#include "simdata/atc_screen.hpp"
+#include "simdata/simulator_tables.hpp"
+#include "tool/commands.hpp"
+#include "tool/flight_setup.hpp"
+
+namespace zavtool {
+namespace {
+
+namespace fs = std::filesystem;
+
+// An output file, or "-" for standard output. The simulator's own files in its directory are
+// never written over.
+void check_output(const std::string& command, const std::string& option, const std::string& file,
+                  const std::string& dir) {
+  if (file.empty()) usage_error(command, option + " needs a file name");
+  if (file == "-") return;
+  const fs::path path(file);
+  if (!path.has_filename() || path.filename() == "." || path.filename() == "..")
+    usage_error(command, option + " " + file + ": not a file name");
+  std::error_code ec;
+  const fs::path parent = path.has_parent_path() ? path.parent_path() : ".";
+  if (zav::is_simulator_file_name(path.filename().string()) && fs::equivalent(parent, dir, ec))
+    usage_error(command, option + " " + file + " is one of the simulator's files in " + dir +
+                             "; choose another name");
+}
+
+void write_output(const std::string& command, const std::string& file, const std::string& text) {
+  if (file == "-") {
+    std::cout << text;
+    std::cout.flush();
+    if (!std::cout) command_failed(command, "cannot write to standard output", 1);
+    return;
+  }
+  const fs::path path(file);
+  const fs::path parent = path.has_parent_path() ? path.parent_path() : ".";
+  const zav::SaveResult saved =
+      zav::safe_save(parent, path.filename().string(),
+                     std::span<const std::uint8_t>(
+                         reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  if (!saved) command_failed(command, "cannot write " + file + ": " + saved.error, 1);
+}
+
+zav::ProjectionParameters projection_of(const std::string& dir) {
+  zav::ProjectionParameters p;
+  zav::load_projection_parameters(p, dir);
+  return p;
+}
+
+std::string map_of(const LoadedRoute& pair, const std::string& dir) {
+  const zav::NodeTable nodes = zav::node_file_read(dir).value_or(zav::NodeTable{});
+  return zav::route_map_svg(*pair.built.table, nodes, *pair.airports, projection_of(dir));
+}
+
+const char* source_text(const zav::RouteListResult& r) {
+  if (r.source == zav::RouteSource::computed) return "Computed";
+  return r.reversed ? "Stored (from the other end)" : "Stored";
+}
+
+// --- briefing ---
+
+struct BriefingOptions {
+  FlightOptions flight;
+  std::string html, pdf, paper = "A4";
+};
+
+void run_briefing(const BriefingOptions& o) {
+  const std::string cmd = "briefing";
+  check_output(cmd, "--html", o.html, o.flight.dir);
+  if (!o.pdf.empty()) {
+    check_output(cmd, "--pdf", o.pdf, o.flight.dir);
+    if (o.pdf == "-" || o.html == "-") usage_error(cmd, "--pdf needs --html FILE and a PDF file");
+    std::error_code ec;
+    if (fs::absolute(o.pdf, ec) == fs::absolute(o.html, ec))
+      usage_error(cmd, "--html and --pdf name the same file");
+  }
+  zav::Paper paper = zav::Paper::a4;
+  if (o.paper == "letter" || o.paper == "Letter" || o.paper == "LETTER")
+    paper = zav::Paper::letter;
+  else if (o.paper != "A4" && o.paper != "a4")
+    usage_error(cmd, "--paper must be A4 or Letter");
+  // Found before anything is written, so that a missing browser costs no half-done work.
+  std::optional<fs::path> browser;
+  if (!o.pdf.empty()) {
+    std::string error;
+    browser = zav::find_chromium(std::getenv(zav::kChromiumVariable), std::getenv("PATH"), error);
+    if (!browser) command_failed(cmd, error, 1);
+  }
+
+  const PlannedFlight f = plan_flight(cmd, o.flight);
+  const zav::RouteLegTable& table = *f.pair.built.table;
+  zav::BriefingInput in;
+  in.departure_line =
+      std::string(zav::airport_text_line(*f.pair.airports, f.pair.departure).value_or(""));
+  in.destination_line =
+      std::string(zav::airport_text_line(*f.pair.airports, f.pair.destination).value_or(""));
+  in.request = &f.request;
+  in.plan = &f.plan;
+  in.limit300 = o.flight.limit300;
+  in.route = &table;
+  in.route_source = source_text(f.pair.built.result);
+  in.points = zav::route_points(table, projection_of(o.flight.dir));
+  in.log = &f.log;
+  in.paper = paper;
+
+  // The ATC frequencies, as the route list shows them after the route.
+  zav::SimulatorTables simulator(o.flight.dir);
+  zav::AtcReportData atc;
+  if (simulator.open_simulator_tables() != 0) {
+    in.atc_note = "Not available: ZAV.EXE and FOREIGN.ZAV could not be read as a known build.";
+  } else {
+    zav::AtcFrequencyData data{};
+    zav::SceneryLookup& scenery = simulator.scenery;
+    const std::vector<zav::AtcRoutePoint> points = zav::route_points(table);
+    if (zav::atc_frequency_fill(data, simulator.airports, simulator.centres, f.pair.departure,
+                                f.pair.destination, f.request.departure_text,
+                                f.request.destination_text, points,
+                                [&](int e, int n) { return scenery.lookup_variation(e, n); })) {
+      atc = zav::atc_report_data(data);
+      in.atc = &atc;
+    } else {
+      in.atc_note = "Not available: the simulator's tables hold the 26 primary airports only.";
+    }
+  }
+  in.map_svg = map_of(f.pair, o.flight.dir);
+  in.profile_svg = zav::flight_profile_svg(table, f.plan, f.log);
+
+  write_output(cmd, o.html, zav::briefing_page(in));
+  if (browser) {
+    const zav::PdfPrintResult printed = zav::print_page_to_pdf(*browser, o.html, o.pdf);
+    if (!printed.ok) command_failed(cmd, printed.error, 1);
+  }
+}
+
+// --- map ---
+
+struct MapOptions {
+  std::string departure, destination, dir = ".", svg;
+};
+
+void run_map(const MapOptions& o) {
+  check_output("map", "--svg", o.svg, o.dir);
+  const LoadedRoute pair = route_pair("map", o.dir, o.departure, o.destination);
+  write_output("map", o.svg, map_of(pair, o.dir));
+}
+
+// --- profile ---
+
+struct ProfileOptions {
+  FlightOptions flight;
+  std::string svg;
+};
+
+void run_profile(const ProfileOptions& o) {
+  check_output("profile", "--svg", o.svg, o.flight.dir);
+  const PlannedFlight f = plan_flight("profile", o.flight);
+  write_output("profile", o.svg, zav::flight_profile_svg(*f.pair.built.table, f.plan, f.log));
+}
+
+}  // namespace
+
+void register_briefing(CLI::App& app) {
+  auto opts = std::make_shared<BriefingOptions>();
+  auto* cmd = app.add_subcommand(
+      "briefing",
+      "Printable briefing page of a flight: route, ATC frequencies, log, fuel, map and profile");
+  add_flight_options(cmd, opts->flight);
+  cmd->add_option("--html", opts->html, "the page to write (- for standard output)")->required();
+  cmd->add_option("--pdf", opts->pdf, "also print the page to this PDF (headless Chromium)");
+  cmd->add_option("--paper", opts->paper, "page size for printing: A4 (default) or Letter");
+  cmd->callback([opts] { run_briefing(*opts); });
+}
+
+void register_map(CLI::App& app) {
+  auto opts = std::make_shared<MapOptions>();
+  auto* cmd = app.add_subcommand("map", "The route map of a flight as SVG");
+  cmd->add_option("DEP", opts->departure, "departure airport: code or index")->required();
+  cmd->add_option("DEST", opts->destination, "destination airport: code or index")->required();
+  cmd->add_option("--svg", opts->svg, "the SVG file to write (- for standard output)")->required();
+  cmd->add_option("--dir", opts->dir, "simulator directory (default: the current one)");
+  cmd->callback([opts] { run_map(*opts); });
+}
+
+void register_profile(CLI::App& app) {
+  auto opts = std::make_shared<ProfileOptions>();
+  auto* cmd = app.add_subcommand("profile", "The vertical profile of a flight as SVG");
+  add_flight_options(cmd, opts->flight);
+  cmd->add_option("--svg", opts->svg, "the SVG file to write (- for standard output)")->required();
+  cmd->callback([opts] { run_profile(*opts); });
+}
+
+}  // namespace zavtool

@@ -1,0 +1,55 @@
+// Loading a directory's route for the route commands.
+#include "tool/route_load.hpp"
+
+#include <iostream>
+
+#include "common/cp437.hpp"
+#include "network/airport_line.hpp"
+#include "network/route_search.hpp"
+#include "tool/commands.hpp"
+
+namespace zavtool {
+
+LoadedRoute load_route(const std::string& command, const std::string& dir, const std::string& dep,
+                       const std::string& dest, zav::SearchTrace* trace) {
+  LoadedRoute r;
+  zav::load_airport_table(*r.airports, dir);
+  if (r.airports->empty()) usage_error(command, "no airport database (AIRPORT.ZAV) in " + dir);
+  const auto d = find_airport(*r.airports, dep);
+  const auto a = find_airport(*r.airports, dest);
+  if (!d || !a) usage_error(command, "unknown airport \"" + (d ? dest : dep) + "\"");
+  r.departure = *d;
+  r.destination = *a;
+  r.built = build_directory_route(dir, *d, *a, *r.airports, trace);
+  r.departure_code = zav::cp437_to_utf8(zav::airport_line_prefix(*r.airports, *d, 3));
+  r.destination_code = zav::cp437_to_utf8(zav::airport_line_prefix(*r.airports, *a, 3));
+  // Legs to points without a position are left out of the table.
+  for (const std::string& p : r.built.result.missing_points)
+    r.warnings.push_back("route point " + zav::cp437_to_utf8(p) +
+                         " is not in the node table: the legs to and from it are left out, so "
+                         "the distance may be short");
+  return r;
+}
+
+int route_failure(const std::string& command, const LoadedRoute& r) {
+  const zav::RouteListResult& res = r.built.result;
+  if (res.source == zav::RouteSource::computed && res.compute_result != zav::kRouteComputeOk) {
+    std::cerr << "zavtool " << command << ": the "
+              << (res.compute_result == zav::kRouteComputeNoDeparture ? "departure" : "destination")
+              << " airport's line has no position\n";
+    return 1;
+  }
+  if (res.too_long()) {
+    std::cerr << "zavtool " << command << ": the route adds up to " << res.total_miles
+              << " nm, more than the " << zav::kRouteTotalMax << " nm its total can hold\n";
+    return 2;
+  }
+  return 0;
+}
+
+void print_route_warnings(const std::string& command, const LoadedRoute& r) {
+  for (const std::string& w : r.warnings)
+    std::cerr << "zavtool " << command << ": warning: " << w << "\n";
+}
+
+}  // namespace zavtool

@@ -1,0 +1,114 @@
+// The briefing page as text: its sections, its policy against any load, names from the files
+// escaped and in UTF-8, and the escaping itself.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "briefing/briefing_page.hpp"
+#include "briefing/markup.hpp"
+#include "navlog/route_fixture.hpp"
+
+namespace {
+
+using zav::test::route_of;
+
+TEST(Markup, EscapesWhatMarkupWouldReadAndTurnsCodePage437IntoUtf8) {
+  struct Case {
+    std::string in, escaped;
+  } cases[] = {
+      {"plain", "plain"},
+      {"a<b>&\"c'", "a&lt;b&gt;&amp;&quot;c&#39;"},
+      {"&amp;", "&amp;amp;"},
+      {std::string("x\x01y\x7f", 4), "x\xEF\xBF\xBDy\xEF\xBF\xBD"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(zav::markup_escape(c.in), c.escaped) << c.in;
+  EXPECT_EQ(zav::markup_name("M\x81nchen<  "), "M\xC3\xBCnchen&lt;");  // CP437 0x81 is u-umlaut
+  EXPECT_EQ(zav::markup_number(-0.001, 2), "0.00");
+  EXPECT_EQ(zav::markup_number(0.0 / 0.0, 1), "0.0");
+  EXPECT_EQ(zav::markup_number(-12.345, 1), "-12.3");
+}
+
+struct Page : ::testing::Test {
+  std::unique_ptr<zav::RouteLegTable> route = route_of({{"AAA", "J<5>", 90, 500, 0},
+                                                        {"M\x81"
+                                                         "D",
+                                                         "", 90, 500, 11450},
+                                                        {"BBB", "", 0, 0}});
+  zav::FlightPlanRequest request{};
+  zav::FlightPlanResult plan{};
+  zav::NavigationLog log;
+  zav::BriefingInput in;
+  Page() {
+    request.aircraft_type = 0;
+    request.payload_lb = 30000;
+    plan = *zav::navigation_plan(*route, request, 330, false);
+    log = zav::navigation_log(*route, request, plan, nullptr);
+    in.departure_line = "AAA Alpha <Intl> & Co) 09 27; - 16384 16384 0";
+    in.destination_line = "BBB B\x81rg) 09; - 16384 23530 0";
+    in.request = &request;
+    in.plan = &plan;
+    in.route = route.get();
+    in.route_source = "Stored";
+    in.points = zav::route_points(*route, zav::ProjectionParameters{});
+    in.log = &log;
+    in.atc_note = "Not available: no tables.";
+    in.map_svg = "<svg id=\"route-map\"></svg>\n";
+    in.profile_svg = "<svg id=\"flight-profile\"></svg>\n";
+  }
+};
+
+TEST_F(Page, HoldsEverySectionAndLoadsNothing) {
+  const std::string html = zav::briefing_page(in);
+  for (const char* id : {"flight", "route", "atc", "navlog", "fuel", "map", "profile"})
+    EXPECT_NE(html.find(std::string("<section id=\"") + id + "\""), std::string::npos) << id;
+  EXPECT_NE(html.find("<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+                      "style-src 'unsafe-inline';"),
+            std::string::npos);
+  // No element that fetches, no reference out of the page.
+  for (const char* fetch :
+       {"<script", "<link", "<img", "<iframe", "src=", "href=", "url(", "@import"})
+    EXPECT_EQ(html.find(fetch), std::string::npos) << fetch;
+  EXPECT_NE(html.find("@page { size: A4;"), std::string::npos);
+  in.paper = zav::Paper::letter;
+  EXPECT_NE(zav::briefing_page(in).find("@page { size: letter;"), std::string::npos);
+}
+
+TEST_F(Page, NamesFromTheFilesAreEscapedText) {
+  const std::string html = zav::briefing_page(in);
+  EXPECT_NE(html.find("Alpha &lt;Intl&gt; &amp; Co)"), std::string::npos);
+  EXPECT_NE(html.find("B\xC3\xBCrg)"), std::string::npos);
+  EXPECT_NE(html.find("<td>J&lt;5&gt;</td><td>AAA</td>"), std::string::npos);
+  EXPECT_NE(html.find("<td>M\xC3\xBC"
+                      "D</td>"),
+            std::string::npos);
+  EXPECT_EQ(html.find("<Intl>"), std::string::npos);
+  EXPECT_EQ(html.find("J<5>"), std::string::npos);
+}
+
+TEST_F(Page, TablesFollowTheRouteLogAndPlan) {
+  const std::string html = zav::briefing_page(in);
+  auto count = [&](const std::string& s) {
+    std::size_t n = 0;
+    for (std::size_t at = 0; (at = html.find(s, at)) != std::string::npos; ++at) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("<tr class=\"route-row\">"), 3u);
+  EXPECT_EQ(count("<tr class=\"navlog-row\">"), log.rows.size());
+  EXPECT_EQ(count("<tr class=\"phase\">"), 7u);
+  EXPECT_NE(html.find("<td class=\"n\">114.50</td>"), std::string::npos);
+  EXPECT_NE(html.find("Not available: no tables."), std::string::npos);
+  EXPECT_NE(html.find("<tr><th>Block fuel</th><td>18,522 lb (reserve 5,000 lb)</td></tr>"),
+            std::string::npos);
+  EXPECT_NE(html.find("<tr><th>Block time</th><td>2:31</td></tr>"), std::string::npos);
+
+  zav::AtcReportData atc;
+  atc.departure = {12700, 12110, 12160, 11810, 11905};
+  atc.enroute.push_back({"Centre <1>", 13055});
+  in.atc = &atc;
+  const std::string with_atc = zav::briefing_page(in);
+  EXPECT_NE(with_atc.find("<tr><td>Tower</td><td class=\"n\">127.00</td></tr>"), std::string::npos);
+  EXPECT_NE(with_atc.find("<tr><td>Centre &lt;1&gt;</td><td class=\"n\">130.55</td></tr>"),
+            std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// zavtool briefing, map and profile as programs: the page and the pictures written through the
+// safe save or to standard output, the simulator's own files never written over, and the PDF
+// through a browser that is missing or a stand-in that shows what it was given.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "network/node_file.hpp"
+#include "network/route_file.hpp"
+#include "support/tempdir.hpp"
+#include "support/zavtool_run.hpp"
+
+namespace {
+
+using zavtest::ToolRun;
+using zavtest::zavtool;
+
+// AAA to BBB through MID, stored as airway J5; no ZAV.EXE, so no ATC frequencies.
+struct BriefingTool : ::testing::Test {
+  zavtest::TempDir dir;
+  BriefingTool() {
+    dir.write("AIRPORT.ZAV",
+              "AAA Alpha) 09 27; -16384 16384 0\r\nBBB Bravo) 09; -16384 23530 0\r\n");
+    zav::NodeTable nodes;
+    zav::node_table_append(nodes, zav::make_node("AAA", 0, 0, 0, 0));
+    zav::node_table_append(nodes, zav::make_aid("MID", 11450, false, 3573, 0, 1200));
+    zav::node_table_append(nodes, zav::make_node("BBB", 0, 7146, 0, 0));
+    EXPECT_TRUE(zav::route_file_write(zav::node_file_image(nodes), dir.path(), "nodes.bin"));
+    auto routes = zav::route_file_empty();
+    EXPECT_EQ(zav::route_file_add(
+                  routes, 0, 1,
+                  {"AAA", "BBB", {{"J5", {{"AAA", 90}, {"MID", 90}, {"BBB", 0}}}}, true}, false),
+              0);
+    EXPECT_TRUE(zav::route_file_write(routes, dir.path()));
+  }
+  std::string at() const { return " --dir " + dir.path().string(); }
+  std::string flight() const { return "AAA BBB --type B737 --payload 30000" + at(); }
+};
+
+TEST_F(BriefingTool, WritesThePageAndThePicturesItEmbeds) {
+  const std::string page = (dir / "brief.html").string();
+  const ToolRun r = zavtool("briefing " + flight() + " --html " + page);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out, "");
+  const std::string html = dir.read("brief.html");
+  EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_NE(html.find("Not available: ZAV.EXE and FOREIGN.ZAV"), std::string::npos);
+
+  // The pictures alone are the page's own.
+  const ToolRun map = zavtool("map AAA BBB --svg -" + at(), "/dev/null");
+  ASSERT_EQ(map.status, 0);
+  EXPECT_EQ(map.out.rfind("<svg ", 0), 0u);
+  EXPECT_NE(html.find(map.out), std::string::npos);
+  const ToolRun profile = zavtool("profile " + flight() + " --svg " + (dir / "p.svg").string());
+  ASSERT_EQ(profile.status, 0) << profile.out;
+  EXPECT_NE(html.find(dir.read("p.svg")), std::string::npos);
+}
+
+TEST_F(BriefingTool, RefusesBadOptionsAndTheSimulatorsOwnFiles) {
+  dir.write("career.zav", "career");
+  struct Case {
+    std::string args;
+    int status;
+    std::string line;
+  } cases[] = {
+      {"briefing " + flight(), 2, "zavtool briefing: --html is required"},
+      {"briefing " + flight() + " --html x.html --paper A5", 2,
+       "zavtool briefing: --paper must be A4 or Letter"},
+      {"briefing " + flight() + " --html - --pdf x.pdf", 2,
+       "zavtool briefing: --pdf needs --html FILE and a PDF file"},
+      {"briefing " + flight() + " --html " + (dir / "CAREER.ZAV").string(), 2,
+       "zavtool briefing: --html " + (dir / "CAREER.ZAV").string() +
+           " is one of the simulator's files in " + dir.path().string() + "; choose another name"},
+      {"map AAA BBB --svg " + (dir / "nodes.bin").string() + at(), 2,
+       "zavtool map: --svg " + (dir / "nodes.bin").string() +
+           " is one of the simulator's files in " + dir.path().string() + "; choose another name"},
+      {"map AAA --svg x.svg" + at(), 2, "zavtool map: DEST is required"},
+      {"profile AAA BBB --type B737 --payload 1 --level 500 --svg x.svg" + at(), 2,
+       "zavtool profile: FL500 is not a cruise level of the B737 (FL100 to FL330 in steps of 10)"},
+      {"profile AAA AAA --type B737 --payload 1 --svg x.svg" + at(), 2,
+       "zavtool profile: departure and destination are the same airport"},
+      {"map AAA BBB --svg " + (dir / "no" / "x.svg").string() + at(), 1,
+       "zavtool map: cannot write "},
+  };
+  for (const Case& c : cases) {
+    const ToolRun r = zavtool(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args;
+    EXPECT_EQ(r.out.substr(0, c.line.size()), c.line) << c.args;
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;  // one line
+  }
+  EXPECT_EQ(dir.read("career.zav"), "career");
+}
+
+TEST_F(BriefingTool, WithoutABrowserThePdfIsRefusedBeforeAnythingIsWritten) {
+  const ToolRun missing = zavtest::run_command("env -u ZAVTOOL_CHROMIUM PATH=/nonexistent " +
+                                               std::string(ZAVTOOL_PATH) + " briefing " + flight() +
+                                               " --html " + (dir / "none.html").string() +
+                                               " --pdf " + (dir / "none.pdf").string() + " 2>&1");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.out,
+            "zavtool briefing: no Chromium found to print the PDF: install chromium or set "
+            "ZAVTOOL_CHROMIUM to the browser's path\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "none.html"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "none.pdf"));
+}
+
+TEST_F(BriefingTool, ThePdfIsPrintedFromThePageJustWritten) {
+  // A stand-in browser that "prints" the file its URL names.
+  dir.write("browser.sh",
+            "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in --print-to-pdf=*) pdf=${a#*=};; "
+            "file://*) page=${a#file://};; esac; done\n{ printf '%%PDF-'; cat \"$page\"; } > "
+            "\"$pdf\"\n");
+  ::chmod((dir / "browser.sh").c_str(), 0755);
+  const std::string env = "ZAVTOOL_CHROMIUM=" + (dir / "browser.sh").string() + " ";
+  const ToolRun r = zavtest::run_command(env + ZAVTOOL_PATH + " briefing " + flight() + " --html " +
+                                         (dir / "b.html").string() + " --pdf " +
+                                         (dir / "b.pdf").string() + " 2>&1");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(dir.read("b.pdf"), "%PDF-" + dir.read("b.html"));
+}
+
+}  // namespace

@@ -91,11 +91,7 @@ std::optional<FileStamp> file_stamp(const fs::path& path) {
                    ns_of(st.st_mtim), ns_of(st.st_ctim)};
 }
 
-std::int64_t file_clock_ns() {
-  timespec t{};
-  ::clock_gettime(CLOCK_REALTIME, &t);
-  return ns_of(t);
-}
+std::int64_t file_clock_ns() { return sysio::clock_ns(); }
 
 bool stamp_settled(const FileStamp& stamp, std::int64_t taken) {
   return std::max(stamp.modified_ns, stamp.changed_ns) + clock_margin_ns < taken;

@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +17,7 @@ struct Seam {
   std::optional<Fault> fault;
   std::array<long, kOpKinds> counts{};
   bool delivered = false;
+  std::int64_t clock_ahead = 0;
 };
 
 Seam& seam() {
@@ -105,6 +107,12 @@ int fstat(int fd, struct stat* st) { return ::fstat(fd, st); }
 int stat(const char* path, struct stat* st) { return ::stat(path, st); }
 int chmod(const char* path, mode_t mode) { return ::chmod(path, mode); }
 
+std::int64_t clock_ns() {
+  timespec t{};
+  ::clock_gettime(CLOCK_REALTIME, &t);
+  return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec + seam().clock_ahead;
+}
+
 void arm(const std::optional<Fault>& fault) {
   Seam& s = seam();
   s.fault = fault;
@@ -115,5 +123,7 @@ void arm(const std::optional<Fault>& fault) {
 std::array<long, kOpKinds> counts() { return seam().counts; }
 
 bool fault_delivered() { return seam().delivered; }
+
+void set_clock_ahead(std::int64_t ns) { seam().clock_ahead = ns; }
 
 }  // namespace zav::sysio

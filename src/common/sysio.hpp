@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -36,6 +37,8 @@ off_t lseek(int fd, off_t offset, int whence);
 int fstat(int fd, struct stat* st);
 int stat(const char* path, struct stat* st);
 int chmod(const char* path, mode_t mode);
+// The wall clock that file times are compared with, in nanoseconds.
+std::int64_t clock_ns();
 
 // The test seam. When armed, the `nth` call (counted from 1 since arming) of kind `op` fails
 // with `error` and does nothing; every other call goes through. Arming resets the counts.
@@ -52,5 +55,11 @@ std::array<long, kOpKinds> counts();
 inline long count(Op op) { return counts()[std::size_t(op)]; }
 // True once the armed fault has been delivered.
 bool fault_delivered();
+
+// The seam's clock: clock_ns() runs this far ahead of the wall clock. What the program keeps of
+// a file it trusts only once the file has been unchanged for a moment, so how often it reads a
+// file just made depends on the machine's speed; a test that counts calls sets the clock well
+// ahead, and every file is then long settled.
+void set_clock_ahead(std::int64_t ns);
 
 }  // namespace zav::sysio

@@ -1,21 +1,28 @@
 // The terminal backend on ncurses: CP437 drawn as Unicode (or, without UTF-8, with the
-// terminal's own line-drawing set), colour sets as colour pairs (or reverse video without
-// colour), keys and mouse as raw input, the 80 x 25 screen centred in a larger terminal, a
-// notice while the terminal is too small, Ctrl-L repaint and Ctrl-Z suspend, and the terminal
-// restored on every exit and signal.
+// terminal's own line-drawing set), colour sets as the terminal's colours (or reverse video
+// without colour), keys and mouse as raw input, the 80 x 25 screen centred in a larger terminal,
+// a notice while the terminal is too small, Ctrl-L repaint and Ctrl-Z suspend, and the terminal
+// restored on every exit and signal. ncurses sets the terminal up, reads it and hands it back;
+// the picture itself is sent by TermOutput, which knows what the kit's cells look like.
 #include <curses.h>
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "kit/backend.hpp"
+#include "kit/backend_ncurses_output.hpp"
 #include "kit/resources.hpp"
+
+// After the kit's headers: it defines plain words (columns, lines) as macros.
+#include <term.h>
 
 namespace zav::kit {
 namespace {
@@ -34,6 +41,59 @@ extern "C" void OnSignal(int sig) {
 
 extern "C" void AtExit() {
   RestoreActive();
+}
+
+// Terminal sequences are sent as they are: padding ("$<5>") matters only to real serial lines.
+std::string WithoutPadding(const char* s) {
+  std::string r;
+  for (const char* p = s; *p; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* e = p + 2;
+      while (*e &&
+             (std::isdigit(static_cast<unsigned char>(*e)) || *e == '.' || *e == '*' || *e == '/'))
+        ++e;
+      if (*e == '>') {
+        p = e;
+        continue;
+      }
+    }
+    r += *p;
+  }
+  return r;
+}
+
+// The sequences of the terminal ncurses has set up.
+TermCaps CurrentCaps() {
+  auto str = [](const char* name) {
+    const char* s = tigetstr(name);
+    return s && s != reinterpret_cast<const char*>(-1) ? std::string(s) : std::string();
+  };
+  auto flag = [](const char* name) { return tigetflag(name) > 0; };
+  TermCaps c;
+  c.cup = str("cup");
+  c.hpa = str("hpa");
+  c.cuf = str("cuf");
+  c.cuf1 = WithoutPadding(str("cuf1").c_str());
+  c.csr = str("csr");
+  c.ind = WithoutPadding(str("ind").c_str());
+  c.indn = str("indn");
+  c.ri = WithoutPadding(str("ri").c_str());
+  c.rin = str("rin");
+  c.ech = str("ech");
+  c.clear = WithoutPadding(str("clear").c_str());
+  c.sgr0 = WithoutPadding(str("sgr0").c_str());
+  c.bold = WithoutPadding(str("bold").c_str());
+  c.dim = WithoutPadding(str("dim").c_str());
+  c.rev = WithoutPadding(str("rev").c_str());
+  c.smul = WithoutPadding(str("smul").c_str());
+  c.setaf = str("setaf");
+  c.setab = str("setab");
+  c.smacs = WithoutPadding(str("smacs").c_str());
+  c.rmacs = WithoutPadding(str("rmacs").c_str());
+  c.bce = flag("bce");
+  c.am = flag("am");
+  c.xenl = flag("xenl");
+  return c;
 }
 
 // The terminal's line-drawing character for a CP437 frame, shade or arrow; 0 for none.
@@ -168,6 +228,18 @@ class NcursesBackend : public Backend {
     if (!mono_) start_color();
     active_ = true;
     g_active = this;
+    TermCaps caps = CurrentCaps();
+    if (caps.cup.empty() || caps.sgr0.empty()) {
+      Restore();
+      *why = std::string("the terminal type \"") + term +
+             "\" cannot place the cursor or reset its attributes (set TERM to one that can, such "
+             "as xterm)";
+      return false;
+    }
+    if (mono_) caps.setaf.clear(), caps.setab.clear();
+    const char* civis = tigetstr("civis");
+    can_hide_cursor_ = civis && civis != reinterpret_cast<const char*>(-1) && *civis;
+    picture_ = std::make_unique<TermOutput>(std::move(caps), ExpandTermCap);
     if (o.install_signal_handlers) {
       for (int s : kSignals) std::signal(s, OnSignal);
       static bool registered = false;
@@ -185,52 +257,50 @@ class NcursesBackend : public Backend {
 
   void SetColours(const ColourSets& sets) override {
     sets_ = sets;
-    pairs_.clear();
-    pair_of_.clear();
-    next_pair_ = 1;
-    if (mono_) return;
-    // Roles of the same colours share a pair, so every set gets its colours also on a terminal
-    // with few pairs.
+    looks_.clear();
     for (auto& [n, set] : sets_.sets)
-      for (int r = 0; r < kRoleCount; ++r) {
-        const Colour& c = set.role[r];
-        if (const short p = PairOf(Foreground(c), short(c.bg))) pairs_[n * 32 + r] = p;
-      }
+      for (int r = 0; r < kRoleCount; ++r) looks_[n * 32 + r] = MakeLook(n, Role(r));
   }
 
   void Draw(int row, int col, const Cell* cells, int count) override {
-    if (small_) return;
+    if (small_ || row < 0 || row >= kRows) return;
     for (int i = 0; i < count; ++i) {
+      if (col + i < 0 || col + i >= kCols) continue;
       const Cell& c = cells[i];
-      attr_t attr = A_NORMAL;
-      short pair = 0;
-      Style(c, attr, pair);
-      Blend(row, col + i, c, attr, pair);
-      if (!utf8_) {
+      Glyph& g = picture_->Want(row, col + i);
+      g.look = LookOf(c);
+      // The cursor stands in a field, and a block cursor shows the foreground of its cell.
+      g.exact = c.role == Role::Field || c.role == Role::ActiveField;
+      g.acs = false;
+      if (c.ch == 0 || c.ch == ' ') {
+        g.ch = U' ';
+      } else if (utf8_) {
+        g.ch = Cp437ToUnicode(c.ch);
+      } else if (c.ch >= 0x20 && c.ch < 0x7F) {
+        g.ch = c.ch;
+      } else {
         // Without UTF-8 the frames and shades come from the terminal's line-drawing set, and
         // other characters outside ASCII show as "?"; nothing is left blank.
-        chtype ch = c.ch >= 0x20 && c.ch < 0x7F ? chtype(c.ch) : AcsFor(c.ch);
-        if (c.ch == 0) ch = ' ';
-        if (!ch) ch = '?';
-        mvaddch(top_ + row, left_ + col + i, ch | attr | COLOR_PAIR(pair));
-        continue;
+        const chtype ch = AcsFor(c.ch);
+        g.ch = ch ? char32_t(ch & A_CHARTEXT) : U'?';
+        g.acs = ch & A_ALTCHARSET;
       }
-      wchar_t w[2] = {wchar_t(Cp437ToUnicode(c.ch)), 0};
-      if (c.ch == 0) w[0] = L' ';
-      cchar_t cc;
-      setcchar(&cc, w, attr, pair, nullptr);
-      mvadd_wch(top_ + row, left_ + col + i, &cc);
     }
   }
 
   void Cursor(int row, int col, bool visible) override {
-    if (small_) return;
-    curs_set(visible ? 1 : 0);
-    move(top_ + row, left_ + col);
+    cursor_row_ = row;
+    cursor_col_ = col;
+    cursor_visible_ = visible;
   }
 
   void Flush() override {
-    if (!small_) refresh();
+    if (small_) return;
+    // A terminal that cannot hide the cursor shows it where the kit keeps it.
+    picture_->Update(cursor_visible_ || !can_hide_cursor_, cursor_row_, cursor_col_);
+    Send();
+    if (cursor_visible_ != cursor_shown_) curs_set(cursor_visible_ ? 1 : 0);
+    cursor_shown_ = cursor_visible_;
   }
 
   RawInput Read() override {
@@ -316,6 +386,10 @@ class NcursesBackend : public Backend {
   void Restore() override {
     if (!active_) return;
     active_ = false;
+    if (picture_) {
+      picture_->Normal();
+      Send();
+    }
     curs_set(1);
     endwin();
     if (g_active == this) g_active = nullptr;
@@ -366,97 +440,92 @@ class NcursesBackend : public Backend {
     }
   }
 
-  static short Foreground(const Colour& c) { return short(c.fg + (c.bold && COLORS >= 16 ? 8 : 0)); }
-
-  // One colour pair for each combination of colours, made on first use; 0 when none is left.
-  short PairOf(short fg, short bg) {
-    const int key = fg * 256 + bg;
-    if (auto it = pair_of_.find(key); it != pair_of_.end()) return short(it->second);
-    if (next_pair_ >= COLOR_PAIRS) return 0;
-    init_pair(short(next_pair_), fg, bg);
-    pair_of_[key] = next_pair_;
-    return short(next_pair_++);
+  static short Foreground(const Colour& c) {
+    return short(c.fg + (c.bold && COLORS >= 16 ? 8 : 0));
   }
 
-  // A blank shows only its background, so it takes the foreground and intensity of the cell to
-  // its left: the terminal then gets a colour change between them instead of a full reset of
-  // the attributes and both colours, which is most of the bytes of a redrawn row. Field cells
-  // keep their own: the cursor stands there, and a block cursor shows the foreground.
-  void Blend(int row, int col, const Cell& c, attr_t& attr, short& pair) {
-    if (row < 0 || row >= kRows || col < 0 || col >= kCols) return;
-    Look look{attr, -1, -1};
-    if (!mono_) {
-      auto s = sets_.sets.find(c.set);
-      if (s == sets_.sets.end()) s = sets_.sets.find(1);
-      if (s != sets_.sets.end()) {
-        look.fg = Foreground(s->second.role[int(c.role)]);
-        look.bg = short(s->second.role[int(c.role)].bg);
-      }
-    }
-    const bool blank = c.ch == ' ' || c.ch == 0;
-    if (blank && col > 0 && look.fg >= 0 && c.role != Role::Field && c.role != Role::ActiveField &&
-        !(attr & (A_REVERSE | A_UNDERLINE))) {
-      const Look& left = shown_[row][col - 1];
-      if (left.fg >= 0) {
-        const attr_t blended = (attr & ~attr_t(A_BOLD | A_DIM)) | (left.attr & (A_BOLD | A_DIM));
-        if (const short p = PairOf(left.fg, look.bg)) {
-          look = {blended, left.fg, look.bg};
-          attr = blended;
-          pair = p;
-        }
-      }
-    }
-    shown_[row][col] = look;
+  Look LookOf(const Cell& c) const {
+    auto it = looks_.find(c.set * 32 + int(c.role));
+    return it != looks_.end() ? it->second : MakeLook(c.set, c.role);
   }
 
-  void Style(const Cell& c, attr_t& attr, short& pair) {
-    Role r = c.role;
+  // Attributes come from the cell's own colour set; its colours from that set, else from the
+  // forms' set, else white on black.
+  Look MakeLook(int set, Role r) const {
+    Look look;
     if (mono_) {
       switch (r) {
         case Role::Selected:
         case Role::ActiveField:
         case Role::ActiveButton:
         case Role::Help:
-          attr = A_REVERSE;
+          look.attr = kAttrReverse;
           break;
         case Role::Marked:
-          attr = A_REVERSE | A_BOLD;
+          look.attr = kAttrReverse | kAttrBold;
           break;
         case Role::Unavailable:
-          attr = A_DIM;
+          look.attr = kAttrDim;
           break;
         case Role::Title:
         case Role::Error:
-          attr = A_BOLD;
+          look.attr = kAttrBold;
           break;
         case Role::Field:
-          attr = A_UNDERLINE;
+          look.attr = kAttrUnderline;
           break;
         default:
           break;
       }
-      return;
+      return look;
     }
-    auto it = pairs_.find(c.set * 32 + int(r));
-    if (it == pairs_.end()) it = pairs_.find(1 * 32 + int(r));
-    if (it != pairs_.end()) pair = short(it->second);
-    auto s = sets_.sets.find(c.set);
+    auto s = sets_.sets.find(set);
     if (s != sets_.sets.end()) {
       const Colour& col = s->second.role[int(r)];
-      if (col.reverse) attr |= A_REVERSE;
-      if (col.dim) attr |= A_DIM;
-      if (col.bold && COLORS < 16) attr |= A_BOLD;
+      if (col.reverse) look.attr |= kAttrReverse;
+      if (col.dim) look.attr |= kAttrDim;
+      if (col.bold && COLORS < 16) look.attr |= kAttrBold;
     }
+    auto from = s != sets_.sets.end() ? s : sets_.sets.find(1);
+    if (from != sets_.sets.end()) {
+      const Colour& col = from->second.role[int(r)];
+      look.fg = Foreground(col);
+      look.bg = short(col.bg);
+    } else {
+      look.fg = COLOR_WHITE;
+      look.bg = COLOR_BLACK;
+    }
+    return look;
+  }
+
+  // What the picture has gathered goes to the terminal.
+  void Send() {
+    std::string& bytes = picture_->out();
+    if (!bytes.empty()) {
+      std::fwrite(bytes.data(), 1, bytes.size(), out_);
+      std::fflush(out_);
+    }
+    bytes.clear();
+  }
+
+  // Hands the terminal to ncurses for one update of its own (after a resize, a suspend, for the
+  // notice of a small terminal); the picture is unknown afterwards.
+  void NcursesUpdate() {
+    picture_->Normal();
+    Send();
+    clearok(curscr, TRUE);
+    refresh();
+    picture_->Forget();
   }
 
   void Repaint() {
-    clearok(curscr, TRUE);
     Background();
-    refresh();
     redraw_ = true;
   }
 
   void Suspend() {
+    picture_->Normal();
+    Send();
     endwin();
     auto previous = std::signal(SIGTSTP, SIG_DFL);
     // The whole process group stops, as for Ctrl-Z in a cooked terminal, so a script that
@@ -464,37 +533,38 @@ class NcursesBackend : public Backend {
     ::kill(0, SIGTSTP);  // stops here until the shell continues the program
     std::signal(SIGTSTP, previous);
     reset_prog_mode();
+    NcursesUpdate();  // ncurses sets the terminal up again
     Repaint();
   }
 
   // Clears the terminal in the desktop's colour; the 80 x 25 screen is drawn over its middle.
   void Background() {
-    chtype bg = ' ';
+    Look look = mono_ ? Look{} : Look{0, COLOR_WHITE, COLOR_BLACK};
     if (!mono_) {
-      auto it = pairs_.find(kDesktopSet * 32 + int(Role::Normal));
-      if (it != pairs_.end()) bg |= COLOR_PAIR(it->second);
+      auto it = looks_.find(kDesktopSet * 32 + int(Role::Normal));
+      if (it != looks_.end()) look = it->second;
     }
-    bkgdset(bg);
-    erase();
-    bkgdset(' ');
+    picture_->Clear(look);
+    Send();
   }
 
   void CheckSize() {
-    bool was = small_;
     small_ = LINES < kRows || COLS < kCols;
     top_ = small_ ? 0 : (LINES - kRows) / 2;
     left_ = small_ ? 0 : (COLS - kCols) / 2;
+    picture_->Place(LINES, COLS, top_, left_);
     if (small_) {
       erase();
       const char* msg = "Please make the terminal at least 80 columns wide and 25 rows high.";
       mvaddnstr(0, 0, msg, COLS);
-      refresh();
-    } else if (was || !first_) {
+      NcursesUpdate();
+    } else {
+      // ncurses sets the terminal up with its first update and has one pending after a resize;
+      // it goes first, then the picture starts again from a cleared terminal.
+      NcursesUpdate();
       Background();
-      refresh();
       redraw_ = true;
     }
-    first_ = true;
   }
 
   static constexpr int kEscDelayMs = 5;
@@ -502,19 +572,14 @@ class NcursesBackend : public Backend {
 
   SCREEN* scr_ = nullptr;
   std::FILE *out_ = nullptr, *in_ = nullptr;
-  bool mono_ = false, active_ = false, small_ = false, redraw_ = false, first_ = false;
+  bool mono_ = false, active_ = false, small_ = false, redraw_ = false;
   bool utf8_ = true;
   int top_ = 0, left_ = 0;  // where the 80 x 25 screen sits in a larger terminal
   ColourSets sets_;
-  std::map<int, int> pairs_;
-  std::map<int, int> pair_of_;  // fg * 256 + bg -> colour pair
-  int next_pair_ = 1;
-  // What each cell was last drawn with: attributes and colours (-1 without colour).
-  struct Look {
-    attr_t attr = A_NORMAL;
-    short fg = -1, bg = -1;
-  };
-  Look shown_[kRows][kCols];
+  std::map<int, Look> looks_;  // colour set * 32 + role
+  std::unique_ptr<TermOutput> picture_;
+  int cursor_row_ = 0, cursor_col_ = 0;
+  bool cursor_visible_ = false, cursor_shown_ = false, can_hide_cursor_ = true;
 };
 
 void RestoreActive() {
@@ -522,6 +587,24 @@ void RestoreActive() {
 }
 
 }  // namespace
+
+bool LoadTermCaps(const char* term, TermCaps* caps) {
+  TERMINAL* const saved = cur_term;
+  int err = 0;
+  if (setupterm(term, -1, &err) != OK) {
+    set_curterm(saved);
+    return false;
+  }
+  *caps = CurrentCaps();
+  del_curterm(set_curterm(saved));
+  return true;
+}
+
+std::string ExpandTermCap(const std::string& cap, int a, int b) {
+  if (cap.empty()) return {};
+  const char* s = tiparm(cap.c_str(), a, b);
+  return s ? WithoutPadding(s) : std::string();
+}
 
 std::unique_ptr<Backend> MakeNcursesBackend(const NcursesOptions& options, std::string* why) {
   auto b = std::make_unique<NcursesBackend>();

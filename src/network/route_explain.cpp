@@ -2,6 +2,7 @@
 #include "network/route_explain.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "network/units.hpp"
@@ -60,6 +61,7 @@ struct Walk {
   const SearchTrace& trace;
   const NodeTable& nodes;
   RouteExplanation& e;
+  int dest_north, dest_east;  // shown position of the route's last row
 
   const SearchLevel& level(int rec) const { return trace.levels[std::size_t(rec)]; }
   // The record of the level below that the candidate `node` was tried with.
@@ -94,6 +96,9 @@ struct Walk {
       s.at = node_name(nodes, l.chosen);
       s.range = range_of(l.chosen);
       s.decision = StepDecision::not_searched;
+      const NodeRecord& n = nodes.nodes[std::size_t(l.chosen)];
+      s.direct = grid_to_miles(std::hypot((long double)(n.north + kPositionBias) - dest_north,
+                                          (long double)(n.east + kPositionBias) - dest_east));
       s.best = node_name(nodes, l.best);
       s.took = node_name(nodes, level(c).chosen);
       e.steps.push_back(std::move(s));
@@ -140,8 +145,9 @@ RouteExplanation explain_route(const RouteLegTable& table, const RouteListResult
   while (path_aids < kPathRows && path.entries[0][path_aids] >= 0) ++path_aids;
   // The table keeps the departure, at most 98 aids and the destination.
   e.aids_left_out = std::max(0, path_aids - (kRouteLegRows - 2));
-  Walk{trace, nodes, e}.walk(0, name_of(table.rows[0].point, sizeof table.rows[0].point),
-                             table.rows[0].range);
+  const RouteLeg& last = table.rows[rows > 0 ? rows - 1 : 0];
+  Walk{trace, nodes, e, last.north, last.east}.walk(
+      0, name_of(table.rows[0].point, sizeof table.rows[0].point), table.rows[0].range);
   const std::size_t points = e.steps.size();
   if (e.reason == NoRouteReason::none && points == 1) e.reason = NoRouteReason::no_aid_in_range;
   return e;

@@ -122,29 +122,6 @@ RouteListResult route_leg_table_build(kit::Form* form, RouteLegTable& table,
   return res;
 }
 
-std::vector<AtcRoutePoint> route_points(const RouteLegTable& table) {
-  std::vector<AtcRoutePoint> points;
-  for (int r = 0; r < std::clamp<int>(table.count, 0, kRouteLegRows); ++r)
-    points.push_back({table.rows[r].north, table.rows[r].east});
-  return points;
-}
-
-AtcReportData atc_report_data(const AtcFrequencyData& data) {
-  AtcReportData a;
-  for (int i = 0; i < 5; ++i) a.departure[std::size_t(i)] = data.departure[i];
-  for (int i = 0; i < 4; ++i) a.destination[std::size_t(i)] = data.destination[i];
-  for (int i = 0; i < std::min<int>(data.enroute_count, kAtcEnrouteRows); ++i) {
-    const AtcEnrouteCell& r = data.enroute[i];
-    a.enroute.push_back({std::string(r.centre, strnlen(r.centre, sizeof r.centre)), r.frequency});
-  }
-  for (int i = 0; i < std::min<int>(data.runway_count, kAtcRunwayRows); ++i) {
-    const AtcRunwayCell& r = data.runways[i];
-    const float heading = r.heading;
-    a.runways.push_back({std::string(r.name, strnlen(r.name, sizeof r.name)), r.frequency, heading});
-  }
-  return a;
-}
-
 int route_report_ask_print(std::string_view destination, const RouteReportInput& in) {
   const int answer = kit::MessageAsk(kAskPrint, kit::kCentre, kit::kCentre, 0, 0, -1);
   if (answer <= 0) return answer;

@@ -44,11 +44,6 @@ RouteListResult route_leg_table_build(kit::Form* form, RouteLegTable& table,
                                       int departure, int destination, const NodeTable& nodes,
                                       const AirportTable& airports, RoutePlanFields& plan);
 
-// The route points of the table, for the ATC sectors along it.
-std::vector<AtcRoutePoint> route_points(const RouteLegTable& table);
-// The ATC view's data as the report prints it.
-AtcReportData atc_report_data(const AtcFrequencyData& data);
-
 // Asks whether to print the route report and appends it to `destination` on Yes. The answer
 // when it is not Yes; 0 when printed; otherwise a RouteReportResult (after an error message).
 int route_report_ask_print(std::string_view destination, const RouteReportInput& in);

@@ -9,6 +9,7 @@
 
 #include "common/report.hpp"
 #include "network/route_leg_table.hpp"
+#include "simdata/atc_frequencies.hpp"
 
 namespace zav {
 
@@ -28,6 +29,11 @@ struct AtcReportData {
   std::vector<AtcEnrouteRow> enroute;
   std::vector<AtcRunwayRow> runways;
 };
+
+// The route points of the table, for the ATC sectors along it.
+std::vector<AtcRoutePoint> route_points(const RouteLegTable& table);
+// The ATC view's data as the report prints it.
+AtcReportData atc_report_data(const AtcFrequencyData& data);
 
 // The report's words: the texts of messages 23 to 48, by message number.
 struct RouteReportTexts {

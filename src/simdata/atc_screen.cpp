@@ -2,52 +2,16 @@
 // browse of its two lists.
 #include "simdata/atc_screen.hpp"
 
-#include <algorithm>
-#include <cstring>
 
 #include "kit/kit.hpp"
 #include "screen/browse.hpp"
-#include "simdata/frequency.hpp"
-#include "simdata/primary_units.hpp"
 
 namespace zav {
 
 namespace {
 
-constexpr int kBias = 16384;
 constexpr int kEnrouteField = 11;
 constexpr int kRunwayField = 12;
-
-void copy_code(char (&dst)[4], std::string_view text) {
-  std::memset(dst, 0, sizeof dst);
-  std::memcpy(dst, text.data(), std::min<std::size_t>(text.size(), 3));
-}
-
-bool inside(int east, int north, std::int16_t min_e, std::int16_t max_e, std::int16_t min_n,
-            std::int16_t max_n) {
-  return min_e <= east && east <= max_e && min_n <= north && north <= max_n;
-}
-
-// 4 x centre + sector for the first centre containing the point; -1 outside every centre.
-int sector_key(const Centres& centres, int east, int north) {
-  for (int c = 0; c < centre_count; ++c) {
-    const Centre& ct = centres[std::size_t(c)];
-    if (!inside(east, north, ct.min_east, ct.max_east, ct.min_north, ct.max_north)) continue;
-    int s = 0;
-    while (s < 3) {
-      const Sector& sc = ct.sectors[s];
-      if (inside(east, north, sc.min_east, sc.max_east, sc.min_north, sc.max_north)) break;
-      ++s;
-    }
-    return 4 * c + s;
-  }
-  return -1;
-}
-
-bool valid_pair(int departure, int destination) {
-  return departure >= 0 && destination >= 0 && departure < primary_airport_count &&
-         destination < primary_airport_count;
-}
 
 // One step of a list's viewer; the current row follows the first shown one.
 void scroll(kit::TableState& s, int code) {
@@ -100,50 +64,6 @@ void browse(kit::Form* form) {
 }
 
 }  // namespace
-
-bool atc_frequency_fill(AtcFrequencyData& data, const PrimaryAirports& airports,
-                        const Centres& centres, int departure, int destination,
-                        std::string_view departure_text, std::string_view destination_text,
-                        std::span<const AtcRoutePoint> route, const AtcVariation& variation) {
-  if (!valid_pair(departure, destination)) return false;
-  std::memset(&data, 0, sizeof data);
-  copy_code(data.departure_code, departure_text);
-  copy_code(data.destination_code, destination_text);
-  const PrimaryAirport& dep = airports[std::size_t(departure)];
-  const PrimaryAirport& dst = airports[std::size_t(destination)];
-  const std::uint16_t dep_words[5] = {dep.frequency_1, dep.frequency_2, dep.frequency_3,
-                                      dep.frequency_4, dep.frequency_5};
-  for (int i = 0; i < 5; ++i) data.departure[i] = std::uint16_t(decode_frequency(dep_words[i]));
-  const std::uint16_t dst_words[4] = {dst.frequency_1, dst.frequency_5, dst.frequency_4,
-                                      dst.frequency_3};
-  for (int i = 0; i < 4; ++i) data.destination[i] = std::uint16_t(decode_frequency(dst_words[i]));
-
-  const int runways = std::clamp<int>(dst.runway_entry_count, 0, kAtcRunwayRows);
-  for (int i = 0; i < runways; ++i) {
-    const RunwayEntry& r = dst.runway_entries[i];
-    AtcRunwayCell& row = data.runways[i];
-    std::memcpy(row.name, r.name, 3);
-    row.frequency = std::uint16_t(decode_frequency(r.frequency));
-    row.heading = shown_heading(r.heading, r.east + kBias, r.north + kBias, variation);
-  }
-  data.runway_count = std::uint16_t(runways);
-
-  int rows = 0;
-  int previous = -1;
-  for (const AtcRoutePoint& p : route) {
-    const int key = sector_key(centres, p.east - kBias, p.north - kBias);
-    if (key >= 0 && key != previous && rows < kAtcEnrouteRows) {
-      const Centre& c = centres[std::size_t(key / 4)];
-      AtcEnrouteCell& row = data.enroute[rows++];
-      if (c.airport_index >= 0 && c.airport_index < primary_airport_count)
-        std::memcpy(row.centre, airports[std::size_t(c.airport_index)].name, max_name_length);
-      row.frequency = std::uint16_t(decode_frequency(c.sectors[key % 4].frequency));
-    }
-    previous = key;
-  }
-  data.enroute_count = std::uint16_t(rows);
-  return true;
-}
 
 bool show_atc_frequencies(SimulatorTables& simulator, int departure, int destination,
                           std::string_view departure_text, std::string_view destination_text,

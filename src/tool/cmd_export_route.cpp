@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/cp437.hpp"
+#include "briefing/markup.hpp"
 #include "common/safe_save.hpp"
 #include "network/route_points.hpp"
 #include "simdata/airport_transfer.hpp"
@@ -37,32 +38,6 @@ std::string degrees(double v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.7f", v);
   return buf;
-}
-
-std::string xml_escaped(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&apos;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
 }
 
 // RFC 4180: a field with a comma, a quote or a line break is quoted, its quotes doubled.
@@ -93,15 +68,15 @@ std::string as_gpx(const Export& e) {
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<gpx version=\"1.1\" creator=\"zavtool\" "
       "xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
-  s += "  <metadata>\n    <name>" + xml_escaped(e.title()) + "</name>\n  </metadata>\n";
-  s += "  <rte>\n    <name>" + xml_escaped(e.title()) + "</name>\n";
-  s += "    <desc>" + xml_escaped(e.line()) + "</desc>\n";
+  s += "  <metadata>\n    <name>" + zav::markup_escape(e.title()) + "</name>\n  </metadata>\n";
+  s += "  <rte>\n    <name>" + zav::markup_escape(e.title()) + "</name>\n";
+  s += "    <desc>" + zav::markup_escape(e.line()) + "</desc>\n";
   for (std::size_t i = 0; i < e.points.size(); ++i) {
     const zav::RoutePoint& p = e.points[i];
     s += "    <rtept lat=\"" + degrees(p.latitude) + "\" lon=\"" + degrees(p.longitude) + "\">\n";
-    s += "      <name>" + xml_escaped(e.name(i)) + "</name>\n";
+    s += "      <name>" + zav::markup_escape(e.name(i)) + "</name>\n";
     if (p.frequency) s += "      <cmt>" + frequency_text(p.frequency) + " MHz</cmt>\n";
-    if (!p.airway.empty()) s += "      <desc>" + xml_escaped(e.airway(i)) + "</desc>\n";
+    if (!p.airway.empty()) s += "      <desc>" + zav::markup_escape(e.airway(i)) + "</desc>\n";
     s += std::string("      <type>") + point_type(p, e.airport_end(i)) + "</type>\n";
     s += "    </rtept>\n";
   }

@@ -105,7 +105,8 @@ std::string decision_text(const zav::SearchStepExplained& s, const std::string& 
     case zav::StepDecision::depth_limit:
       return "the depth limit: direct to " + dst;
     default:
-      return "put in by the step before; not searched from: on to " + (took.empty() ? dst : took);
+      return "put in by the search in place of " + best + ", as the shorter way on to " +
+             (took.empty() ? dst : took) + "; not searched from";
   }
 }
 

@@ -132,12 +132,12 @@ TEST(RouteExplain, TheDepthLimit) {
 }
 
 // With a trace the search decides exactly as without one, and every step it explains leads to
-// the next point of the route.
+// the next point of the route, through the shortcuts as well.
 TEST(RouteExplain, TheTraceChangesNoRouteAndFollowsIt) {
   const test::GeneratedNetwork net = test::generate_network(600, 8000);
   auto plain = std::make_unique<RouteLegTable>(), traced = std::make_unique<RouteLegTable>();
   auto path = std::make_unique<PathTable>();
-  int searched = 0;
+  int searched = 0, swapped = 0;
   for (int a = 0; a < 26; ++a)
     for (int b = 0; b < 26; ++b) {
       if (a == b) continue;
@@ -155,8 +155,10 @@ TEST(RouteExplain, TheTraceChangesNoRouteAndFollowsIt) {
         EXPECT_EQ(e.steps[i].took, e.steps[i + 1].at);
       EXPECT_EQ(e.steps.back().took, "");
       searched += int(e.steps.size()) > 2;
+      for (const auto& st : e.steps) swapped += st.decision == StepDecision::not_searched;
     }
   EXPECT_GT(searched, 100);
+  EXPECT_GT(swapped, 0);  // shortcuts that put in another aid are followed too
 }
 
 }  // namespace

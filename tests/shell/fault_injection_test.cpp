@@ -107,10 +107,13 @@ Run run_in(const TempDir& d, const std::string& script, const std::optional<sysi
   o.resources = kResources;
   const std::string report = (d / kReport).string();
   const char* argv[] = {"zavutil", report.c_str(), nullptr};
+  // Every file long settled, so that each run makes the same calls however fast it goes.
+  sysio::set_clock_ahead(std::int64_t(3600) * 1'000'000'000);
   sysio::arm(fault);
   r.status = run_program(2, argv, o);
   r.delivered = sysio::fault_delivered();
   sysio::arm(std::nullopt);
+  sysio::set_clock_ahead(0);
   r.files = read_files(d.path());
   return r;
 }

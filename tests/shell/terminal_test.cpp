@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "support/tempdir.hpp"
@@ -104,18 +105,34 @@ TEST_F(DemoTerminal, FramesAndShadeAreDrawnWithoutUtf8AndWithoutColour) {
 }
 
 TEST_F(DemoTerminal, ALargerTerminalShowsTheScreenCentred) {
-  term->start(command(), 120, 40);
-  ASSERT_TRUE(term->wait_for("Network")) << term->screen();
-  std::istringstream lines(term->screen());
-  std::vector<std::string> rows;
-  for (std::string l; std::getline(lines, l);) rows.push_back(l);
-  ASSERT_GE(rows.size(), 8u);
-  // 40 - 25 = 15 rows: 7 above; 120 - 80 = 40 columns: 20 to the left.
-  EXPECT_EQ(rows[7].find("zavutil"), std::size_t(21)) << term->screen();
-  EXPECT_EQ(rows[8].find("Career"), std::size_t(22)) << term->screen();
-  EXPECT_TRUE(rows[0].find_first_not_of(' ') == std::string::npos) << rows[0];
-  leave();
-  term->expect_normal_mode();
+  for (const bool resized : {false, true}) {
+    SCOPED_TRACE(resized ? "made larger while running" : "started larger");
+    term = std::make_unique<TmuxTerminal>(resized ? "zavgrow" : "zavlarge");
+    if (resized) {
+      term->start(command());
+      ASSERT_TRUE(term->wait_for("Network")) << term->screen();
+      zavtest::shell_output(term->tmux("set -g window-size manual"));
+      zavtest::shell_output(term->tmux("resize-window -x 120 -y 40"));
+    } else {
+      term->start(command(), 120, 40);
+      ASSERT_TRUE(term->wait_for("Network")) << term->screen();
+    }
+    // 40 - 25 = 15 rows: 7 above; 120 - 80 = 40 columns: 20 to the left.
+    std::vector<std::string> rows;
+    for (int i = 0; i < 100; ++i) {
+      std::istringstream lines(term->screen());
+      rows.clear();
+      for (std::string l; std::getline(lines, l);) rows.push_back(l);
+      if (rows.size() >= 8 && rows[7].find("zavutil") == std::size_t(21)) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_GE(rows.size(), 8u);
+    EXPECT_EQ(rows[7].find("zavutil"), std::size_t(21)) << term->screen();
+    EXPECT_EQ(rows[8].find("Career"), std::size_t(22)) << term->screen();
+    EXPECT_TRUE(rows[0].find_first_not_of(' ') == std::string::npos) << rows[0];
+    leave();
+    term->expect_normal_mode();
+  }
 }
 
 TEST_F(DemoTerminal, CtrlLRepaintsWhatWasWrittenOver) {

@@ -248,3 +248,36 @@ TEST_F(ExportTool, ExplainSaysWhyTheRouteGoesAsItDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// 600 aids 40 grid units apart on a line, listed from the far end: the search that the route
+// list runs reaches its deepest level, and --explain says so in words and in JSON.
+TEST(RouteExplainTool, TheDepthLimitInWordsAndJson) {
+  zavtest::TempDir d;
+  std::ofstream(d / "AIRPORT.ZAV", std::ios::binary) << "AAA Alpha) 09; -16384 4284 0\r\n"
+                                                        "BBB Bravo) 27; -16384 28384 0\r\n";
+  zav::NodeTable nodes;
+  for (int i = 599; i >= 0; --i)
+    zav::node_table_append(
+        nodes, zav::make_aid("C" + std::to_string(i), 11000, false, -12000 + 40 * i, 0, 491));
+  ASSERT_TRUE(zav::route_file_write(zav::node_file_image(nodes), d.path(), "nodes.bin"));
+  const std::string at = " --dir " + d.path().string();
+  const json j = json::parse(zavtool("route AAA BBB --explain --json" + at, "/dev/null").out);
+  const std::string deepest = j["steps"].back()["at"];
+  const auto text = zavtool("route AAA BBB --explain" + at);
+  EXPECT_EQ(text.status, 0);
+  EXPECT_NE(text.out.find("\nThe search reached its depth limit of 99 levels at " + deepest +
+                          ": the route goes direct from there.\n"),
+            std::string::npos)
+      << text.out;
+  EXPECT_NE(
+      text.out.find("The route list holds 98 aids: the last 1 of the search's path are left out."),
+      std::string::npos);
+  EXPECT_EQ(j["found"], false);
+  EXPECT_EQ(j["reason"], "depth_limit");
+  EXPECT_EQ(j["steps"].back()["decision"], "depth_limit");
+  EXPECT_EQ(j["aids_left_out"], 1);
+}
+
+}  // namespace

@@ -260,7 +260,7 @@ TEST(RouteExplainTool, TheDepthLimitInWordsAndJson) {
   zav::NodeTable nodes;
   for (int i = 599; i >= 0; --i)
     zav::node_table_append(
-        nodes, zav::make_aid("C" + std::to_string(i), 11000, false, -12000 + 40 * i, 0, 491));
+        nodes, zav::make_aid('C' + std::to_string(i), 11000, false, -12000 + 40 * i, 0, 491));
   ASSERT_TRUE(zav::route_file_write(zav::node_file_image(nodes), d.path(), "nodes.bin"));
   const std::string at = " --dir " + d.path().string();
   const json j = json::parse(zavtool("route AAA BBB --explain --json" + at, "/dev/null").out);

@@ -14,7 +14,10 @@ LoadedRoute load_route(const std::string& command, const std::string& dir, const
                        const std::string& dest, zav::SearchTrace* trace) {
   LoadedRoute r;
   zav::load_airport_table(*r.airports, dir);
-  if (r.airports->empty()) usage_error(command, "no airport database (AIRPORT.ZAV) in " + dir);
+  if (r.airports->empty()) {  // a file that cannot be read: the work fails, the line was right
+    std::cerr << "zavtool " << command << ": no airport database (AIRPORT.ZAV) in " << dir << "\n";
+    throw CLI::RuntimeError(1);
+  }
   const auto d = find_airport(*r.airports, dep);
   const auto a = find_airport(*r.airports, dest);
   if (!d || !a) usage_error(command, "unknown airport \"" + (d ? dest : dep) + "\"");

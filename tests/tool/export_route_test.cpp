@@ -193,6 +193,13 @@ TEST_F(ExportTool, OutputAndRefusals) {
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
   }
   EXPECT_EQ(slurp(dir / "nodes.bin"), nodes_before);
+
+  // A directory without an airport database: the line is right, the work cannot be done.
+  const auto empty = dir / "empty";
+  std::filesystem::create_directory(empty);
+  const auto none = zavtool("export-route AAA BBB --format gpx --dir " + empty.string());
+  EXPECT_EQ(none.status, 1);
+  EXPECT_NE(none.out.find("no airport database (AIRPORT.ZAV)"), std::string::npos) << none.out;
 }
 
 // --explain: the route by the aid in reach with each leg's margin and the search's choice, and

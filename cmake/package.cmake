@@ -14,6 +14,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Printing to LPT1/PRN goes through the spooler's lp; without it a report to a file still works.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-bsd | cups-client")
+# zavtool briefing --pdf prints the page through headless Chromium; without it the HTML page is
+# still written.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-bsd | cups-client, chromium")
 set(CPACK_GENERATOR DEB)
 include(CPack)

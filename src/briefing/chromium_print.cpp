@@ -184,7 +184,7 @@ PdfPrintResult print_page_to_pdf(const std::filesystem::path& browser,
     return {false, browser.string() + " did not print the page (exit status " +
                        std::to_string(status) + ")"};
   const std::filesystem::path dir = pdf.has_parent_path() ? pdf.parent_path() : ".";
-  if (SaveResult saved = safe_save(dir, pdf.filename().string(), *bytes); !saved)
+  if (SaveResult saved = safe_save(dir, pdf.filename().string(), *bytes, NameMatch::exact); !saved)
     return {false, "cannot write " + pdf.string() + ": " + saved.error};
   return {true, {}};
 }

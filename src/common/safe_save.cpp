@@ -55,8 +55,9 @@ bool is_save_temp_name(std::string_view name) {
 
 std::optional<PreparedSave> prepare_save(const fs::path& dir, std::string_view name,
                                          const std::function<bool(DosFile&)>& write_body,
-                                         std::string& error) {
-  const auto resolved = resolve_for_write(dir, name);
+                                         std::string& error, NameMatch match) {
+  const auto resolved = match == NameMatch::exact ? std::optional(dir / std::string(name))
+                                                  : resolve_for_write(dir, name);
   if (!resolved) {
     error = "cannot read the directory: " + std::string(std::strerror(errno));
     return std::nullopt;
@@ -104,17 +105,17 @@ void discard_save(const PreparedSave& p) {
 }
 
 SaveResult safe_save(const fs::path& dir, std::string_view name,
-                     const std::function<bool(DosFile&)>& write_body) {
+                     const std::function<bool(DosFile&)>& write_body, NameMatch match) {
   SaveResult result;
-  auto prepared = prepare_save(dir, name, write_body, result.error);
+  auto prepared = prepare_save(dir, name, write_body, result.error, match);
   if (!prepared) return result;
   return commit_save(*prepared);
 }
 
 SaveResult safe_save(const fs::path& dir, std::string_view name,
-                     std::span<const std::uint8_t> contents) {
-  return safe_save(dir, name,
-                   [&](DosFile& f) { return f.write_all(contents.data(), contents.size()); });
+                     std::span<const std::uint8_t> contents, NameMatch match) {
+  return safe_save(
+      dir, name, [&](DosFile& f) { return f.write_all(contents.data(), contents.size()); }, match);
 }
 
 }  // namespace zav

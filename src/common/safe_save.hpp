@@ -28,13 +28,20 @@ struct SaveResult {
 inline constexpr std::string_view save_temp_prefix = ".zav-save-";
 bool is_save_temp_name(std::string_view name);
 
-// Writes `name` in `dir` (an existing file of any case is the one replaced) through `write_body`,
+// How the name of a save finds the file it replaces. The simulator's files are named as DOS
+// did, in any case; a file a user names on a command line is that file and no other.
+enum class NameMatch { any_case, exact };
+
+// Writes `name` in `dir` (an existing file of any case is the one replaced, unless `match` is
+// exact) through `write_body`,
 // which writes the new contents into the temporary file and returns false on failure. On any
 // failure the old file is untouched and the temporary file removed.
 SaveResult safe_save(const std::filesystem::path& dir, std::string_view name,
-                     const std::function<bool(DosFile&)>& write_body);
+                     const std::function<bool(DosFile&)>& write_body,
+                     NameMatch match = NameMatch::any_case);
 SaveResult safe_save(const std::filesystem::path& dir, std::string_view name,
-                     std::span<const std::uint8_t> contents);
+                     std::span<const std::uint8_t> contents,
+                     NameMatch match = NameMatch::any_case);
 
 // A new file written and synced beside the one it will replace, not yet renamed over it.
 struct PreparedSave {
@@ -45,7 +52,8 @@ struct PreparedSave {
 // The first half of a safe save: nullopt (and `error` set, no temporary file left) on failure.
 std::optional<PreparedSave> prepare_save(const std::filesystem::path& dir, std::string_view name,
                                          const std::function<bool(DosFile&)>& write_body,
-                                         std::string& error);
+                                         std::string& error,
+                                         NameMatch match = NameMatch::any_case);
 // The second half: renames the temporary file over its target (removed again on failure).
 SaveResult commit_save(const PreparedSave& p);
 void discard_save(const PreparedSave& p);

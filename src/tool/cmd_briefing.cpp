@@ -11,7 +11,6 @@
 #include "briefing/chromium_print.hpp"
 #include "briefing/map_svg.hpp"
 #include "briefing/profile_svg.hpp"
-#include "common/safe_save.hpp"
 #include "network/airport_line.hpp"
 #include "network/node_file.hpp"
 #include "network/route_list_screen.hpp"
@@ -21,43 +20,12 @@
 #include "simdata/simulator_tables.hpp"
 #include "tool/commands.hpp"
 #include "tool/flight_setup.hpp"
+#include "tool/output_file.hpp"
 
 namespace zavtool {
 namespace {
 
 namespace fs = std::filesystem;
-
-// An output file, or "-" for standard output. The simulator's own files in its directory are
-// never written over.
-void check_output(const std::string& command, const std::string& option, const std::string& file,
-                  const std::string& dir) {
-  if (file.empty()) usage_error(command, option + " needs a file name");
-  if (file == "-") return;
-  const fs::path path(file);
-  if (!path.has_filename() || path.filename() == "." || path.filename() == "..")
-    usage_error(command, option + " " + file + ": not a file name");
-  std::error_code ec;
-  const fs::path parent = path.has_parent_path() ? path.parent_path() : ".";
-  if (zav::is_simulator_file_name(path.filename().string()) && fs::equivalent(parent, dir, ec))
-    usage_error(command, option + " " + file + " is one of the simulator's files in " + dir +
-                             "; choose another name");
-}
-
-void write_output(const std::string& command, const std::string& file, const std::string& text) {
-  if (file == "-") {
-    std::cout << text;
-    std::cout.flush();
-    if (!std::cout) command_failed(command, "cannot write to standard output", 1);
-    return;
-  }
-  const fs::path path(file);
-  const fs::path parent = path.has_parent_path() ? path.parent_path() : ".";
-  const zav::SaveResult saved =
-      zav::safe_save(parent, path.filename().string(),
-                     std::span<const std::uint8_t>(
-                         reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-  if (!saved) command_failed(command, "cannot write " + file + ": " + saved.error, 1);
-}
 
 zav::ProjectionParameters projection_of(const std::string& dir) {
   zav::ProjectionParameters p;
@@ -66,8 +34,8 @@ zav::ProjectionParameters projection_of(const std::string& dir) {
 }
 
 std::string map_of(const LoadedRoute& pair, const std::string& dir) {
-  const zav::NodeTable nodes = zav::node_file_read(dir).value_or(zav::NodeTable{});
-  return zav::route_map_svg(*pair.built.table, nodes, *pair.airports, projection_of(dir));
+  return zav::route_map_svg(*pair.built.table, *pair.built.nodes, *pair.airports,
+                            projection_of(dir));
 }
 
 const char* source_text(const zav::RouteListResult& r) {

@@ -11,11 +11,11 @@
 
 #include "common/cp437.hpp"
 #include "briefing/markup.hpp"
-#include "common/safe_save.hpp"
 #include "network/route_points.hpp"
 #include "simdata/airport_transfer.hpp"
 #include "tool/commands.hpp"
 #include "tool/frequency_text.hpp"
+#include "tool/output_file.hpp"
 #include "tool/route_load.hpp"
 
 namespace zavtool {
@@ -126,28 +126,9 @@ std::string as_json(const Export& e) {
   return j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-// Writes through a temporary file renamed over the old one; never over the simulator's own
-// files in its directory.
-int write_output(const ExportOptions& o, const std::string& text) {
-  namespace fs = std::filesystem;
-  const fs::path out(o.output);
-  const std::string name = out.filename().string();
-  if (name.empty() || name == "." || name == "..")
-    usage_error("export-route", "--output names no file: " + o.output);
-  const fs::path dir = out.has_parent_path() ? out.parent_path() : fs::path(".");
-  std::error_code ec;
-  if (zav::is_simulator_file_name(name) && fs::equivalent(dir, o.dir, ec))
-    usage_error("export-route", "--output " + o.output + " is a file of the simulator directory");
-  const auto saved = zav::safe_save(
-      dir, name, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-  if (!saved) {
-    std::cerr << "zavtool export-route: cannot write " << o.output << ": " << saved.error << "\n";
-    return 1;
-  }
-  return 0;
-}
-
 int run_export(const ExportOptions& o) {
+  const std::string output = o.output.empty() ? "-" : o.output;
+  check_output("export-route", "--output", output, o.dir);
   const LoadedRoute loaded = load_route("export-route", o.dir, o.departure, o.destination);
   if (const int rc = route_failure("export-route", loaded)) return rc;
   if (loaded.built.result.source == zav::RouteSource::none) {
@@ -163,13 +144,8 @@ int run_export(const ExportOptions& o) {
                            : o.format == "csv"  ? as_csv(e)
                            : o.format == "json" ? as_json(e)
                                                 : e.line() + "\n";
-  if (o.output.empty()) {
-    std::cout << text << std::flush;
-    if (std::cout) return 0;
-    std::cerr << "zavtool export-route: cannot write standard output\n";
-    return 1;
-  }
-  return write_output(o, text);
+  write_output("export-route", output, text);
+  return 0;
 }
 
 }  // namespace
@@ -183,7 +159,7 @@ void register_export_route(CLI::App& app) {
   cmd->add_option("--format", opts->format, "gpx, csv, json or text")
       ->required()
       ->check(CLI::IsMember({"gpx", "csv", "json", "text"}));
-  cmd->add_option("--output", opts->output, "file to write (default: standard output)");
+  cmd->add_option("--output", opts->output, "file to write, - for standard output (the default)");
   cmd->add_option("--dir", opts->dir, "simulator directory (default: the current one)");
   cmd->callback([opts] {
     if (const int rc = run_export(*opts)) throw CLI::RuntimeError(rc);

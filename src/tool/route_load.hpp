@@ -19,8 +19,8 @@ struct LoadedRoute {
   std::vector<std::string> warnings;  // route points not in the node table
 };
 
-// Reads the directory's airport database and the route between DEP and DEST (code or index). No
-// airport database or an unknown airport is a usage error of `command`. A computed route's
+// Reads the directory's airport database and the route between DEP and DEST (code or index). An
+// unknown airport is a usage error of `command`; no airport database ends it with status 1. A computed route's
 // search fills `trace` when one is given.
 LoadedRoute load_route(const std::string& command, const std::string& dir, const std::string& dep,
                        const std::string& dest, zav::SearchTrace* trace = nullptr);

@@ -168,6 +168,13 @@ TEST_F(ExportTool, OutputAndRefusals) {
   ASSERT_EQ(zavtool("export-route AAA BBB --format text --output " + out.string() + at()).status,
             0);
   EXPECT_EQ(slurp(out), text.out);
+  // The file named is the one written: another spelling of it is another file.
+  ASSERT_EQ(zavtool("export-route AAA BBB --format csv --output " + (d / "ROUTE.TXT").string() +
+                    at()).status,
+            0);
+  EXPECT_EQ(slurp(out), text.out);
+  EXPECT_EQ(slurp(d / "ROUTE.TXT").substr(0, 5), "name,");
+  EXPECT_EQ(zavtool("export-route AAA BBB --format text --output -" + at()).out, text.out);
 
   const std::string nodes_before = slurp(dir / "nodes.bin");
   struct Refusal {
@@ -183,7 +190,7 @@ TEST_F(ExportTool, OutputAndRefusals) {
       {"AAA BBB", 2, "--format is required"},
       {"AAA ZZZ --format gpx", 2, "unknown airport \"ZZZ\""},
       {"AAA BBB --format gpx --output " + (dir / "NODES.BIN").string(), 2,
-       "is a file of the simulator directory"},
+       "is one of the simulator's files in"},
   };
   for (const Refusal& r : refusals) {
     SCOPED_TRACE(r.args);

@@ -1,6 +1,7 @@
 // The command line of zavtool: one place for help, version and every usage error, so that a
 // command added later gets the same behaviour by registering itself.
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -75,19 +76,35 @@ void register_commands(CLI::App& app) {
   register_restore(app);
 }
 
+namespace {
+
+// A command whose output could not be written all (a full disk, a closed pipe) has failed,
+// whatever it returned.
+int with_output_checked(const CLI::App& app, int status) {
+  std::cout.flush();
+  const bool written = std::cout.good() && std::fflush(stdout) == 0 && !std::ferror(stdout);
+  if (written || status != 0) return status;
+  const auto subs = app.get_subcommands();
+  std::cerr << "zavtool" << (subs.empty() ? "" : " " + subs.front()->get_name())
+            << ": cannot write to standard output\n";
+  return 1;
+}
+
+}  // namespace
+
 int run_zavtool(CLI::App& app, int argc, const char* const* argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {  // --help, --version
     return app.exit(e);
   } catch (const CLI::RuntimeError& e) {  // a command's own status after its own message
-    return e.get_exit_code();
+    return with_output_checked(app, e.get_exit_code());
   } catch (const CLI::ParseError& e) {
     return report_parse_error(app, e);
   } catch (const UsageError& e) {
     return usage("zavtool " + e.command, e.what);
   }
-  return 0;
+  return with_output_checked(app, 0);
 }
 
 }  // namespace zavtool

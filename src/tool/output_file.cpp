@@ -38,11 +38,11 @@ void write_output(const std::string& command, const std::string& file, const std
   }
   const fs::path path(file);
   const fs::path parent = path.has_parent_path() ? path.parent_path() : ".";
-  const zav::SaveResult saved = zav::safe_save(
-      parent, path.filename().string(),
-      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                    text.size()),
-      zav::NameMatch::exact);
+  const zav::SaveResult saved =
+      zav::safe_save(parent, path.filename().string(),
+                     std::span<const std::uint8_t>(
+                         reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                     zav::NameMatch::exact);
   if (!saved) command_failed(command, "cannot write " + file + ": " + saved.error, 1);
 }
 

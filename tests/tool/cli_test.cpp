@@ -26,6 +26,21 @@ TEST(ZavtoolCommandLine, HelpAndVersionGoToStandardOutput) {
   EXPECT_NE(r.out.find("--north"), std::string::npos) << r.out;
 }
 
+// Output that cannot be written (a full disk) fails the command, whichever command it is.
+TEST(ZavtoolCommandLine, OutputThatCannotBeWrittenFailsTheCommand) {
+  for (const char* args :
+       {"plan --type B737 --distance 500 --payload 30000", "convert --north 16384 --east 16384"}) {
+    SCOPED_TRACE(args);
+    const ToolRun ok = zavtool(args, "/dev/null");
+    EXPECT_EQ(ok.status, 0);
+    const ToolRun full =  // standard error read, standard output to a full disk
+        zavtest::run_command(std::string(ZAVTOOL_PATH) + " " + args + " 2>&1 >/dev/full");
+    EXPECT_EQ(full.status, 1);
+    const std::string command = std::string(args).substr(0, std::string(args).find(' '));
+    EXPECT_EQ(full.out, "zavtool " + command + ": cannot write to standard output\n");
+  }
+}
+
 TEST(ZavtoolCommandLine, EveryUsageErrorIsOneLineAndStatusTwo) {
   const std::string commands =
       "(commands: plan, route, export-route, navlog, briefing, map, profile, convert, variation, "
@@ -40,20 +55,26 @@ TEST(ZavtoolCommandLine, EveryUsageErrorIsOneLineAndStatusTwo) {
       // An unknown option is named even where a required one is also missing.
       {"plan --bogus", "zavtool plan: unknown option '--bogus'"},
       {"plan --type B737 --payload 1", "zavtool plan: --distance is required"},
-      {"plan --type B737 --distance abc --payload 1", "zavtool plan: Could not convert: --distance = abc"},
+      {"plan --type B737 --distance abc --payload 1",
+       "zavtool plan: Could not convert: --distance = abc"},
       {"plan --type B777 --distance 1 --payload 1",
        "zavtool plan: unknown aircraft type 'B777' (B737, B767, B747, A320, S360)"},
-      {"plan --type B737 --distance 1 --payload 1 --wind", "zavtool plan: --wind: 1 required TEXT missing"},
+      {"plan --type B737 --distance 1 --payload 1 --wind",
+       "zavtool plan: --wind: 1 required TEXT missing"},
       {"route AAA", "zavtool route: DEST is required"},
       {"route A B C", "zavtool route: unexpected argument 'C'"},
       {"convert --north 1", "zavtool convert: --north and --east go together"},
       {"convert --grid 1 2 --lat 1N --lon 2E",
-       "zavtool convert: give one position: --grid NORTH EAST, --north N --east E, --geo LAT LON or "
+       "zavtool convert: give one position: --grid NORTH EAST, --north N --east E, --geo LAT LON "
+       "or "
        "--lat LAT --lon LON"},
-      {"convert --north 40000 --east 1", "zavtool convert: NORTH and EAST are shown values from 0 to 32767"},
+      {"convert --north 40000 --east 1",
+       "zavtool convert: NORTH and EAST are shown values from 0 to 32767"},
       {"variation 16384", "zavtool variation: NORTH is missing after EAST"},
-      {"variation 1 2 --east 3 --north 4", "zavtool variation: give the position once: EAST NORTH or --east E --north N"},
-      {"variation --east 40000 --north 1", "zavtool variation: --east: Value 40000 not in range 0 to 32767"},
+      {"variation 1 2 --east 3 --north 4",
+       "zavtool variation: give the position once: EAST NORTH or --east E --north N"},
+      {"variation --east 40000 --north 1",
+       "zavtool variation: --east: Value 40000 not in range 0 to 32767"},
       {"demo", "zavtool demo: DIR is required"},
       {"check a b", "zavtool check: unexpected argument 'b'"},
   };

@@ -7,18 +7,14 @@
 #include <cstring>
 
 #include "briefing/markup.hpp"
+#include "simdata/frequency.hpp"
 #include "careers/units.hpp"
 #include "simdata/airport_table.hpp"
 
 namespace zav {
 namespace {
 
-std::string frequency(int f) {
-  if (f == 0) return "";
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%d.%02d", f / 100, f % 100);
-  return buf;
-}
+std::string frequency(int f) { return f ? frequency_mhz_text(f) : ""; }
 
 std::string hm(int minutes) {
   char buf[16];

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "briefing/markup.hpp"
+#include "simdata/frequency.hpp"
 #include "network/airport_line.hpp"
 #include "network/route_map.hpp"
 #include "network/route_points.hpp"
@@ -57,12 +58,6 @@ std::string num(double v) {
   return markup_number(v, 2);
 }
 
-// A biased grid position (grid + 16384) in degrees; the 16.16 words wrap as the fields do.
-GeoDegrees degrees_at(const ProjectionParameters& p, int north, int east) {
-  return grid_to_degrees(p, GridPoint{std::int32_t(std::uint32_t(north) << 16),
-                                      std::int32_t(std::uint32_t(east) << 16)});
-}
-
 // Degrees as a biased grid position with its fractions, through the projection's degree,
 // minute and 1/256-second parts; nullopt outside what the grid holds.
 struct GridShown {
@@ -93,12 +88,6 @@ bool placed(const RoutePoint& p) {
 }
 std::string geo(double v) {
   return markup_number(v, 7);
-}
-
-std::string frequency_text(int f) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%d.%02d", f / 100, f % 100);
-  return buf;
 }
 
 // Every route point and the reach of the aids drawn around them fit, with a margin.
@@ -139,7 +128,7 @@ void graticule(std::string& out, const Frame& f, const ProjectionParameters& p) 
     const double xs[] = {t * kW, t * kW, 0, kW}, ys[] = {0, kH, t * kH, t * kH};
     for (int k = 0; k < 4; ++k) {
       const GeoDegrees g =
-          degrees_at(p, int(std::lround(f.north_at(ys[k]))), int(std::lround(f.east_at(xs[k]))));
+          shown_to_degrees(p, int(std::lround(f.north_at(ys[k]))), int(std::lround(f.east_at(xs[k]))));
       lat_lo = std::min(lat_lo, g.latitude);
       lat_hi = std::max(lat_hi, g.latitude);
       lon_lo = std::min(lon_lo, g.longitude);
@@ -193,7 +182,7 @@ void graticule(std::string& out, const Frame& f, const ProjectionParameters& p) 
 }
 
 std::string position_attributes(const ProjectionParameters& p, int north, int east) {
-  const GeoDegrees g = degrees_at(p, north, east);
+  const GeoDegrees g = shown_to_degrees(p, north, east);
   return " data-north=\"" + std::to_string(north) + "\" data-east=\"" + std::to_string(east) +
          "\" data-lat=\"" + geo(g.latitude) + "\" data-lon=\"" + geo(g.longitude) + "\"";
 }
@@ -257,7 +246,7 @@ std::string route_map_svg(const RouteLegTable& route, const NodeTable& nodes,
     const std::string name = markup_name(std::string_view(n.name, sizeof n.name));
     out += "<circle class=\"aid\" cx=\"" + num(f.x(east)) + "\" cy=\"" + num(f.y(north)) +
            "\" r=\"2.5\" data-name=\"" + name + "\" data-frequency=\"" +
-           frequency_text(route_frequency(n.radio)) + "\"" +
+           frequency_mhz_text(route_frequency(n.radio)) + "\"" +
            position_attributes(projection, north, east) + "/>\n";
     if (!on_route(north, east))  // a route point has its own label
       out += "<text class=\"aid-label\" x=\"" + num(f.x(east) + 4) + "\" y=\"" +
@@ -303,7 +292,7 @@ std::string route_map_svg(const RouteLegTable& route, const NodeTable& nodes,
            num(f.y(p.north)) + "\" r=\"" + (k == 0 || k + 1 == shown.size() ? "5" : "4") +
            "\" data-role=\"" + role + "\" data-row=\"" + std::to_string(rows[k]) +
            "\" data-name=\"" + markup_name(p.name) + "\" data-airway=\"" + markup_name(p.airway) +
-           "\"" + (p.frequency ? " data-frequency=\"" + frequency_text(p.frequency) + "\"" : "") +
+           "\"" + (p.frequency ? " data-frequency=\"" + frequency_mhz_text(p.frequency) + "\"" : "") +
            position_attributes(projection, p.north, p.east) + "/>\n";
   }
   for (const RoutePoint* p : shown)

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "simdata/frequency.hpp"
+
 namespace zav {
 
 const std::array<NavLogColumn, navlog_columns> navlog_layout = {{{0, 5, false},
@@ -51,7 +53,7 @@ std::array<std::string, navlog_columns> navlog_cells(const NavLogRow& r, const N
       point(r.from, r.from_kind, w),
       point(r.to, r.to_kind, w),
       r.airway,
-      r.frequency ? printf_text("%d.%02d", r.frequency / 100, r.frequency % 100) : "",
+      r.frequency ? frequency_mhz_text(r.frequency) : "",
       printf_text("%03d", r.true_course),
       printf_text("%03d", r.magnetic_course),
       r.wind_speed ? printf_text("%03d/%d", r.wind_from, r.wind_speed) : w.calm,

@@ -24,7 +24,6 @@ std::string node_name(const NodeTable& nodes, int n) {
 
 SearchStepExplained step_of(const SearchLevel& l, const NodeTable& nodes) {
   SearchStepExplained s;
-  s.depth = l.depth;
   s.direct = grid_to_miles(l.direct);
   s.dropped = l.dropped;
   s.widened = l.widened;
@@ -80,6 +79,7 @@ struct Walk {
     s.at = std::move(at);
     s.range = range;
     if (s.decision == StepDecision::depth_limit) e.reason = NoRouteReason::depth_limit;
+    s.depth = int(e.steps.size());
     e.steps.push_back(std::move(s));
     rest(rec);
   }
@@ -101,6 +101,7 @@ struct Walk {
                                           (long double)(n.east + kPositionBias) - dest_east));
       s.best = node_name(nodes, l.best);
       s.took = node_name(nodes, level(c).chosen);
+      s.depth = int(e.steps.size());
       e.steps.push_back(std::move(s));
       rest(c);
     } else {

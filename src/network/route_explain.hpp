@@ -44,10 +44,10 @@ enum class StepDecision {
 struct SearchStepExplained {
   std::string at;  // the point the step stands on
   int range = 0;   // its aid's range in nm (0 for an airport without an aid)
-  int depth = 0;
+  int depth = 0;  // the point's place along the route, 0 at the departure
   int direct = 0;                   // nm straight to the destination from here
   std::vector<WeighedAid> weighed;  // in the order they were tried
-  int dropped = 0;                  // qualifying aids beyond the candidate table's nine
+  int dropped = 0;                  // qualifying aids beyond those the candidate table keeps
   bool widened = false;             // none in the first region: the wider one's candidates
   bool stopped_early = false;       // candidates left untried: good enough, within 10 % of direct
   StepDecision decision = StepDecision::least_remaining;

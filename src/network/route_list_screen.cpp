@@ -176,7 +176,7 @@ std::optional<RoutePlanFields> route_list(const RouteListContext& ctx, int depar
   bool atc = false;
   if (ctx.simulator)
     atc = show_atc_frequencies(*ctx.simulator, departure, destination, plan.departure_text,
-                               plan.destination_text, route_points(*table), atc_data);
+                               plan.destination_text, atc_route_points(*table), atc_data);
   const AtcReportData atc_rows = atc ? atc_report_data(atc_data) : AtcReportData{};
 
   RouteReportInput in;

@@ -28,11 +28,7 @@ std::vector<RoutePoint> route_points(const RouteLegTable& table, const Projectio
     RoutePoint pt;
     pt.name = field(r.point, sizeof r.point);
     pt.airway = airway;
-    // The biased 16.16 point wraps in 32 bits for shown values of 32768 and more, as the
-    // projection's own fields do; the projection takes the bias off in the same wrapping
-    // arithmetic, so every stored position comes out right.
-    const GeoDegrees g = grid_to_degrees(p, GridPoint{std::int32_t(std::uint32_t(r.north) << 16),
-                                                      std::int32_t(std::uint32_t(r.east) << 16)});
+    const GeoDegrees g = shown_to_degrees(p, r.north, r.east);
     pt.latitude = g.latitude;
     pt.longitude = g.longitude;
     pt.frequency = r.frequency;

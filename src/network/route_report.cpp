@@ -101,7 +101,7 @@ int route_report_print(std::string_view destination, const RouteReportInput& in,
   return out->finish(in.form_feed) ? kRouteReportOk : kRouteReportCannotWrite;
 }
 
-std::vector<AtcRoutePoint> route_points(const RouteLegTable& table) {
+std::vector<AtcRoutePoint> atc_route_points(const RouteLegTable& table) {
   std::vector<AtcRoutePoint> points;
   for (int r = 0; r < std::clamp<int>(table.count, 0, kRouteLegRows); ++r)
     points.push_back({table.rows[r].north, table.rows[r].east});

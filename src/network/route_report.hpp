@@ -31,7 +31,7 @@ struct AtcReportData {
 };
 
 // The route points of the table, for the ATC sectors along it.
-std::vector<AtcRoutePoint> route_points(const RouteLegTable& table);
+std::vector<AtcRoutePoint> atc_route_points(const RouteLegTable& table);
 // The ATC view's data as the report prints it.
 AtcReportData atc_report_data(const AtcFrequencyData& data);
 

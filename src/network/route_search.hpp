@@ -66,7 +66,7 @@ struct SearchLevel {
   bool depth_limit = false;  // the deepest level, which takes no further hop
   bool widened = false;      // nothing in the first region: the candidates of the wider one
   std::vector<SearchCandidate> candidates;  // in the order they were tried
-  int dropped = 0;           // candidates beyond the table's nine
+  int dropped = 0;           // qualifying aids beyond those the candidate table keeps
   bool stopped_early = false;  // candidates left untried: the best was within 10 % of direct
   int best = -1;             // node with the least remaining distance
   int chosen = -1;           // node the level took (-1 for none)

@@ -127,6 +127,11 @@ GeoDegrees grid_to_degrees(const ProjectionParameters& p, GridPoint point) {
   return {double(g.latitude), double(g.longitude)};
 }
 
+GeoDegrees shown_to_degrees(const ProjectionParameters& p, int north, int east) {
+  return grid_to_degrees(p, GridPoint{std::int32_t(std::uint32_t(north) << 16),
+                                      std::int32_t(std::uint32_t(east) << 16)});
+}
+
 std::int16_t seconds_to_sub_minute(float seconds) { return trunc_i16(ld(seconds) * 256); }
 float sub_minute_to_seconds(std::int16_t sub_minute) { return float(sub_minute) / 256.0f; }
 

@@ -42,6 +42,11 @@ struct GeoDegrees {
   double longitude = 0;
 };
 GeoDegrees grid_to_degrees(const ProjectionParameters& p, GridPoint point);
+// The same for a shown position (grid + 16384) as tables and screens hold it. Its 16.16 words
+// wrap in 32 bits for shown values of 32768 and more, as the projection's own fields do; the
+// projection takes the bias off in the same wrapping arithmetic, so every stored position comes
+// out right.
+GeoDegrees shown_to_degrees(const ProjectionParameters& p, int north, int east);
 
 // Seconds as the coordinate form shows them and the sub-minute part behind them.
 std::int16_t seconds_to_sub_minute(float seconds);

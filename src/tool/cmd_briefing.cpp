@@ -97,7 +97,7 @@ void run_briefing(const BriefingOptions& o) {
   } else {
     zav::AtcFrequencyData data{};
     zav::SceneryLookup& scenery = simulator.scenery;
-    const std::vector<zav::AtcRoutePoint> points = zav::route_points(table);
+    const std::vector<zav::AtcRoutePoint> points = zav::atc_route_points(table);
     if (zav::atc_frequency_fill(data, simulator.airports, simulator.centres, f.pair.departure,
                                 f.pair.destination, f.request.departure_text,
                                 f.request.destination_text, points,

@@ -53,10 +53,12 @@ struct Export {
   std::vector<zav::RoutePoint> points;
   // The route's first and last points are the airports when they carry their codes.
   bool airport_end(std::size_t i) const {
-    if (i == 0) return points[i].name == route.departure_code;
-    if (i + 1 == points.size()) return points[i].name == route.destination_code;
+    if (i == 0) return name(i) == route.departure_code;  // both UTF-8
+    if (i + 1 == points.size()) return name(i) == route.destination_code;
     return false;
   }
+  // Every point but the last starts a leg, whatever its length.
+  bool leg_from(std::size_t i) const { return i + 1 < points.size(); }
   std::string name(std::size_t i) const { return zav::cp437_to_utf8(points[i].name); }
   std::string airway(std::size_t i) const { return zav::cp437_to_utf8(points[i].airway); }
   std::string title() const { return route.departure_code + " - " + route.destination_code; }
@@ -89,8 +91,8 @@ std::string as_csv(const Export& e) {
     const zav::RoutePoint& p = e.points[i];
     s += csv_field(e.name(i)) + "," + csv_field(e.airway(i)) + "," + degrees(p.latitude) + "," +
          degrees(p.longitude) + "," + (p.frequency ? frequency_text(p.frequency) : "") + "," +
-         (p.length ? std::to_string(p.course) : "") + "," +
-         (p.length ? std::to_string(p.length) : "") + "\r\n";
+         (e.leg_from(i) ? std::to_string(p.course) : "") + "," +
+         (e.leg_from(i) ? std::to_string(p.length) : "") + "\r\n";
   }
   return s;
 }
@@ -116,8 +118,8 @@ std::string as_json(const Export& e) {
                            {"longitude", p.longitude},
                            {"frequency", or_null(p.frequency, frequency_mhz(p.frequency))},
                            {"frequency_shown", or_null(p.frequency, frequency_shown(p.frequency))},
-                           {"course", or_null(p.length, p.course)},
-                           {"length", or_null(p.length, p.length)},
+                           {"course", or_null(e.leg_from(i), p.course)},
+                           {"length", or_null(e.leg_from(i), p.length)},
                            {"range", or_null(p.range, p.range)},
                            {"north", p.north},
                            {"east", p.east}});

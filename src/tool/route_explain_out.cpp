@@ -145,7 +145,7 @@ void print_text(const zav::RouteExplanation& e, const LoadedRoute& r) {
         std::printf("    %-5s not tried (estimate %d nm)\n", cp437_to_utf8(w.name).c_str(),
                     w.estimate);
     }
-    if (s.dropped) std::printf("    and %d more beyond the nine the search weighs\n", s.dropped);
+    if (s.dropped) std::printf("    and %d more beyond those the search keeps\n", s.dropped);
     std::cout << "    " << decision_text(s, r.destination_code) << "\n";
   }
   if (e.aids_left_out)

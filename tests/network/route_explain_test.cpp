@@ -153,6 +153,13 @@ TEST(RouteExplain, TheTraceChangesNoRouteAndFollowsIt) {
       ASSERT_GE(e.steps.size(), 1u);
       for (std::size_t i = 0; i + 1 < e.steps.size(); ++i)
         EXPECT_EQ(e.steps[i].took, e.steps[i + 1].at);
+      // The walk is the route the table shows, point for point.
+      for (std::size_t i = 0; i < e.steps.size() && int(i) < traced->count; ++i) {
+        std::string point(traced->rows[i].point, strnlen(traced->rows[i].point, 5));
+        point.erase(point.find_last_not_of(' ') + 1);
+        EXPECT_EQ(e.steps[i].at, point) << "step " << i;
+        EXPECT_EQ(e.steps[i].depth, int(i));
+      }
       EXPECT_EQ(e.steps.back().took, "");
       searched += int(e.steps.size()) > 2;
       for (const auto& st : e.steps) swapped += st.decision == StepDecision::not_searched;

@@ -210,10 +210,10 @@ TEST_F(RouteListScreen, WithoutASpoolerThePrinterMessageTellsHowToPrintIntoAFile
   RouteListContext ctx{nodes, airports};
   ctx.routes_file = &*routes;
   ctx.print_destination = "LPT1";
+  std::string err;  // loaded before PATH changes, so a failure here leaves it as it was
+  ASSERT_TRUE(backend.LoadScript("Esc \"y\" Enter", &err)) << err;
   const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
   ::setenv("PATH", (dir.path / "no-programs-here").c_str(), 1);
-  std::string err;
-  ASSERT_TRUE(backend.LoadScript("Esc \"y\" Enter", &err)) << err;
   screens.clear();
   EXPECT_TRUE(route_list(ctx, 7, 3));
   ::setenv("PATH", path.c_str(), 1);
@@ -231,10 +231,10 @@ TEST_F(RouteListScreen, APrinterWhoseSpoolerFailsIsShownAsNotWritten) {
     lp << "#!/bin/sh\n/bin/cat >/dev/null\necho 'lp: no printer' >&2\nexit 1\n";
   }
   ::chmod((dir.path / "bin" / "lp").c_str(), 0755);
+  std::string err;  // loaded before PATH changes, so a failure here leaves it as it was
+  ASSERT_TRUE(backend.LoadScript("Esc \"y\" Enter", &err)) << err;
   const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
   ::setenv("PATH", (dir.path / "bin").c_str(), 1);
-  std::string err;
-  ASSERT_TRUE(backend.LoadScript("Esc \"y\" Enter", &err)) << err;
   screens.clear();
   EXPECT_TRUE(route_list(ctx, 7, 3));
   ::setenv("PATH", path.c_str(), 1);

@@ -185,7 +185,8 @@ TEST(RouteCompute, SmallNetworks) {
        {make_aid("V1", 11730, false, 1000, 0, 490), make_aid("V2", 11730, false, 1400, 0, 490)}, 0, 1,
        {{"AAA  "}, {"BBB  "}}},
   };
-  // A level keeps nine candidates. Aids J1 ... stand together off the line, each a detour on the
+  // A candidate whose place would be the tenth slot is dropped (an entry only moves there when a
+  // cheaper one comes in before it). Aids J1 ... stand together off the line, each a detour on the
   // way to K, the aid nearest the destination, whose cost (direct distance via it) is the highest:
   // with nine J aids K is the tenth candidate and only reached through J9; with eight it is the
   // ninth, is tried itself and gives the shorter remaining distance.

@@ -6,9 +6,11 @@
 // the picture itself is sent by TermOutput, which knows what the kit's cells look like.
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
@@ -29,7 +31,8 @@ namespace {
 
 class NcursesBackend;
 NcursesBackend* g_active = nullptr;
-const int kSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+// SIGABRT too: a program that aborts still gives the terminal back as it found it.
+const int kSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGABRT};
 
 void RestoreActive();
 
@@ -296,6 +299,10 @@ class NcursesBackend : public Backend {
 
   void Flush() override {
     if (small_) return;
+    if (lost_) {  // what the terminal shows is not known: it is cleared and drawn whole
+      lost_ = false;
+      Background();
+    }
     // A terminal that cannot hide the cursor shows it where the kit keeps it.
     picture_->Update(cursor_visible_ || !can_hide_cursor_, cursor_row_, cursor_col_);
     Send();
@@ -499,11 +506,25 @@ class NcursesBackend : public Backend {
   }
 
   // What the picture has gathered goes to the terminal.
+  // The picture takes the bytes as shown once they are handed over, so they are written to the
+  // end: an interrupted or busy write is taken up again, and a terminal that refuses them is
+  // cleared and drawn whole at the next update.
   void Send() {
     std::string& bytes = picture_->out();
-    if (!bytes.empty()) {
-      std::fwrite(bytes.data(), 1, bytes.size(), out_);
-      std::fflush(out_);
+    std::fflush(out_);  // what ncurses left in the stream goes first
+    const int fd = fileno(out_);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (n > 0) {
+        done += std::size_t(n);
+      } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        pollfd p{fd, POLLOUT, 0};
+        ::poll(&p, 1, 1000);
+      } else if (!(n < 0 && errno == EINTR)) {
+        lost_ = true;
+        break;
+      }
     }
     bytes.clear();
   }
@@ -573,6 +594,7 @@ class NcursesBackend : public Backend {
   SCREEN* scr_ = nullptr;
   std::FILE *out_ = nullptr, *in_ = nullptr;
   bool mono_ = false, active_ = false, small_ = false, redraw_ = false;
+  bool lost_ = false;  // a write to the terminal failed: what it shows is unknown
   bool utf8_ = true;
   int top_ = 0, left_ = 0;  // where the 80 x 25 screen sits in a larger terminal
   ColourSets sets_;

@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 #include "common/dosfile.hpp"
 #include "common/safe_save.hpp"
@@ -60,12 +59,19 @@ struct WorkDirectory {
 };
 
 // Runs `args` with standard input from /dev/null and both outputs into `log`; the exit status,
-// -1 when it could not start, -2 when it was ended for taking longer than `timeout_seconds`.
+// -1 when it could not start, -2 when it was ended for taking longer than `timeout_seconds`,
+// -3 when the user interrupted (or a hang-up or termination came): the browser runs in a
+// process group of its own, which the terminal's signals do not reach, so it is ended here
+// with its children, and `signal` says which signal came.
 int run(const std::vector<std::string>& args, const std::filesystem::path& log,
-        int timeout_seconds) {
+        int timeout_seconds, int& signal) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  sigset_t ending, previous;
+  sigemptyset(&ending);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, sig);
+  ::sigprocmask(SIG_BLOCK, &ending, &previous);
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attr;
   posix_spawn_file_actions_init(&actions);
@@ -73,28 +79,59 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& log,
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+  // The browser starts with the signal mask and handlers the program was started with.
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
+                                      POSIX_SPAWN_SETSIGDEF);
   posix_spawnattr_setpgroup(&attr, 0);
+  posix_spawnattr_setsigmask(&attr, &previous);
+  posix_spawnattr_setsigdefault(&attr, &ending);
   pid_t pid = -1;
   const int rc = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
-  if (rc != 0) return -1;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
-  int status = 0;
-  for (;;) {
-    const pid_t done = ::waitpid(pid, &status, WNOHANG);
-    if (done == pid) break;
-    if (done < 0 && errno != EINTR) return -1;
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(-pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      return -2;
+  int result = -1;
+  if (rc == 0) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
+    int status = 0;
+    for (;;) {
+      const pid_t done = ::waitpid(pid, &status, WNOHANG);
+      if (done == pid) {
+        result = WIFEXITED(status) ? WEXITSTATUS(status)
+                                   : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        break;
+      }
+      if (done < 0 && errno != EINTR) break;
+      const bool late = std::chrono::steady_clock::now() > deadline;
+      const timespec tick{0, 50'000'000};
+      const int sig = late ? -1 : ::sigtimedwait(&ending, nullptr, &tick);
+      if (late || sig > 0) {
+        ::kill(-pid, SIGKILL);  // the browser's whole group
+        ::waitpid(pid, &status, 0);
+        if (sig > 0) signal = sig;
+        result = sig > 0 ? -3 : -2;
+        break;
+      }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  return WIFEXITED(status) ? WEXITSTATUS(status)
-                           : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+  return result;
+}
+
+// The last line the browser wrote, cut to a sensible length, for the message of a failed run
+// (", it said: ..."); empty when it said nothing.
+std::string last_words(const std::filesystem::path& work) {
+  const auto log = read_whole_file(work, "browser.log");
+  if (!log) return {};
+  std::string text(log->begin(), log->end());
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+    text.pop_back();
+  if (text.empty()) return {};
+  std::string line = text.substr(text.find_last_of('\n') + 1);
+  for (char& c : line)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  if (line.size() > 200) line = line.substr(0, 200) + "...";
+  return ", it said: " + line;
 }
 
 // Even with background networking off, the browser asks its vendor's servers for the time and
@@ -172,9 +209,11 @@ PdfPrintResult print_page_to_pdf(const std::filesystem::path& browser,
   const std::filesystem::path profile = work.path / "profile", out = work.path / "page.pdf";
   if (!std::filesystem::create_directory(profile, ec))
     return {false, "cannot make the browser's temporary profile: " + ec.message()};
+  int signal = 0;
   const int status =
       run(chromium_pdf_arguments(browser, file_url(page), out, profile, ::geteuid() == 0),
-          work.path / "browser.log", timeout_seconds);
+          work.path / "browser.log", timeout_seconds, signal);
+  if (status == -3) return {false, "interrupted: no PDF was written", signal};
   if (status == -1) return {false, "cannot run " + browser.string()};
   if (status == -2)
     return {false, browser.string() + " did not finish within " + std::to_string(timeout_seconds) +
@@ -182,7 +221,7 @@ PdfPrintResult print_page_to_pdf(const std::filesystem::path& browser,
   const auto bytes = read_whole_file(work.path, "page.pdf");
   if (status != 0 || !bytes || bytes->size() < 5 || std::memcmp(bytes->data(), "%PDF-", 5) != 0)
     return {false, browser.string() + " did not print the page (exit status " +
-                       std::to_string(status) + ")"};
+                       std::to_string(status) + ")" + last_words(work.path)};
   const std::filesystem::path dir = pdf.has_parent_path() ? pdf.parent_path() : ".";
   if (SaveResult saved = safe_save(dir, pdf.filename().string(), *bytes, NameMatch::exact); !saved)
     return {false, "cannot write " + pdf.string() + ": " + saved.error};

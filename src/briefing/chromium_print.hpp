@@ -34,6 +34,7 @@ std::vector<std::string> chromium_pdf_arguments(const std::filesystem::path& bro
 struct PdfPrintResult {
   bool ok = false;
   std::string error;  // one line for the user when not ok
+  int signal = 0;     // the signal that interrupted the printing (the browser is ended), or 0
 };
 
 // Prints the page at `html` (an existing file) into `pdf` through `browser`, waiting at most

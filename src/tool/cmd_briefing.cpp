@@ -1,6 +1,7 @@
 // zavtool briefing, map and profile: the printable briefing page of a flight (HTML, and PDF
 // through headless Chromium) and its two pictures alone as SVG, from the same route, plan and
 // navigation log as the other commands.
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -114,6 +115,11 @@ void run_briefing(const BriefingOptions& o) {
   write_output(cmd, o.html, zav::briefing_page(in));
   if (browser) {
     const zav::PdfPrintResult printed = zav::print_page_to_pdf(*browser, o.html, o.pdf);
+    if (printed.signal) {  // the browser and its files are gone: the program ends as asked
+      std::cerr << "zavtool " << cmd << ": " << printed.error << "\n";
+      std::signal(printed.signal, SIG_DFL);
+      std::raise(printed.signal);
+    }
     if (!printed.ok) command_failed(cmd, printed.error, 1);
   }
 }

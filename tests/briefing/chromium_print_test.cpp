@@ -8,7 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/tempdir.hpp"
@@ -126,7 +130,8 @@ TEST_F(PrintToPdf, ABrowserThatFailsOrHangsLeavesTheTargetAsItWas) {
     int timeout;
     const char* error;
   } cases[] = {
-      {"exit 3", 30, "did not print the page (exit status 3)"},
+      {"echo 'no profile here' >&2; exit 3", 30,
+       "did not print the page (exit status 3), it said: no profile here"},
       {"echo 'not a pdf' > \"$pdf\"", 30, "did not print the page (exit status 0)"},
       {"exec sleep 20", 1, "did not finish within 1 seconds"},
   };
@@ -136,6 +141,42 @@ TEST_F(PrintToPdf, ABrowserThatFailsOrHangsLeavesTheTargetAsItWas) {
     EXPECT_FALSE(r.ok) << c.action;
     EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
     EXPECT_EQ(out.read("old.pdf"), "old contents") << c.action;
+  }
+}
+
+// A browser that is ended (taking too long, or the user interrupting) goes with every process
+// it started: they share its process group, which the terminal's Ctrl-C does not reach.
+TEST_F(PrintToPdf, AnEndedBrowserTakesItsChildrenWithIt) {
+  const std::string child = (bin / "child.pid").string();
+  struct Case {
+    const char* name;
+    std::string action;
+    int timeout;
+    int signal;
+  } cases[] = {
+      {"too long", "sleep 30 & echo $! > '" + child + "'; wait", 1, 0},
+      {"interrupted", "sleep 30 & echo $! > '" + child + "'; kill -INT $PPID; wait", 30, SIGINT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(child);
+    make_executable(bin, "chromium", stand_in(bin, c.action));
+    const auto r = zav::print_page_to_pdf(browser(), out / "page.html", out / "old.pdf", c.timeout);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.signal, c.signal) << r.error;
+    EXPECT_EQ(out.read("old.pdf"), "old contents");
+    const std::string pid = bin.read("child.pid");
+    ASSERT_FALSE(pid.empty());
+    // Gone, or a zombie until its new parent collects it.
+    const auto proc = "/proc/" + pid.substr(0, pid.find('\n'));
+    bool gone = false;
+    for (int i = 0; i < 100 && !gone; ++i) {
+      std::ifstream stat(proc + "/stat");
+      std::string line;
+      gone = !std::getline(stat, line) || line.find(") Z ") != std::string::npos;
+      if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(gone) << proc;
   }
 }
 

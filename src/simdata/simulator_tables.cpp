@@ -101,4 +101,17 @@ int SimulatorTables::save_simulator_tables() {
   return 0;
 }
 
+const char* simulator_tables_failure(int result) {
+  switch (result) {
+    case -1:
+      return "ZAV.EXE or FOREIGN.ZAV cannot be opened";
+    case -2:
+      return "ZAV.EXE is not a known build";
+    case -3:
+      return "a control centre of ZAV.EXE cannot be read in full";
+    default:
+      return "ZAV.EXE or FOREIGN.ZAV cannot be read in full";
+  }
+}
+
 }  // namespace zav

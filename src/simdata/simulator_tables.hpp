@@ -64,4 +64,7 @@ inline constexpr const char* foreign_file_name = "foreign.zav";
 // The untouched executable, kept once before the first save changes "ZAV.EXE"; never replaced.
 inline constexpr const char* executable_copy_name = "zavexe.org";
 
+// Why open_simulator_tables gave `result` (not 0), in words for a message.
+const char* simulator_tables_failure(int result);
+
 }  // namespace zav

@@ -58,7 +58,7 @@ void run_briefing(const BriefingOptions& o) {
     check_output(cmd, "--pdf", o.pdf, o.flight.dir);
     if (o.pdf == "-" || o.html == "-") usage_error(cmd, "--pdf needs --html FILE and a PDF file");
     std::error_code ec;
-    if (fs::absolute(o.pdf, ec) == fs::absolute(o.html, ec))
+    if (fs::weakly_canonical(o.pdf, ec) == fs::weakly_canonical(o.html, ec))
       usage_error(cmd, "--html and --pdf name the same file");
   }
   zav::Paper paper = zav::Paper::a4;
@@ -93,8 +93,8 @@ void run_briefing(const BriefingOptions& o) {
   // The ATC frequencies, as the route list shows them after the route.
   zav::SimulatorTables simulator(o.flight.dir);
   zav::AtcReportData atc;
-  if (simulator.open_simulator_tables() != 0) {
-    in.atc_note = "Not available: ZAV.EXE and FOREIGN.ZAV could not be read as a known build.";
+  if (const int r = simulator.open_simulator_tables(); r != 0) {
+    in.atc_note = std::string("Not available: ") + zav::simulator_tables_failure(r) + ".";
   } else {
     zav::AtcFrequencyData data{};
     zav::SceneryLookup& scenery = simulator.scenery;

@@ -117,10 +117,7 @@ void register_tables(CLI::App& app) {
     zav::SimulatorTables t(args->dir);
     const int r = t.open_simulator_tables();
     if (r != 0) {
-      const char* why = r == -1   ? "ZAV.EXE or FOREIGN.ZAV cannot be opened"
-                        : r == -2 ? "ZAV.EXE is not a known build"
-                                  : "a control centre of ZAV.EXE cannot be read in full";
-      std::fprintf(stderr, "zavtool tables: %s\n", why);
+      std::fprintf(stderr, "zavtool tables: %s\n", zav::simulator_tables_failure(r));
       throw CLI::RuntimeError(1);
     }
     if (args->json)

@@ -48,7 +48,8 @@ TEST_F(BriefingTool, WritesThePageAndThePicturesItEmbeds) {
   EXPECT_EQ(r.out, "");
   const std::string html = dir.read("brief.html");
   EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
-  EXPECT_NE(html.find("Not available: ZAV.EXE and FOREIGN.ZAV"), std::string::npos);
+  // No simulator executable in this directory: the page says why the frequencies are missing.
+  EXPECT_NE(html.find("Not available: ZAV.EXE or FOREIGN.ZAV cannot be opened."), std::string::npos);
 
   // The pictures alone are the page's own.
   const ToolRun map = zavtool("map AAA BBB --svg -" + at(), "/dev/null");

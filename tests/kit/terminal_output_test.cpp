@@ -16,8 +16,9 @@ namespace {
 // The part of xterm the backend's sequences use; anything else fails the test.
 class Emulator {
  public:
-  Emulator(int lines, int cols)
-      : lines_(lines), cols_(cols), cells_(lines * cols), bottom_(lines - 1) {}
+  // `bce`: erasing fills with the set background; without it, with the terminal's own colours.
+  Emulator(int lines, int cols, bool bce = true)
+      : lines_(lines), cols_(cols), bce_(bce), cells_(lines * cols), bottom_(lines - 1) {}
 
   Glyph& at(int r, int c) { return cells_[std::size_t(r) * cols_ + c]; }
   int row() const { return row_; }
@@ -36,6 +37,8 @@ class Emulator {
       } else if (b == '\r') {
         col_ = 0;
         wrap_ = false;
+        ++i;
+      } else if (b == 0x0F) {  // shift in: the normal character set (in some sgr0 strings)
         ++i;
       } else if (b < 0x20) {
         ADD_FAILURE() << "control byte " << int(b);
@@ -57,7 +60,9 @@ class Emulator {
   }
 
  private:
-  Glyph Blank() const { return Glyph{U' ', false, Look{0, sgr_.fg, sgr_.bg}}; }
+  Glyph Blank() const {
+    return bce_ ? Glyph{U' ', false, Look{0, sgr_.fg, sgr_.bg}} : Glyph{U' ', false, Look{}};
+  }
 
   void Print(char32_t ch) {
     if (wrap_) {
@@ -152,10 +157,13 @@ class Emulator {
       case 'X':
         for (int c = col_; c < std::min(cols_, col_ + arg(0, 1)); ++c) at(row_, c) = Blank();
         break;
-      case 'J':
-        EXPECT_EQ(arg(0, 0), 2);
-        for (auto& g : cells_) g = Blank();
+      case 'J': {  // 0: from the cursor to the end; 2: everything
+        const int how = arg(0, 0);
+        EXPECT_TRUE(how == 0 || how == 2) << how;
+        const std::size_t from = how == 2 ? 0 : std::size_t(row_) * cols_ + col_;
+        for (std::size_t k = from; k < cells_.size(); ++k) cells_[k] = Blank();
         break;
+      }
       case 'm':
         for (int x : p) {
           x = x < 0 ? 0 : x;
@@ -184,6 +192,7 @@ class Emulator {
   }
 
   int lines_, cols_;
+  bool bce_;
   std::vector<Glyph> cells_;
   int row_ = 0, col_ = 0, top_ = 0, bottom_;
   bool wrap_ = false, acs_ = false;
@@ -203,18 +212,19 @@ struct Case {
   const char* name;
   int lines, cols;
   bool colour, acs;
+  const char* term = "xterm";  // screen and tmux have no bce: erasing shows their own colours
 };
 
 class TerminalOutput : public ::testing::TestWithParam<Case> {};
 
 TEST_P(TerminalOutput, EveryUpdateShowsThePicture) {
   TermCaps caps;
-  if (!LoadTermCaps("xterm", &caps)) GTEST_SKIP() << "no terminfo entry for xterm";
   const Case& t = GetParam();
+  if (!LoadTermCaps(t.term, &caps)) GTEST_SKIP() << "no terminfo entry for " << t.term;
   if (!t.colour) caps.setaf.clear(), caps.setab.clear();
   const int top = (t.lines - kRows) / 2, left = (t.cols - kCols) / 2;
   TermOutput out(caps, ExpandTermCap);
-  Emulator emu(t.lines, t.cols);
+  Emulator emu(t.lines, t.cols, caps.bce);
   out.Place(t.lines, t.cols, top, left);
   const Look desktop = t.colour ? Look{0, 4, 0} : Look{};
   out.Clear(desktop);
@@ -319,7 +329,11 @@ INSTANTIATE_TEST_SUITE_P(Terminals, TerminalOutput,
                          ::testing::Values(Case{"Colour", 25, 80, true, false},
                                            Case{"Centred", 31, 100, true, false},
                                            Case{"NoColour", 25, 80, false, false},
-                                           Case{"LineDrawingSet", 27, 90, true, true}),
+                                           Case{"LineDrawingSet", 27, 90, true, true},
+                                           Case{"ScreenColour", 25, 80, true, false, "screen"},
+                                           Case{"ScreenCentred", 31, 100, true, false, "screen"},
+                                           Case{"ScreenNoColour", 25, 80, false, false, "screen"},
+                                           Case{"LinuxCentred", 31, 100, true, false, "linux"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A list scrolled by one row is one scroll of its rows and the new row, not a redraw.

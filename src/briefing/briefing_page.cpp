@@ -9,6 +9,7 @@
 #include "briefing/markup.hpp"
 #include "simdata/frequency.hpp"
 #include "careers/units.hpp"
+#include "navlog/navlog_text.hpp"
 #include "simdata/airport_table.hpp"
 
 namespace zav {
@@ -16,11 +17,7 @@ namespace {
 
 std::string frequency(int f) { return f ? frequency_mhz_text(f) : ""; }
 
-std::string hm(int minutes) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%d:%02d", minutes / 60, minutes % 60);
-  return buf;
-}
+std::string hm(int minutes) { return navlog_hours_minutes(minutes); }
 
 std::string thousands(long v) {
   std::string s = std::to_string(v < 0 ? -v : v);
@@ -39,12 +36,6 @@ std::string code_of(const std::string& line) {
 }
 std::string name_of(const std::string& line) {
   return markup_name(airport_name(line));
-}
-
-std::string log_point(const std::string& name, NavPoint kind) {
-  if (kind == NavPoint::top_of_climb) return "TOC";
-  if (kind == NavPoint::top_of_descent) return "TOD";
-  return markup_name(name);
 }
 
 const char* kStyle = R"(<style>
@@ -188,21 +179,18 @@ void navlog_section(std::string& out, const BriefingInput& in) {
       "<th class=\"n\">HDG</th><th class=\"n\">GS</th><th class=\"n\">Dist</th>"
       "<th class=\"n\">Time</th><th class=\"n\">Total</th><th class=\"n\">Fuel lb</th>"
       "</tr></thead>\n<tbody>\n";
+  // The cells the screen and the printed log show, as text; the level goes after the courses.
   for (const NavLogRow& r : log.rows) {
-    char wind[32] = "calm", c[96];
-    if (r.wind_speed) std::snprintf(wind, sizeof wind, "%03d/%d", r.wind_from, r.wind_speed);
-    std::snprintf(c, sizeof c, "%03d</td><td class=\"n\">%03d</td><td class=\"n\">%d",
-                  r.true_course, r.magnetic_course, r.level);
-    char d[128];
-    std::snprintf(d, sizeof d,
-                  "%+d</td><td class=\"n\">%03d</td><td class=\"n\">%d</td><td class=\"n\">%d",
-                  r.correction, r.heading, r.ground_speed, r.distance);
-    out += "<tr class=\"navlog-row\"><td>" + log_point(r.from, r.from_kind) + "</td><td>" +
-           log_point(r.to, r.to_kind) + "</td><td>" + markup_name(r.airway) +
-           "</td><td class=\"n\">" + frequency(r.frequency) + "</td><td class=\"n\">" + c +
-           "</td><td>" + wind + "</td><td class=\"n\">" + d + "</td><td class=\"n\">" +
-           hm(r.minutes) + "</td><td class=\"n\">" + hm(r.elapsed) + "</td><td class=\"n\">" +
-           thousands(r.fuel_remaining) + "</td></tr>\n";
+    const auto t = navlog_texts(r, NavLogWords{});
+    auto cell = [](const std::string& text, bool right) {
+      return std::string(right ? "<td class=\"n\">" : "<td>") + text + "</td>";
+    };
+    out += "<tr class=\"navlog-row\">" + cell(markup_name(t[0]), false) +
+           cell(markup_name(t[1]), false) + cell(markup_name(t[2]), false) + cell(t[3], true) +
+           cell(t[4], true) + cell(t[5], true) + cell(std::to_string(r.level), true) +
+           cell(t[6], false);
+    for (int i = 7; i <= 12; ++i) out += cell(t[std::size_t(i)], true);
+    out += cell(thousands(r.fuel_remaining), true) + "</tr>\n";
   }
   out += "</tbody>\n<tfoot><tr><th colspan=\"11\">Total</th><th class=\"n\">" +
          std::to_string(log.distance) + "</th><th></th><th class=\"n\">" + hm(log.minutes) +

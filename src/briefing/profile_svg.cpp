@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "briefing/markup.hpp"
+#include "navlog/navlog_text.hpp"
 
 namespace zav {
 namespace {
@@ -46,11 +47,6 @@ std::string point_name(const RouteLeg& r) {
   return markup_name(std::string_view(r.point, strnlen(r.point, sizeof r.point)));
 }
 
-std::string log_point(const std::string& name, NavPoint kind) {
-  if (kind == NavPoint::top_of_climb) return "TOC";
-  if (kind == NavPoint::top_of_descent) return "TOD";
-  return markup_name(name);
-}
 
 }  // namespace
 
@@ -146,8 +142,9 @@ std::string flight_profile_svg(const RouteLegTable& route, const FlightPlanResul
   std::string fuel_pts = num(x(0)) + "," + num(y_fuel(start_fuel));
   for (const NavLogRow& r : log.rows) {
     const double end_nm = start_nm + r.distance;
-    out += "<line class=\"fuel-leg\" data-from=\"" + log_point(r.from, r.from_kind) +
-           "\" data-to=\"" + log_point(r.to, r.to_kind) + "\" data-start-nm=\"" +
+    const auto texts = navlog_texts(r, NavLogWords{});  // the points as the log names them
+    out += "<line class=\"fuel-leg\" data-from=\"" + markup_name(texts[0]) + "\" data-to=\"" +
+           markup_name(texts[1]) + "\" data-start-nm=\"" +
            markup_number(start_nm, 0) + "\" data-end-nm=\"" + markup_number(end_nm, 0) +
            "\" data-fuel-start=\"" + std::to_string(start_fuel) + "\" data-fuel-end=\"" +
            std::to_string(r.fuel_remaining) + "\" x1=\"" + num(x(start_nm)) + "\" y1=\"" +

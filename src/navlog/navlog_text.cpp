@@ -48,8 +48,8 @@ std::string navlog_hours_minutes(int minutes) {
   return printf_text("%d:%02d", minutes / 60, minutes % 60);
 }
 
-std::array<std::string, navlog_columns> navlog_cells(const NavLogRow& r, const NavLogWords& w) {
-  const std::array<std::string, navlog_columns> raw = {
+std::array<std::string, navlog_columns> navlog_texts(const NavLogRow& r, const NavLogWords& w) {
+  return {
       point(r.from, r.from_kind, w),
       point(r.to, r.to_kind, w),
       r.airway,
@@ -64,6 +64,10 @@ std::array<std::string, navlog_columns> navlog_cells(const NavLogRow& r, const N
       navlog_hours_minutes(r.minutes),
       navlog_hours_minutes(r.elapsed),
       printf_text("%d", r.fuel_remaining)};
+}
+
+std::array<std::string, navlog_columns> navlog_cells(const NavLogRow& r, const NavLogWords& w) {
+  const std::array<std::string, navlog_columns> raw = navlog_texts(r, w);
   std::array<std::string, navlog_columns> cells;
   for (int i = 0; i < navlog_columns; ++i)
     cells[std::size_t(i)] = fit(raw[std::size_t(i)], navlog_layout[std::size_t(i)]);

@@ -25,8 +25,11 @@ struct NavLogColumn {
 };
 extern const std::array<NavLogColumn, navlog_columns> navlog_layout;
 
-// The row's cells, each already aligned within its width: courses and headings with three
-// digits, the correction signed, times as h:mm.
+// The row's texts, in the column order above: courses and headings with three digits, the
+// correction signed, times as h:mm; names as the files hold them (code page 437).
+std::array<std::string, navlog_columns> navlog_texts(const NavLogRow& row,
+                                                     const NavLogWords& words);
+// The same, each aligned within its column's width.
 std::array<std::string, navlog_columns> navlog_cells(const NavLogRow& row,
                                                      const NavLogWords& words);
 // The cells at their columns, trailing blanks dropped.

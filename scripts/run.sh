@@ -2,9 +2,20 @@
 # Builds zavutil and starts it in the current directory (the simulator's directory). Where the
 # current directory holds no career file, it starts in the demo directory instead, made once.
 # Arguments are passed on: [report destination] [/nff]
+# Only the two programs are built, with the build's own progress lines on standard error;
+# ZAV_JOBS sets the number of parallel compile jobs (all cores by default).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/build.sh" "$root/build" >/dev/null
+jobs=${ZAV_JOBS:-$(nproc)}
+"$root/scripts/setup.sh"
+echo "zavutil: building zavutil and zavtool in $root/build ($jobs jobs; ZAV_JOBS sets them)..." >&2
+started=$(date +%s)
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAV_WERROR=ON >/dev/null
+if ! cmake --build "$root/build" -j "$jobs" --target zavutil zavtool >&2; then
+  echo "zavutil: the build failed; the lines above say why." >&2
+  exit 1
+fi
+echo "zavutil: built in $(( $(date +%s) - started )) s." >&2
 
 has_career() { [ -n "$(find "$1" -maxdepth 1 -type f -iname career.zav 2>/dev/null)" ]; }
 
@@ -27,8 +38,10 @@ if ! has_career .; then
   cd "$demo"
 fi
 if [ -z "$notice" ]; then
+  echo "zavutil: starting in $PWD." >&2
   exec "$root/build/src/shell/zavutil" "${args[@]}"
 fi
+echo "zavutil: starting in the demo directory $demo." >&2
 # The notice is shown inside the program before its first menu, and again here once it has
 # ended, where the full screen no longer hides it.
 status=0

@@ -13,7 +13,10 @@
 namespace zav {
 namespace {
 
-bool is_option(std::string_view a) { return a.starts_with("--") || a == "-h" || a == "-V"; }
+// Anything that starts with a dash is an option, so that a mistyped one ("-v") is refused
+// rather than taken as the report file; a lone "-" is an ordinary name, and a report file whose
+// name starts with a dash goes after "--".
+bool is_option(std::string_view a) { return a.size() > 1 && a.front() == '-'; }
 
 // The arguments that are not options, in order: the report destination and "/nff".
 std::vector<std::string_view> plain_arguments(int argc, const char* const* argv) {

@@ -33,8 +33,12 @@ TEST(CommandLine, DestinationFormFeedAndOptions) {
       {{}, CommandLineRequest::run, "LPT1", true},
       {{"out.txt", "/NfF"}, CommandLineRequest::run, "out.txt", false},
       {{"out.txt", "nff"}, CommandLineRequest::run, "out.txt", true},
-      {{"-report.txt"}, CommandLineRequest::run, "-report.txt", true},  // one dash: a file
+      {{"-report.txt"}, CommandLineRequest::refused, "LPT1", true},  // one dash: an option too
+      {{"-v"}, CommandLineRequest::refused, "LPT1", true},
+      {{"-hV"}, CommandLineRequest::refused, "LPT1", true},
+      {{"-"}, CommandLineRequest::run, "-", true},
       {{"--", "--report.txt", "/nff"}, CommandLineRequest::run, "--report.txt", false},
+      {{"--", "-report.txt"}, CommandLineRequest::run, "-report.txt", true},
       {{"--help"}, CommandLineRequest::help, "LPT1", true},
       {{"out.txt", "-h"}, CommandLineRequest::help, "out.txt", true},
       {{"--version", "--help"}, CommandLineRequest::version, "LPT1", true},
@@ -100,16 +104,21 @@ TEST(CommandLine, HelpAndVersionOfTheProgram) {
 }
 
 TEST(CommandLine, AnUnknownOptionIsRefusedWithOneLineAndNoFile) {
-  for (const char* args : {"--bogus", "--print=out.txt /nff", "out.txt --nff"}) {
+  const struct {
+    const char* args;
+    const char* option;
+  } cases[] = {{"--bogus", "--bogus"},
+               {"--print=out.txt /nff", "--print=out.txt"},
+               {"out.txt --nff", "--nff"},
+               {"-v", "-v"},
+               {"-report.txt /nff", "-report.txt"}};
+  for (const auto& [args, option] : cases) {
     zavtest::TempDir d;
     const ProgramRun r = zavutil(d, args);
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_TRUE(r.out.empty()) << args;
-    const std::string option = std::string(args).find("--nff") != std::string::npos ? "--nff"
-                               : std::string(args) == "--bogus"                     ? "--bogus"
-                                                                : "--print=out.txt";
     EXPECT_EQ(r.err,
-              "zavutil: unknown option '" + option + "' (zavutil --help lists the options)\n")
+              std::string("zavutil: unknown option '") + option + "' (zavutil --help lists the options)\n")
         << args;
     EXPECT_TRUE(empty_dir(d)) << args;
   }

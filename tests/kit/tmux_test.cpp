@@ -32,10 +32,13 @@ class Terminal : public ::testing::Test {
 #endif
   }
   // Starts the demo; it writes its process id into the terminal's folder.
-  void Start() {
+  void Start(int cols = 80, int rows = 25) {
 #ifdef ZAV_KIT_DEMO
     term->start(std::string(ZAV_KIT_DEMO) + " " + ResourceDir() + "/kit.toml " + FixtureDir() +
-                " " + (term->dir() / "pid").string());
+                    " " + (term->dir() / "pid").string(),
+                cols, rows);
+#else
+    (void)cols, (void)rows;
 #endif
   }
   std::string Screen() { return term->screen(); }
@@ -80,6 +83,58 @@ TEST_F(Terminal, RestoresAfterSigterm) {
   std::istringstream(Slurp(term->dir() / "pid")) >> pid;
   ASSERT_GT(pid, 0);
   ::kill(pid, SIGTERM);
+  ExpectNormalTerminal();
+}
+
+// A press and release of the left button at a cell of the kit's screen, sent as the terminal's
+// own mouse sequences (SGR: ESC [ < 0 ; column ; row M, then m), the screen at `top`, `left`.
+std::string MouseClick(int row, int col, int top, int left) {
+  std::string hex;
+  for (const char end : {'M', 'm'}) {
+    const std::string seq = "\033[<0;" + std::to_string(left + col + 1) + ";" +
+                            std::to_string(top + row + 1) + end;
+    for (unsigned char ch : seq) {
+      char b[4];
+      std::snprintf(b, sizeof b, " %02x", ch);
+      hex += b;
+    }
+  }
+  return "-H" + hex;
+}
+
+// In a terminal larger than the screen, which stands centred in it, the F-keys and clicks of the
+// real terminal reach the kit: a click hits the cell under it, a click on a menu's frame closes
+// the menu and chooses nothing, F1 opens the screen's help and F10 accepts the form.
+TEST_F(Terminal, FKeysAndClicksReachTheCentredScreen) {
+  Start(120, 40);
+  ASSERT_TRUE(WaitFor("Career")) << Screen();
+  const int top = (40 - 25) / 2, left = (120 - 80) / 2;
+  // The bar stands on row 1, "Career" from column 2; its list has its frame on rows 2 to 7 and
+  // columns 1 to 12, "Browse" on row 3.
+  Keys(MouseClick(1, 3, top, left));
+  ASSERT_TRUE(WaitFor("Store as")) << Screen();
+  Keys(MouseClick(7, 6, top, left));
+  for (int i = 0; i < 20 && Screen().find("Store as") != std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(Screen().find("Store as"), std::string::npos) << "the list closed\n" << Screen();
+  EXPECT_EQ(Screen().find("Number:"), std::string::npos) << "nothing chosen\n" << Screen();
+  Keys(MouseClick(1, 3, top, left));
+  ASSERT_TRUE(WaitFor("Store as")) << Screen();
+  Keys(MouseClick(3, 4, top, left));
+  ASSERT_TRUE(WaitFor("Number:")) << Screen();
+  Keys("F1");
+  ASSERT_TRUE(WaitFor("Type a number from 1 to 96.")) << Screen();
+  Keys("Escape");
+  // 200 lies outside the field's 1 to 96: F10 refuses it with the field's notice.
+  Keys("2 0 0 F10");
+  ASSERT_TRUE(WaitFor("between 1 and 96")) << Screen();
+  Keys("Enter");
+  Keys("7 F10");
+  for (int i = 0; i < 20 && Screen().find("Number:") != std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(Screen().find("Number:"), std::string::npos) << "accepted\n" << Screen();
+  Keys("Escape");
+  Keys("Escape");
   ExpectNormalTerminal();
 }
 

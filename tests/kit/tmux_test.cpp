@@ -1,6 +1,8 @@
-// The kit in a real 80 x 25 terminal (tmux): keys sent, the screen captured, and the terminal
-// back in its normal mode after a normal end and after SIGTERM.
+// The kit in a real terminal (tmux): keys, F-keys and mouse clicks sent, the screen captured, in
+// 80 x 25 and centred in a larger terminal; the terminal back in its normal mode after a normal
+// end and after SIGTERM; the whole screen drawn again after a write the terminal refused.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,6 +14,7 @@
 #include <memory>
 #include <thread>
 
+#include "kit/backend.hpp"
 #include "kit_fixture.hpp"
 #include "support/terminal.hpp"
 
@@ -136,6 +139,55 @@ TEST_F(Terminal, FKeysAndClicksReachTheCentredScreen) {
   Keys("Escape");
   Keys("Escape");
   ExpectNormalTerminal();
+}
+
+// The ncurses backend drawing into a real terminal: a write the terminal refuses leaves what it
+// shows unknown, so the next update clears it and draws the whole screen, not only what changed.
+TEST(TerminalWrites, AfterARefusedWriteTheScreenIsDrawnWhole) {
+  if (!TmuxTerminal::available()) GTEST_SKIP() << "tmux is not installed";
+  TmuxTerminal term("zavwrite");
+  term.start("sleep 60", 120, 40);
+  std::string tty = term.query("#{pane_tty}");
+  tty = tty.substr(0, tty.find('\n'));
+  ASSERT_FALSE(tty.empty());
+  std::FILE* out = std::fopen(tty.c_str(), "w");
+  std::FILE* in = std::fopen(tty.c_str(), "r");
+  ASSERT_TRUE(out && in) << tty;
+  NcursesOptions o;
+  o.out = out;
+  o.in = in;
+  o.term = "xterm-256color";
+  o.install_signal_handlers = false;
+  std::string why;
+  std::unique_ptr<Backend> b = MakeNcursesBackend(o, &why);
+  ASSERT_TRUE(b) << why;
+  const auto draw = [&](int row, char ch) {
+    std::vector<Cell> cells(10);
+    for (Cell& c : cells) c.ch = std::uint8_t(ch);
+    b->Draw(row, 0, cells.data(), int(cells.size()));
+    b->Flush();
+  };
+  draw(3, 'A');
+  EXPECT_TRUE(term.wait_for("AAAAAAAAAA")) << term.screen();
+  // Row 3 becomes B while the terminal refuses every write (its descriptor read-only for now).
+  const int fd = fileno(out), saved = ::dup(fd), refusing = ::open("/dev/null", O_RDONLY);
+  ASSERT_GE(saved, 0);
+  ASSERT_GE(refusing, 0);
+  ASSERT_EQ(::dup2(refusing, fd), fd);
+  draw(3, 'B');
+  ASSERT_EQ(::dup2(saved, fd), fd);
+  ::close(saved);
+  ::close(refusing);
+  EXPECT_EQ(term.screen().find("BBBBBBBBBB"), std::string::npos) << "the write was refused";
+  // Only row 5 changes now; the terminal shows both rows as they are.
+  draw(5, 'C');
+  EXPECT_TRUE(term.wait_for("CCCCCCCCCC")) << term.screen();
+  EXPECT_TRUE(term.wait_for("BBBBBBBBBB")) << term.screen();
+  EXPECT_EQ(term.screen().find("AAAAAAAAAA"), std::string::npos) << term.screen();
+  b->Restore();
+  b.reset();
+  std::fclose(in);
+  std::fclose(out);
 }
 
 TEST_F(Terminal, ExitKeyAsksAndEnds) {

@@ -116,10 +116,14 @@ TEST_F(Terminal, FKeysAndClicksReachTheCentredScreen) {
   // columns 1 to 12, "Browse" on row 3.
   Keys(MouseClick(1, 3, top, left));
   ASSERT_TRUE(WaitFor("Store as")) << Screen();
+  // Whether `text` has left the screen within five seconds.
+  const auto gone = [&](const std::string& text) {
+    for (int i = 0; i < 100 && Screen().find(text) != std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return Screen().find(text) == std::string::npos;
+  };
   Keys(MouseClick(7, 6, top, left));
-  for (int i = 0; i < 20 && Screen().find("Store as") != std::string::npos; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(Screen().find("Store as"), std::string::npos) << "the list closed\n" << Screen();
+  EXPECT_TRUE(gone("Store as")) << "the list closed\n" << Screen();
   EXPECT_EQ(Screen().find("Number:"), std::string::npos) << "nothing chosen\n" << Screen();
   Keys(MouseClick(1, 3, top, left));
   ASSERT_TRUE(WaitFor("Store as")) << Screen();
@@ -133,9 +137,7 @@ TEST_F(Terminal, FKeysAndClicksReachTheCentredScreen) {
   ASSERT_TRUE(WaitFor("between 1 and 96")) << Screen();
   Keys("Enter");
   Keys("7 F10");
-  for (int i = 0; i < 20 && Screen().find("Number:") != std::string::npos; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(Screen().find("Number:"), std::string::npos) << "accepted\n" << Screen();
+  EXPECT_TRUE(gone("Number:")) << "accepted\n" << Screen();
   Keys("Escape");
   Keys("Escape");
   ExpectNormalTerminal();

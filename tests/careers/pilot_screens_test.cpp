@@ -190,6 +190,40 @@ TEST(PilotForms, LogToFormAndBack) {
   EXPECT_STREQ(image[1].text2, "ABCDE");
 }
 
+// A column changed to a shorter text, to nothing or to a longer one is stored as typed; only a
+// column that still shows what was filled in keeps the entry's own longer text.
+TEST(PilotForms, AnyChangeToAColumnIsStored) {
+  const struct {
+    const char* what;
+    const char* stored;  // text 6 of the entry (31 bytes; its column shows 27)
+    const char* typed;   // column 6 as the user left it
+    const char* after;
+  } cases[] = {
+      {"shortened", "flight 12", "flight 1", "flight 1"},
+      {"cleared", "flight 12", "", ""},
+      {"lengthened", "flight 1", "flight 12", "flight 12"},
+      {"one letter changed", "flight 12", "flight 13", "flight 13"},
+      {"untouched long text", "abcdefghijklmnopqrstuvwxyz0123", "abcdefghijklmnopqrstuvwxyz0",
+       "abcdefghijklmnopqrstuvwxyz0123"},
+      {"long text cut shorter", "abcdefghijklmnopqrstuvwxyz0123", "abcdefghijklmnopqrstuvwxyz",
+       "abcdefghijklmnopqrstuvwxyz"},
+  };
+  for (const auto& c : cases) {
+    std::vector<LogEntry> image(500);
+    image[0] = entry(0);
+    set_log_text(image[0].text6, c.stored);
+    auto f = std::make_unique<FlightFormData>();
+    log_to_form(std::span(image).first(1), *f);
+    std::memset(f->row[0].col6, 0, sizeof f->row[0].col6);
+    std::memcpy(f->row[0].col6, c.typed, std::strlen(c.typed));
+    std::int16_t count = 1;
+    form_to_log(*f, image, count);
+    EXPECT_EQ(count, 1) << c.what;
+    EXPECT_EQ(log_text(image[0].text6), c.after) << c.what;
+    EXPECT_STREQ(image[0].text1, "00.03.94") << c.what << ": the other columns stay";
+  }
+}
+
 TEST(PilotForms, BrowsingKeepsTheGroupOnScreen) {
   struct Case {
     int top, rows, visible, action, next;
@@ -312,6 +346,48 @@ TEST_F(PilotScreens, LogRowsKeepTheirOwnEntriesAcrossInsertAndDelete) {
       }
     }
   }
+}
+
+// The last of 500 flights is as much its own entry as the first: edited, it keeps its own bytes
+// after each terminator and its remark longer than the column.
+TEST_F(PilotScreens, EditingTheLastOf500FlightsKeepsItsOwnBytes) {
+  fill_log(500);
+  for (std::size_t i : {std::size_t(0), std::size_t(499)}) {
+    LogEntry& e = image[i];
+    std::memset(&e, 'k', sizeof e);
+    set_log_text(e.text1, "01.03.94");
+    e.text2[5] = '\0';
+    std::memcpy(e.text2, "12:10", 5);
+    e.text6[30] = '\0';
+    std::memset(e.text6, 'r', 30);
+  }
+  const std::vector<LogEntry> before = image;
+  for (const std::size_t i : {std::size_t(0), std::size_t(499)}) {
+    image = before;
+    count = 500;
+    Script(std::string(i == 0 ? "" : "End ") + "Tab Tab Tab \"9:30\" F10");
+    EXPECT_EQ(edit_flights("anna", image, count), kit::kCompletionChanged) << i;
+    EXPECT_EQ(count, 500);
+    LogEntry want = before[i];
+    std::memcpy(want.text2, "9:30", 5);  // the time and its terminator; the bytes after stay
+    EXPECT_EQ(std::memcmp(&image[i], &want, sizeof want), 0) << i;
+    EXPECT_EQ(std::memcmp(&image[499 - i], &before[499 - i], sizeof want), 0) << i;
+  }
+}
+
+// A row deleted leaves the row below the last empty: a flight typed there has only what was typed.
+TEST_F(PilotScreens, AFlightTypedBelowTheLastRowAfterADeleteStartsEmpty) {
+  fill_log(3);
+  const std::vector<LogEntry> before = image;
+  Script("F8 End \"NEW\" F10");
+  EXPECT_EQ(edit_flights("anna", image, count), kit::kCompletionChanged);
+  ASSERT_EQ(count, 3);
+  EXPECT_EQ(std::memcmp(&image[0], &before[1], sizeof(LogEntry)), 0);
+  EXPECT_EQ(std::memcmp(&image[1], &before[2], sizeof(LogEntry)), 0);
+  LogEntry fresh{};
+  set_log_text(fresh.text1, "NEW");
+  EXPECT_EQ(std::memcmp(&image[2], &fresh, sizeof fresh), 0)
+      << "got \"" << log_text(image[2].text6) << "\" as its remark";
 }
 
 TEST_F(PilotScreens, TheLogHoldsAtMost500Flights) {

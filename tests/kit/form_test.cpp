@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -325,6 +326,99 @@ TEST_F(Forms, DatesAndTimesKeepTheirSeparatorsWhileTyped) {
     EXPECT_EQ(std::vector<int>(got, got + 3), std::vector<int>(c.want, c.want + 3)) << c.typed;
     FormFree(f);
   }
+}
+
+// A time field of hours and minutes edits those two words; the third (seconds) stays as stored.
+TEST_F(Forms, AnHourAndMinuteFieldKeepsTheTimesThirdWord) {
+  Form* f = FormLoad(lib, "clock");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(FormDataSize(f), 6);
+  const struct {
+    const char* keys;
+    int completion;
+    std::uint16_t after[3];
+  } cases[] = {
+      {"F10", 0, {10, 20, 33}},
+      {"\"11:45\" F10", kCompletionChanged, {11, 45, 33}},
+      {"\"0905\" F10", kCompletionChanged, {9, 5, 33}},
+      {"\"10:20\" F10", 0, {10, 20, 33}},
+  };
+  for (const auto& c : cases) {
+    const std::uint16_t stored[3] = {10, 20, 33};
+    FormPut(f, stored, sizeof stored);
+    Script(c.keys);
+    EXPECT_EQ(FormRun(f), c.completion) << c.keys;
+    std::uint16_t got[3] = {};
+    FormGet(f, got, sizeof got);
+    EXPECT_EQ(std::vector<int>(got, got + 3), std::vector<int>(c.after, c.after + 3)) << c.keys;
+  }
+  FormFree(f);
+}
+
+// Enter on the last field accepts the form as F10 does, and like F10 it first refuses a value
+// of an earlier field that fails its check, with the same notice, the cursor back in that field.
+TEST_F(Forms, EnterOnTheLastFieldRefusesAnEarlierBadValueAsF10Does) {
+  Form* f = FormLoad(lib, "number");  // field 0 takes 1 to 96
+  for (const std::string accept : {"F10", "Enter"}) {
+    Number n{0, 6};
+    FormPut(f, n);
+    int notices = 0;
+    backend.OnStep([&](const std::string& s) {
+      if (s.find("between 1 and 96") != std::string::npos) ++notices;
+    });
+    // The run starts in the last field: refused; the notice closed, 3 typed into field 0, accepted.
+    FormSetCurrentField(f, 1);
+    Script(accept + " Enter \"3\" Tab " + accept);
+    EXPECT_EQ(FormRun(f), kCompletionChanged) << accept;
+    backend.OnStep(nullptr);
+    Number got{};
+    FormGet(f, got);
+    EXPECT_EQ(+got.a, 3) << accept;
+    EXPECT_EQ(+got.b, 6) << accept;
+    EXPECT_GT(notices, 0) << accept;
+  }
+  FormFree(f);
+}
+
+// The drop-down of a choice longer than its eight rows opens with the selected entry in view
+// and keeps it in view as the selection moves past the window's edge.
+TEST_F(Forms, TheSelectedEntryOfALongDropDownStaysInView) {
+  Form* f = FormLoad(lib, "longchoice");
+  ASSERT_NE(f, nullptr);
+  std::vector<std::string> screens;
+  backend.OnStep([&](const std::string& s) { screens.push_back(s); });
+  // Entry 11 selected in the field, the drop-down opened, Down to Entry 12, up to Entry 01.
+  std::string keys;
+  for (int i = 0; i < 10; ++i) keys += "Right ";
+  keys += "Enter Down";
+  for (int i = 0; i < 11; ++i) keys += " Up";
+  Script(keys + " Enter F10");
+  FormRun(f);
+  backend.OnStep(nullptr);
+  ASSERT_EQ(screens.size(), 10u + 2 + 11 + 2);  // the screen before each key
+  const auto count = [](const std::string& s, const std::string& text) {
+    int n = 0;
+    for (std::size_t at = s.find(text); at != s.npos; at = s.find(text, at + 1)) ++n;
+    return n;
+  };
+  // The field shows Entry 11 until a choice is made; the drop-down shows eight entries, among
+  // them the one it has selected (11 when it opens, 12 after Down, 1 after the Ups).
+  const struct {
+    std::size_t screen;
+    int first, last;  // the entries the drop-down shows
+  } cases[] = {{11, 4, 11}, {12, 5, 12}, {23, 1, 8}};
+  for (const auto& c : cases) {
+    const std::string& s = screens[c.screen];
+    for (int e = 1; e <= 12; ++e) {
+      char text[16];
+      std::snprintf(text, sizeof text, "Entry %02d", e);
+      const bool listed = e >= c.first && e <= c.last;
+      EXPECT_EQ(count(s, text), int(listed) + int(e == 11))
+          << c.screen << ": " << text << "\n" << s;
+    }
+  }
+  EXPECT_EQ(count(screens.back(), "Entry 01"), 1) << "chosen, the drop-down closed";
+  FormFree(f);
 }
 
 TEST_F(Forms, NoWindowAndNoFields) {

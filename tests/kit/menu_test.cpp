@@ -86,6 +86,38 @@ TEST_F(Menus, MenuProcedureRunsAtTheStartOfEverySubmenu) {
   EXPECT_EQ(g_menu.state, (std::vector<std::int32_t>{0, 1, 0, 120, 7}));
 }
 
+// A click on a list's frame leaves the list and chooses nothing; a click on an entry, from its
+// first column inside the frame to its last, chooses it. The Career list of the bar has its frame
+// on rows 2 to 7 and columns 1 to 12.
+TEST_F(Menus, AClickOnTheFrameChoosesNothingAndOneInsideChoosesTheEntry) {
+  std::vector<std::string> screens;
+  backend.OnStep([&](const std::string& s) { screens.push_back(s); });
+  const struct {
+    const char* what;
+    int row, col;
+    int command;  // 0: nothing chosen
+  } cases[] = {
+      {"top frame", 2, 5, 0},          {"bottom frame", 7, 5, 0},
+      {"left frame", 3, 1, 0},         {"right frame", 6, 12, 0},
+      {"bottom right corner", 7, 12, 0},
+      {"first entry, first column", 3, 2, 10}, {"last entry, last column", 6, 11, 13},
+  };
+  for (const auto& c : cases) {
+    screens.clear();
+    const std::string click = "mouse:1:" + std::to_string(c.row) + ":" + std::to_string(c.col);
+    Script("Enter " + click + (c.command ? "" : " Esc"));
+    EXPECT_EQ(MenuRun(menu, {1}), c.command ? 0 : 2) << c.what;
+    if (c.command) {
+      EXPECT_EQ(MenuCommand(menu), c.command) << c.what;
+      continue;
+    }
+    ASSERT_EQ(screens.size(), 3u) << c.what;
+    EXPECT_NE(screens[1].find("Store as"), std::string::npos) << c.what << ": the list open";
+    EXPECT_EQ(screens[2].find("Store as"), std::string::npos) << c.what << ": and closed\n"
+                                                              << screens[2];
+  }
+}
+
 TEST_F(Menus, PositionSetByTheProgram) {
   MenuSetPosition(menu, 2);
   Script("Enter Down Enter");

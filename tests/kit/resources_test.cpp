@@ -89,6 +89,38 @@ TEST(Resources, LibraryFoundThroughTheEnvironment) {
   ::unsetenv("ZAVTEST_RESOURCES");
 }
 
+// A colour set keeps the colours it gives its roles; the roles it leaves out take its normal
+// colour, or stay white on black in a set without one.
+TEST(Resources, AColourSetKeepsItsOwnRoleColours) {
+  ResourceLibrary lib;
+  std::string error;
+  ASSERT_TRUE(LoadLibraryText(lib,
+                              "[colours.3]\n"
+                              "frame = \"bright white on yellow\"\n"
+                              "normal = \"black on yellow\"\n"
+                              "selected = \"bright white on green\"\n"
+                              "[colours.5]\n"
+                              "title = \"red on blue\"\n",
+                              "c.toml", &error))
+      << error;
+  const auto colour = [&](int set, Role role) {
+    const Colour& c = lib.colours.sets.at(set).role[int(role)];
+    return std::to_string(c.fg) + " on " + std::to_string(c.bg) + (c.bold ? " bold" : "");
+  };
+  const struct {
+    int set;
+    Role role;
+    const char* colour;
+  } cases[] = {
+      {3, Role::Normal, "0 on 3"},        {3, Role::Frame, "7 on 3 bold"},
+      {3, Role::Selected, "7 on 2 bold"}, {3, Role::Title, "0 on 3"},
+      {3, Role::ActiveButton, "0 on 3"},  {5, Role::Title, "1 on 4"},
+      {5, Role::Normal, "7 on 0"},        {5, Role::Frame, "7 on 0"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(colour(c.set, c.role), c.colour) << "set " << c.set << " role " << int(c.role);
+}
+
 TEST(ResourceText, Utf8BecomesCodePage437) {
   ResourceLibrary lib;
   std::string error;

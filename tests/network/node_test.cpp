@@ -79,6 +79,46 @@ TEST(NodeRows, RangeZeroShowsBlankCellsAndDropsATypedFrequency) {
   EXPECT_EQ(int(t.nodes[0].east), 100);
 }
 
+// Each value of a row changed alone is stored, and only it: the stored bytes of what still shows
+// as filled stay (a range of 930 grid units shows as 130 nm, which is 929 units).
+TEST(NodeRows, EachValueChangedAloneIsStoredAndOnlyIt) {
+  const NodeRecord origin = make_node("VOR1", 0x9730, 21000 - 16384, 20000 - 16384, 930);
+  ASSERT_EQ(miles_to_grid(grid_to_miles(930)), 929);
+  const std::uint32_t tags[] = {1};
+  const struct {
+    const char* what;
+    void (*change)(NodeListRow&);
+    std::uint16_t radio;
+    int range, north, east;
+  } cases[] = {
+      {"nothing", [](NodeListRow&) {}, 0x9730, 930, 3616, 4616},
+      {"switch off", [](NodeListRow& r) { r.switch_on = 0; }, 0x1730, 930, 3616, 4616},
+      {"frequency", [](NodeListRow& r) { r.frequency = 11850; }, 0x9850, 930, 3616, 4616},
+      {"range", [](NodeListRow& r) { r.range = 131; }, 0x9730, miles_to_grid(131), 3616, 4616},
+      {"north", [](NodeListRow& r) { r.north = 20001; }, 0x9730, 930, 3617, 4616},
+      {"east", [](NodeListRow& r) { r.east = 20999; }, 0x9730, 930, 3616, 4615},
+  };
+  for (const auto& c : cases) {
+    NodeTable t = test::nodes_of({origin});
+    auto rows = node_list_fill(t);
+    c.change(rows[0]);
+    ASSERT_EQ(node_list_store(rows, t, tags), kNodeStoreOk) << c.what;
+    const NodeRecord& n = t.nodes[0];
+    EXPECT_EQ(name_of(n), "VOR1 ") << c.what;
+    EXPECT_EQ(int(n.radio), int(c.radio)) << c.what;
+    EXPECT_EQ(int(n.range), c.range) << c.what;
+    EXPECT_EQ(int(n.north), c.north) << c.what;
+    EXPECT_EQ(int(n.east), c.east) << c.what;
+  }
+  // And the switch turned on alone.
+  NodeTable t = test::nodes_of({make_node("VOR1", 0x1730, 0, 0, 930)});
+  auto rows = node_list_fill(t);
+  rows[0].switch_on = 1;
+  ASSERT_EQ(node_list_store(rows, t, tags), kNodeStoreOk);
+  EXPECT_EQ(int(t.nodes[0].radio), 0x9730);
+  EXPECT_EQ(int(t.nodes[0].range), 930);
+}
+
 TEST(NodeRows, OutOfOrderRowsAreInsertedAtTheirSortedPlace) {
   NodeTable t = test::nodes_of({make_node("ALPHA", 0, 1, 1, 0), make_node("BRAVO", 0, 2, 2, 0),
                                 make_node("CHARL", 0, 3, 3, 0), make_node("DELTA", 0, 4, 4, 0),

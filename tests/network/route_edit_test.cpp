@@ -195,6 +195,31 @@ TEST(RouteSave, LimitsAreRefusedAndLeaveTheImage) {
   EXPECT_EQ(edit_route_save(img, 2, 3, edit("AAA", "BBB", many), kNodes), kRouteSaveOk);
 }
 
+// The file may fill its 65,000 bytes to the last one; a record one byte longer is refused.
+TEST(RouteSave, ARecordThatFillsTheFileExactlyIsSaved) {
+  const EditRoute route = edit("AAA", "BBB", {{"J", 0, "", 0}, {"", 1, "", 0}, {"", 2, "", 0}});
+  int enc = -1;
+  const std::size_t bytes = route_record_encode(edit_route_record(route, kNodes), enc).size();
+  ASSERT_EQ(enc, kRouteEncodeOk);
+  auto base = route_file_empty();
+  ASSERT_EQ(route_file_add(base, 0, 1, record("AAA", "BBB", {{"J1", {"AA"}}}), false), 0);
+  for (const std::size_t room : {bytes, bytes - 1}) {
+    auto img = base;
+    img.resize(kRouteFileMax - room, 0);
+    const auto before = img;
+    const int result = edit_route_save(img, 2, 3, route, kNodes);
+    if (room == bytes) {
+      EXPECT_EQ(result, kRouteSaveOk);
+      EXPECT_EQ(img.size(), kRouteFileMax);
+      EXPECT_EQ(entry(img, 2, 3), kRouteFileMax - bytes);
+      EXPECT_EQ(shape_at(img, entry(img, 2, 3)), "AAA>BBB J:AA/0,BB/0,CC/0,");
+    } else {
+      EXPECT_EQ(result, kRouteSaveFileFull);
+      EXPECT_EQ(img, before);
+    }
+  }
+}
+
 TEST(RouteSave, CorruptEntriesNeverMoveBytesFromOutsideTheData) {
   auto img = route_file_empty();
   ASSERT_EQ(route_file_add(img, 0, 1, record("AAA", "BBB", {{"J1", {"AA"}}}), false), 0);

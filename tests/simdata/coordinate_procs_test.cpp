@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -173,6 +174,30 @@ TEST_F(CoordinateProcs, DialogAcceptedAsShownKeepsThePair) {
       const bool kept = out.cells[0][0] == in.cells[0][0] && out.cells[0][1] == in.cells[0][1];
       EXPECT_EQ(kept, typed == seconds) << north << " " << text;
     }
+  }
+}
+
+// The hemisphere switched alone moves the point to the other side of Greenwich, with the degrees,
+// minutes and seconds as shown; on a grid that straddles Greenwich, both ways.
+TEST_F(CoordinateProcs, TheHemisphereSwitchedAloneMovesThePoint) {
+  projection.reference_longitude = 0;
+  for (const std::int16_t east : {12288, 20480}) {
+    GeoAngle lat, lon;
+    const char h = grid_to_geographic(projection, lat, lon, {16484 * 65536, east * 65536});
+    ASSERT_EQ(h, east < 16384 ? 'E' : 'W');
+    const auto flipped = geographic_to_grid_checked(projection, h == 'E' ? 'W' : 'E', lat, lon);
+    ASSERT_TRUE(flipped) << east;
+    CoordTestData in{};
+    in.rows = 1;
+    in.cells[0][0] = 16484;
+    in.cells[0][1] = east;
+    // The row's north cell; the dialog's seventh field says east ("y") or west ("n").
+    const CoordTestData out = run_test_form(
+        in, std::string("Tab Tab F2 Tab Tab Tab Tab Tab Tab ") + (h == 'E' ? "\"n\"" : "\"y\"") +
+                " F10 F10");
+    EXPECT_EQ(out.cells[0][0], flipped->north / 65536) << east;
+    EXPECT_EQ(out.cells[0][1], flipped->east / 65536) << east;
+    EXPECT_GT(std::abs(out.cells[0][1] - east), 1000) << east;
   }
 }
 

@@ -332,6 +332,11 @@ TEST(ZavtoolCheck, EverySeededFaultIsReportedWithFileAndRecord) {
          edit(t, "routes.bin", [](std::string& r) { put16(r, 2 * (0 * 26 + 2), 60000); });
        },
        "routes.bin", "entry XCV to ZTV", "names offset 60000, past the end of the file"},
+      {"an index entry at the end of the file",
+       [](const zavtest::TempDir& t) {
+         edit(t, "routes.bin", [](std::string& r) { put16(r, 2 * (0 * 26 + 2), std::uint16_t(r.size())); });
+       },
+       "routes.bin", "entry XCV to ZTV", "past the end of the file"},
       {"a record whose groups run past the end",
        [&](const zavtest::TempDir& t) {
          edit(t, "routes.bin", [&](std::string& r) { r[last + 6] = char(r[last + 6] + 1); });
@@ -380,6 +385,9 @@ TEST(ZavtoolCheck, EverySeededFaultIsReportedWithFileAndRecord) {
        "career.zav", "file", "2 bytes after the 96 assignments"},
       {"an airport index past the database", assignment(5, 0, 40), "career.zav", "assignment 5",
        "departure airport index 40 lies past the airport database (30 airports)"},
+      {"the last primary airport", assignment(5, 0, 25), nullptr, "", "", 0},
+      {"the first airport past the primary ones", assignment(5, 0, 26), "career.zav",
+       "assignment 5", "(index 26) is not one of the 26 primary airports"},
       {"an airport outside the network", assignment(5, 0, 27), "career.zav", "assignment 5",
        "departure airport XMV (index 27) is not one of the 26 primary airports"},
       {"the same airport twice",
@@ -604,6 +612,32 @@ TEST(ZavtoolCheck, EverySeededFaultIsReportedWithFileAndRecord) {
 }
 
 }  // namespace
+
+// The position table counts an area once its ten constants are whole: 14 + 90k + 80 bytes hold
+// k + 1 areas, one byte fewer k; the ten bytes after the constants need not be there.
+TEST(ZavtoolCheck, APositionTableCountsAnAreaOnceItsConstantsAreWhole) {
+  zavtest::TempDir t;
+  std::string out;
+  ASSERT_EQ(zavtool("demo " + (t / "d").string(), out), 0) << out;
+  const std::string latlon = t.read("d/latlon.bin");
+  ASSERT_GE(latlon.size(), 14u + 90 * 2);  // area 1, which scenery.dat selects, whole
+  const struct {
+    std::size_t bytes;
+    long areas;
+  } cases[] = {{14 + 90 * 2 + 79, 2}, {14 + 90 * 2 + 80, 3}, {14 + 90 * 3, 3}, {14 + 90 * 3 + 79, 3}};
+  for (const auto& c : cases) {
+    std::string bytes = latlon;
+    bytes.resize(c.bytes, '\0');
+    t.write("d/latlon.bin", bytes);
+    ASSERT_EQ(zavtool("check " + (t / "d").string() + " --json", out), 0) << c.bytes << out;
+    const auto j = nlohmann::json::parse(out, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << out;
+    long areas = -1;
+    for (const auto& f : j["files"])
+      if (f["file"] == "latlon.bin") areas = f["records"].get<long>();
+    EXPECT_EQ(areas, c.areas) << c.bytes << " bytes";
+  }
+}
 
 // Airport codes of bytes 0x80-0xFF (code page 437 letters and lines) come out as the screen shows
 // them, in valid JSON, from check, route and tables alike.

@@ -122,6 +122,7 @@ TEST_F(NavlogTool, RefusesWhatItCannotLog) {
       {"AAA ZZZ --type B737 --payload 1", 2, "unknown airport \"ZZZ\""},
       {"AAA AAA --type B737 --payload 1", 2, "same airport"},
       {"AAA BBB --type B737 --payload 1 --wind 1/2", 2, "DIR/SPEED/LOW-HIGH"},
+      {"AAA BBB --type B737 --payload 1 --wind 270/50/0-1000x", 2, "--wind 270/50/0-1000x: expected"},
       {"AAA BBB --type B737 --payload 1 --json --csv", 2, "exclude"},
       {"AAA CCC --type B737 --payload 1", 1, "no route between AAA and CCC"},
   };

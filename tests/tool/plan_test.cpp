@@ -92,6 +92,7 @@ TEST(ZavtoolPlan, BadInputIsRefusedClearly) {
       {"--type B737 --distance 1000 --payload -5", "--payload"},
       {"--type B737 --distance 1000 --payload 30000 --course 360", "--course"},
       {"--type B737 --distance 1000 --payload 30000 --wind 0/50", "DIR/SPEED/LOW-HIGH"},
+      {"--type B737 --distance 1000 --payload 30000 --wind 270/50/0-1000x", "DIR/SPEED/LOW-HIGH"},
       {"--type B737 --distance 1000 --payload 30000 --wind 0/50/0-300000", "214955"},
       {"--type B737 --distance 1000 --payload 30000 --wind 1/1/0-1 --wind 1/1/0-1 "
        "--wind 1/1/0-1 --wind 1/1/0-1",

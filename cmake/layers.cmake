@@ -21,7 +21,9 @@ function(zav_guard_headers)
   foreach(_h ${ARGN})
     file(WRITE ${ZAV_CORE_GUARD}/${_h}
          "#error \"${_h} belongs to the screens (it needs the kit), and this is core code: "
-         "move what needs it into a screens file, or use a core header instead\"\n")
+         "include a core header instead, or move what needs it into a screens file (named "
+         "*_screen.cpp, *_screens.cpp, *_procs.cpp or *_procedures.cpp, or named in its "
+         "folder's CMakeLists.txt)\"\n")
   endforeach()
 endfunction()
 

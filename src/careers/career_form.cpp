@@ -1,7 +1,7 @@
 // Conversions between an assignment record and the assignment editor's data record.
 #include "careers/career_form.hpp"
 
-#include "screen/kept_value.hpp"
+#include "common/kept_value.hpp"
 
 namespace zav {
 

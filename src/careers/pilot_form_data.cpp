@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "screen/kept_value.hpp"
+#include "common/kept_value.hpp"
 
 namespace zav {
 namespace {

@@ -1,5 +1,5 @@
 // The data records of the log form "flight" and the results form "results", their conversions
-// to and from a pilot's log and summary, the averages of the results and the browsers' scrolling.
+// to and from a pilot's log and summary and the averages of the results.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "careers/pilot_records.hpp"
-#include "screen/browse.hpp"
 
 namespace zav {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "careers/pilot_form_data.hpp"
+#include "screen/browse.hpp"
 #include "screen/procedures.hpp"
 
 namespace zav {

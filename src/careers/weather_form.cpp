@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "careers/units.hpp"
-#include "screen/kept_value.hpp"
+#include "common/kept_value.hpp"
 
 namespace zav {
 namespace {

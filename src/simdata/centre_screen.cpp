@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "screen/kept_value.hpp"
+#include "common/kept_value.hpp"
 #include "screen/procedures.hpp"
 #include "simdata/frequency.hpp"
 

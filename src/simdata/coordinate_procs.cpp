@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "screen/kept_value.hpp"
+#include "common/kept_value.hpp"
 #include "screen/procedures.hpp"
 #include "simdata/projection.hpp"
 #include "simdata/truncate.hpp"

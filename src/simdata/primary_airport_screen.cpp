@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "common/kept_value.hpp"
 #include "kit/kit.hpp"
-#include "screen/kept_value.hpp"
 #include "screen/procedures.hpp"
 #include "simdata/frequency.hpp"
 

@@ -14,6 +14,7 @@
 
 #include "careers/pilot_form_data.hpp"
 #include "careers/pilot_records.hpp"
+#include "screen/browse.hpp"
 #include "screen/procedures.hpp"
 
 namespace zav {

@@ -37,13 +37,14 @@ std::int16_t pressure_from_inhg(float inhg) {
   return static_cast<std::int16_t>(std::clamp<std::int32_t>(v, -32768, 32767));
 }
 
+// Both ways to the nearest degree, below zero as above it.
 std::int16_t temperature_to_fahrenheit(std::int16_t stored) {
   const int celsius = std::int8_t(std::uint16_t(stored) >> 8);
-  return std::int16_t(celsius * 9 / 5 + 32);
+  return std::int16_t(divide_nearest(std::int64_t(celsius) * 9, 5) + 32);
 }
 
 std::int16_t temperature_from_fahrenheit(std::int16_t fahrenheit) {
-  const std::uint8_t q = std::uint8_t((fahrenheit - 32) * 5 / 9);
+  const std::uint8_t q = std::uint8_t(divide_nearest((std::int64_t(fahrenheit) - 32) * 5, 9));
   return std::int16_t(std::uint16_t(q << 8));
 }
 

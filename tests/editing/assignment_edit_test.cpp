@@ -69,9 +69,8 @@ TEST_F(AssignmentEdits, PassingThroughEveryFieldStoresEveryRecordAsRead) {
   }
   EXPECT_EQ(saved, career) << "the career file saved after the 96 edits";
 
-  for (CareerRecord r : zavtest::patterned_records<CareerRecord>()) {
-    // A negative payload or weight is refused on accepting; the largest shows positive pounds.
-    if (r.payload_kg < 0) r.payload_kg = r.weight_kg = 0x7FFFFFFF;
+  // Every pattern, negative payloads and weights included: limits are for what is typed.
+  for (const CareerRecord& r : zavtest::patterned_records<CareerRecord>()) {
     const CareerRecord after = edit(r, 1, keys);
     const auto diff = zavtest::differing(after, r);
     EXPECT_TRUE(diff.empty()) << "pattern " << int(r.month) << ", first offset "
@@ -87,8 +86,9 @@ TEST_F(AssignmentEdits, OneTypedFieldChangesOnlyItsBytes) {
     std::size_t offset, width;
     long want;  // the stored value
   } cases[] = {
-      {"Tab Tab Tab \"4405\" F10", offsetof(CareerRecord, payload_kg), 4, 1999},
-      {"Tab Tab Tab Tab Tab Tab Tab Tab \"2202\" F10", offsetof(CareerRecord, weight_kg), 4, 999},
+      // 1999.87 kg and 999.71 kg, to the nearest kilogram.
+      {"Tab Tab Tab \"4405\" F10", offsetof(CareerRecord, payload_kg), 4, 2000},
+      {"Tab Tab Tab Tab Tab Tab Tab Tab \"2202\" F10", offsetof(CareerRecord, weight_kg), 4, 1000},
       // 29 February in a year that is not a leap year: the year is not stored.
       {"Tab Tab Tab Tab \"2023-02-29\" F10", offsetof(CareerRecord, month), 2, 2 + 29 * 256},
       {"Tab Tab Tab Tab Tab Tab \"-7\" F10", offsetof(CareerRecord, number), 2, -7},

@@ -12,7 +12,7 @@ namespace zav::kit::run {
 struct Run {
   Form* f = nullptr;
   void* args = nullptr;
-  bool sub_changed = false;
+  bool sub_changed = false;  // a sub-form or a list changed what the form's bytes do not show
   // Line editor of the current field or cell.
   bool editing = false, fresh = true, dirty = false;
   std::string text;

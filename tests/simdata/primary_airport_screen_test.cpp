@@ -224,6 +224,11 @@ TEST_F(PrimaryScreen, RunwayNamesAreAddedAndDeletedThroughTheList) {
   EXPECT_TRUE(shown("Delete this runway name?"));
   EXPECT_TRUE(shown("Delete the 2 marked runway names?"));
 
+  // A name inserted alone is a change of the airport.
+  tables.airports = original;
+  EXPECT_EQ(run(std::string("Enter ") + kToNames + "Ins \"36\" Enter F10"), 0);
+  EXPECT_EQ(names(tables.airports[0]), (std::vector<std::string>{"36", "09L", "27R"}));
+
   // An empty answer and a cancelled prompt add nothing.
   tables.airports = original;
   EXPECT_EQ(run(std::string("Enter ") + kToNames + "Ins Enter Ins \"XX\" Esc F10"), -2);

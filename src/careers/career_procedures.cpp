@@ -74,7 +74,9 @@ int weather_from_panel(kit::Form* panel, WeatherBlock& block) {
   if (!is_panel(panel)) return 0;
   WeatherFormData w{};
   kit::FormGet(panel, w);
-  return weather_from_form(w, slot_position(w.conditions), block);
+  // Only a condition the user chose is stored: one passed through keeps the stored value, also
+  // one outside the list that the panel cannot show.
+  return weather_from_form(w, slot_chosen(w.conditions) ? slot_position(w.conditions) : -1, block);
 }
 
 namespace procs {

@@ -53,10 +53,13 @@ bool YesNoKey(std::uint8_t* p, const Event& ev);
 bool ChoiceKey(Run& r, Field* t, std::uint8_t* p, const Event& ev);
 // Shared with list fields.
 ChoiceCell GetCell(const std::uint8_t* p);
-void Select(Run& r, Field* t, std::uint8_t* p, ListNode n);
+// `chosen`: the user picked the value in a choice field or cell, which marks the cell as chosen
+// (ListState::chosen) even when the value is the one it showed.
+void Select(Run& r, Field* t, std::uint8_t* p, ListNode n, bool chosen = false);
 // Index in the list's order `delta` steps from `cur` (clamped), -1 for no list.
 int Step(detail::ListObj* l, ListNode cur, int delta);
-bool TypeAheadSelect(Run& r, Field* t, std::uint8_t* p, const ChoiceCell& c, int ch);
+bool TypeAheadSelect(Run& r, Field* t, std::uint8_t* p, const ChoiceCell& c, int ch,
+                     bool chosen = false);
 
 // --- field_list.cpp: list fields (a list shown in rows, Insert/Delete through the program).
 bool ListKey(Run& r, Field* t, std::uint8_t* p, const Event& ev);

@@ -130,5 +130,54 @@ TEST_F(AssignmentEdits, OneTypedFieldChangesOnlyItsBytes) {
   }
 }
 
+// A choice the user makes is stored, also when it is the entry shown for a stored value outside
+// the list; a choice field passed through untouched keeps its stored byte.
+TEST_F(AssignmentEdits, AValueChosenIsStored) {
+  const std::string to_panel = "Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Enter ";
+  const std::size_t aircraft = offsetof(CareerRecord, aircraft);
+  const std::size_t departure = offsetof(CareerRecord, departure);
+  const std::size_t condition =
+      offsetof(CareerRecord, departure_weather) + offsetof(WeatherBlock, condition);
+  const struct {
+    const char* what;
+    std::size_t offset;
+    int stored;  // put into the record before the edit
+    std::string keys;
+    int want;
+  } cases[] = {
+      // Aircraft 0 lies before the list and shows as its first entry, B737 (stored as 1).
+      {"aircraft untouched", aircraft, 0, "Tab Tab F10", 0},
+      {"aircraft Right Left", aircraft, 0, "Tab Tab Right Left F10", 1},
+      {"aircraft Enter Home Enter", aircraft, 0, "Tab Tab Enter Home Enter F10", 1},
+      {"aircraft typed", aircraft, 0, "Tab Tab \"B7\" F10", 1},
+      {"aircraft in the list, chosen again", aircraft, 3, "Tab Tab Enter Enter F10", 3},
+      // Departure 40 lies past the 26 airports and shows as the last.
+      {"departure untouched", departure, 40, "F10", 40},
+      {"departure Enter Enter", departure, 40, "Enter Enter F10", 25},
+      {"departure Left Right", departure, 40, "Left Right F10", 25},
+      // A condition past the list; then the first condition chosen from a stored third.
+      {"condition untouched", condition, 9, to_panel + "Tab Tab F10 F10", 9},
+      {"condition Enter Home Enter", condition, 9, to_panel + "Tab Tab Enter Home Enter F10 F10", 0},
+      {"first condition chosen", condition, 2, to_panel + "Tab Tab Left Left F10 F10", 0},
+      {"condition Right", condition, 9, to_panel + "Tab Tab Right F10 F10", 1},
+  };
+  for (const auto& c : cases) {
+    CareerRecord before = record(4);
+    auto* bytes = reinterpret_cast<std::uint8_t*>(&before);
+    if (c.offset == condition) {
+      const std::int16_t v = std::int16_t(c.stored);
+      std::memcpy(bytes + c.offset, &v, 2);
+    } else {
+      bytes[c.offset] = std::uint8_t(c.stored);
+    }
+    const CareerRecord after = edit(before, 4, c.keys);
+    const auto diff = zavtest::differing(after, before);
+    EXPECT_TRUE(zavtest::only_within(diff, c.offset, c.offset == condition ? 2 : 1)) << c.what;
+    const auto* got = reinterpret_cast<const std::uint8_t*>(&after) + c.offset;
+    const int value = c.offset == condition ? int(std::int16_t(got[0] | got[1] << 8)) : int(got[0]);
+    EXPECT_EQ(value, c.want) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace zav

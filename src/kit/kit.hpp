@@ -117,8 +117,13 @@ const char* MessageText(int n);
 int MessageFormat(int slot, std::span<char> buffer, std::string_view format, MsgArgs args = {});
 // From now on the exit key asks the exit question, which names message n.
 void ExitKeyEnable(int n);
-// The exit question (Yes preselected): 1 leave (also when it cannot be shown), 0 stay.
-int ExitConfirm();
+// The exit key runs `proc` in place of the bare exit question: it asks what the program needs
+// to ask and tidies what it must before the kit ends the program; true leaves, false stays.
+// An empty function brings the bare question back.
+void ExitKeyProcedure(std::function<bool()> proc);
+// The exit question, Yes preselected unless `yes_preselected` is false: 1 leave (also when it
+// cannot be shown), 0 stay.
+int ExitConfirm(bool yes_preselected = true);
 
 // ---- menus ------------------------------------------------------------------------------
 Menu* MenuLoad(ResourceLibrary* lib, std::string_view name);

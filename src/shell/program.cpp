@@ -60,11 +60,12 @@ int run_program(int argc, const char* const* argv, const ProgramOptions& options
   s.settings = parse_command_line(argc, argv);
   // The directory is ours before anything in it is read or written, and a second program is
   // sent away before it touches the terminal or a file.
-  const DirectoryLock::Attempt lock = DirectoryLock::acquire(s.dir, "zavutil");
+  DirectoryLock::Attempt lock = DirectoryLock::acquire(s.dir, "zavutil");
   if (!lock.lock) {
     std::fprintf(stderr, "zavutil: %s\n", DirectoryLock::refusal(s.dir, lock).c_str());
     return kStatusDirectoryInUse;
   }
+  s.lock = std::move(lock.lock);
   s.completed_saves = recover_interrupted_saves(s.dir).completed;
   ProgramScreens program_screens;
   Screens& screens = options.screens ? *options.screens : program_screens;
@@ -95,6 +96,9 @@ int run_program(int argc, const char* const* argv, const ProgramOptions& options
     return kStatusNoDataFile;
   }
   kit::ExitKeyEnable(2);
+  // The exit key leaves at once from any screen and saves nothing, but asks as the main menu's
+  // leave does and tidies the same way before the kit ends the program.
+  kit::ExitKeyProcedure([&s, &ui] { return exit_sequence(s, ui); });
   open_simulator_data(s, ui, screens);
   // A notice of the program that started this one (scripts/run.sh: the demo directory in use),
   // shown before the first menu so it is not hidden behind the screen.
@@ -110,8 +114,10 @@ int run_program(int argc, const char* const* argv, const ProgramOptions& options
                                         std::int32_t(s.plan_request.distance),
                                         std::int32_t(s.network_flags),
                                         std::int32_t(s.navlog_available())});
+    if (s.left) break;  // the exit key left from inside the menu
     int command = run == 2 ? 512 : kit::MenuCommand(menu);
     command = run_command(s, ui, screens, command);
+    if (s.left) break;  // the exit key left from inside the command's screen
     if (command == 512 && exit_sequence(s, ui)) break;
   }
   kit::KitEnd();

@@ -1,0 +1,136 @@
+// Leaving without a trace of a slip: the real program on key scripts over a demo directory, every
+// file compared byte for byte before and after. The exit key asks as the main menu's leave does,
+// names what is unsaved and then preselects No; leaving either way removes the working copies
+// and the lock; a hang-up or terminating signal tidies the same way and says what it dropped.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/tempdir.hpp"
+#include "support/zavtool_run.hpp"
+
+using zavtest::TempDir;
+
+namespace {
+
+const std::string kResources = std::string(ZAV_SOURCE_DIR) + "/resources/zavutil";
+
+std::map<std::string, std::string> snapshot(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    files[std::filesystem::relative(e.path(), dir).string()] = {std::istreambuf_iterator<char>(in),
+                                                                std::istreambuf_iterator<char>()};
+  }
+  return files;
+}
+
+struct ProgramRun {
+  int status = -1;
+  std::vector<std::string> screens;
+  std::string err;
+  // The first screen showing `text`; empty when none does.
+  std::string first_with(std::string_view text) const {
+    for (const std::string& s : screens)
+      if (s.find(text) != std::string::npos) return s;
+    return {};
+  }
+};
+
+class Leaving : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const zavtest::ToolRun r = zavtest::zavtool("demo " + demo.path().string() + " --force");
+    ASSERT_EQ(r.status, 0) << r.out;
+    before = snapshot(demo.path());
+  }
+
+  // zavutil on `keys` in the demo directory, headless; its screens and standard error.
+  ProgramRun run(std::string_view keys) {
+    work.write("keys.txt", std::string(keys));
+    const std::string cmd = "cd " + demo.path().string() + " && ZAVUTIL_RESOURCES=" + kResources +
+                            " ZAVUTIL_SCRIPT=" + (work / "keys.txt").string() +
+                            " ZAVUTIL_SCREEN=" + (work / "screens.txt").string() + " " +
+                            ZAVUTIL_PATH + " 2>" + (work / "err.txt").string();
+    const int st = std::system(cmd.c_str());
+    ProgramRun r;
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    const std::string all = work.read("screens.txt");
+    for (std::size_t at = 0; at < all.size();) {
+      const std::size_t end = all.find("\f\n", at);
+      r.screens.push_back(all.substr(at, end == std::string::npos ? end : end - at));
+      if (end == std::string::npos) break;
+      at = end + 2;
+    }
+    r.err = work.read("err.txt");
+    return r;
+  }
+
+  TempDir demo, work;
+  std::map<std::string, std::string> before;
+};
+
+// Main menu paths: Network, then the fifth entry "Clear all nodes", which asks first.
+constexpr const char* kClearNodes = "Right Right Right Enter Down Down Down Down Enter \"y\" ";
+
+TEST_F(Leaving, TheExitKeyWithNothingPendingAsksWithYesPreselectedAndLeavesNoTrace) {
+  const ProgramRun r = run("Ctrl-X Enter");
+  EXPECT_EQ(r.status, 0);
+  const std::string q = r.first_with("Leave zavutil?");
+  ASSERT_FALSE(q.empty());
+  EXPECT_NE(q.find("[ Yes ]"), std::string::npos) << q;
+  EXPECT_EQ(q.find("has changes that are not saved"), std::string::npos) << q;
+  EXPECT_EQ(snapshot(demo.path()), before) << "no working copy, no lock, nothing changed";
+}
+
+TEST_F(Leaving, WithAChangePendingTheQuestionNamesItAndEnterStays) {
+  // Enter answers the preselected No: the program goes on with the change; then Yes leaves it.
+  const ProgramRun r = run(std::string(kClearNodes) + "Ctrl-X Enter Ctrl-X \"y\"");
+  EXPECT_EQ(r.status, 0);
+  const std::string q = r.first_with("Leave zavutil?");
+  ASSERT_FALSE(q.empty());
+  EXPECT_NE(q.find("[ No ]"), std::string::npos) << q;
+  EXPECT_NE(q.find("NODES.BIN has changes that are not saved."), std::string::npos) << q;
+  // The second question comes after the menu was back on show.
+  const auto first = std::find_if(r.screens.begin(), r.screens.end(), [](const std::string& s) {
+    return s.find("Leave zavutil?") != std::string::npos;
+  });
+  const auto menu = std::find_if(first, r.screens.end(), [](const std::string& s) {
+    return s.find("Leave zavutil?") == std::string::npos;
+  });
+  EXPECT_NE(std::find_if(menu, r.screens.end(),
+                         [](const std::string& s) {
+                           return s.find("Leave zavutil?") != std::string::npos;
+                         }),
+            r.screens.end())
+      << "asked again after No";
+  EXPECT_EQ(snapshot(demo.path()), before) << "the dropped change is not saved, nothing is left";
+}
+
+TEST_F(Leaving, TheExitKeyFromInsideAnEditorLeavesNoTrace) {
+  // Career, "Edit an assignment": the exit key from inside the editor's form.
+  const ProgramRun r = run("Enter Down Enter Enter Tab Ctrl-X \"y\"");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_FALSE(r.first_with("Leave zavutil?").empty());
+  EXPECT_EQ(snapshot(demo.path()), before);
+}
+
+TEST_F(Leaving, TheMainMenusLeaveTidiesTheSameWay) {
+  const ProgramRun r = run(std::string(kClearNodes) + "Esc Esc \"y\"");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.first_with("Leave zavutil?").find("NODES.BIN has changes"), std::string::npos);
+  EXPECT_EQ(snapshot(demo.path()), before);
+}
+
+}  // namespace

@@ -46,6 +46,11 @@ Backend* KitBackend();
 // What the exit key does on Yes (default: KitEnd, then exit with the status). Tests replace
 // it; when the handler returns, the event that asked is delivered as "leave".
 void KitSetExitHandler(std::function<void(int status)> handler);
+// Run by the terminal backend when a hang-up, terminate or interrupt signal ends the program,
+// after the terminal is given back and before the signal's own end. It runs inside the signal
+// handler: only async-signal-safe calls (write, unlink) on data prepared beforehand. Null: none.
+using SignalCleanup = void (*)(int sig);
+void KitSetSignalCleanup(SignalCleanup cleanup);
 
 // ---- screen -----------------------------------------------------------------------------
 // Colour sets: 0 notices, 3 exit notes, 4 errors and questions, 6 desktop; forms name theirs.

@@ -5,6 +5,7 @@
 
 #include "careers/units.hpp"
 #include "shell/saving.hpp"
+#include "shell/signal_cleanup.hpp"
 #include "shell/startup.hpp"
 
 namespace zav {
@@ -254,6 +255,7 @@ void leave_directory(Session& s) {
   delete_file(s.dir, "career.bak");
   s.lock.reset();
   s.left = true;
+  disarm_signal_cleanup();
 }
 
 }  // namespace zav

@@ -11,6 +11,7 @@
 #include "shell/availability.hpp"
 #include "shell/kit_ui.hpp"
 #include "shell/program_screens.hpp"
+#include "shell/signal_cleanup.hpp"
 #include "shell/startup.hpp"
 
 namespace zav {
@@ -100,6 +101,7 @@ int run_program(int argc, const char* const* argv, const ProgramOptions& options
   // leave does and tidies the same way before the kit ends the program.
   kit::ExitKeyProcedure([&s, &ui] { return exit_sequence(s, ui); });
   open_simulator_data(s, ui, screens);
+  arm_signal_cleanup(s);
   // A notice of the program that started this one (scripts/run.sh: the demo directory in use),
   // shown before the first menu so it is not hidden behind the screen.
   if (const char* notice = std::getenv("ZAVUTIL_NOTICE"); notice && *notice) {
@@ -119,7 +121,9 @@ int run_program(int argc, const char* const* argv, const ProgramOptions& options
     command = run_command(s, ui, screens, command);
     if (s.left) break;  // the exit key left from inside the command's screen
     if (command == 512 && exit_sequence(s, ui)) break;
+    arm_signal_cleanup(s);
   }
+  disarm_signal_cleanup();
   kit::KitEnd();
   return 0;
 }

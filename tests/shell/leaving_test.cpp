@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/tempdir.hpp"
+#include "support/terminal.hpp"
 #include "support/zavtool_run.hpp"
 
 using zavtest::TempDir;
@@ -131,6 +132,51 @@ TEST_F(Leaving, TheMainMenusLeaveTidiesTheSameWay) {
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.first_with("Leave zavutil?").find("NODES.BIN has changes"), std::string::npos);
   EXPECT_EQ(snapshot(demo.path()), before);
+}
+
+// The program in a terminal, ended by a signal: with a change pending and without.
+TEST_F(Leaving, AHangUpOrTerminateSignalTidiesAndNamesWhatItDropped) {
+  if (!zavtest::TmuxTerminal::available()) GTEST_SKIP() << "tmux is not installed";
+  const struct {
+    int sig;
+    bool change;
+    std::string err;
+  } cases[] = {
+      {SIGHUP, true, "zavutil was ended: the unsaved changes of NODES.BIN are dropped.\n"},
+      {SIGTERM, true, "zavutil was ended: the unsaved changes of NODES.BIN are dropped.\n"},
+      {SIGHUP, false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.sig) + (c.change ? " with a change" : " without"));
+    zavtest::TmuxTerminal term("zavsig");
+    const std::string pid_file = (term.dir() / "pid").string();
+    const std::string err_file = (term.dir() / "err").string();
+    term.start("cd " + demo.path().string() + " && sh -c 'echo \\$\\$ > " + pid_file +
+               "; exec env ZAVUTIL_RESOURCES=" + kResources + " " + ZAVUTIL_PATH + " 2>" +
+               err_file + "'");
+    ASSERT_TRUE(term.wait_for("Network")) << term.screen();
+    if (c.change) {
+      term.keys("Right Right Right Enter Down Down Down Down Enter");
+      ASSERT_TRUE(term.wait_for("Remove every node")) << term.screen();
+      term.keys("y");
+      // The command has ended once its question is gone and the menu is back.
+      for (int i = 0; i < 100 && term.screen().find("Remove every node") != std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      ASSERT_EQ(term.screen().find("Remove every node"), std::string::npos) << term.screen();
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    ASSERT_TRUE(std::filesystem::exists(demo / "career.bak"));
+    std::ifstream in(pid_file);
+    pid_t pid = 0;
+    in >> pid;
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, c.sig), 0);
+    ASSERT_TRUE(term.wait_for("PROGRAM-ENDED")) << term.screen();
+    std::ifstream err(err_file);
+    const std::string said{std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(said, c.err);
+    EXPECT_EQ(snapshot(demo.path()), before) << "working copies and lock removed, nothing saved";
+  }
 }
 
 }  // namespace

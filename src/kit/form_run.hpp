@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "kit/event.hpp"
 #include "kit/internal.hpp"
@@ -13,6 +14,7 @@ struct Run {
   Form* f = nullptr;
   void* args = nullptr;
   bool sub_changed = false;  // a sub-form or a list changed what the form's bytes do not show
+  const std::vector<std::uint8_t>* snapshot = nullptr;  // the form's bytes as the run began
   // Line editor of the current field or cell.
   bool editing = false, fresh = true, dirty = false;
   std::string text;

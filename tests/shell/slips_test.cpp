@@ -1,7 +1,8 @@
-// Leaving without a trace of a slip: the real program on key scripts over a demo directory, every
-// file compared byte for byte before and after. The exit key asks as the main menu's leave does,
-// names what is unsaved and then preselects No; leaving either way removes the working copies
-// and the lock; a hang-up or terminating signal tidies the same way and says what it dropped.
+// Nothing lost by a slip: the real program on key scripts over a demo directory, every file
+// compared byte for byte before and after. The exit key asks as the main menu's leave does, names
+// what is unsaved and then preselects No; leaving either way removes the working copies and the
+// lock; a hang-up or terminating signal tidies the same way and says what it dropped; Escape in
+// an editor with changes asks before it drops them.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -49,7 +50,7 @@ struct ProgramRun {
   }
 };
 
-class Leaving : public ::testing::Test {
+class Slips : public ::testing::Test {
  protected:
   void SetUp() override {
     const zavtest::ToolRun r = zavtest::zavtool("demo " + demo.path().string() + " --force");
@@ -85,7 +86,7 @@ class Leaving : public ::testing::Test {
 // Main menu paths: Network, then the fifth entry "Clear all nodes", which asks first.
 constexpr const char* kClearNodes = "Right Right Right Enter Down Down Down Down Enter \"y\" ";
 
-TEST_F(Leaving, TheExitKeyWithNothingPendingAsksWithYesPreselectedAndLeavesNoTrace) {
+TEST_F(Slips, TheExitKeyWithNothingPendingAsksWithYesPreselectedAndLeavesNoTrace) {
   const ProgramRun r = run("Ctrl-X Enter");
   EXPECT_EQ(r.status, 0);
   const std::string q = r.first_with("Leave zavutil?");
@@ -95,7 +96,7 @@ TEST_F(Leaving, TheExitKeyWithNothingPendingAsksWithYesPreselectedAndLeavesNoTra
   EXPECT_EQ(snapshot(demo.path()), before) << "no working copy, no lock, nothing changed";
 }
 
-TEST_F(Leaving, WithAChangePendingTheQuestionNamesItAndEnterStays) {
+TEST_F(Slips, WithAChangePendingTheQuestionNamesItAndEnterStays) {
   // Enter answers the preselected No: the program goes on with the change; then Yes leaves it.
   const ProgramRun r = run(std::string(kClearNodes) + "Ctrl-X Enter Ctrl-X \"y\"");
   EXPECT_EQ(r.status, 0);
@@ -119,7 +120,7 @@ TEST_F(Leaving, WithAChangePendingTheQuestionNamesItAndEnterStays) {
   EXPECT_EQ(snapshot(demo.path()), before) << "the dropped change is not saved, nothing is left";
 }
 
-TEST_F(Leaving, TheExitKeyFromInsideAnEditorLeavesNoTrace) {
+TEST_F(Slips, TheExitKeyFromInsideAnEditorLeavesNoTrace) {
   // Career, "Edit an assignment": the exit key from inside the editor's form.
   const ProgramRun r = run("Enter Down Enter Enter Tab Ctrl-X \"y\"");
   EXPECT_EQ(r.status, 0);
@@ -127,7 +128,7 @@ TEST_F(Leaving, TheExitKeyFromInsideAnEditorLeavesNoTrace) {
   EXPECT_EQ(snapshot(demo.path()), before);
 }
 
-TEST_F(Leaving, TheMainMenusLeaveTidiesTheSameWay) {
+TEST_F(Slips, TheMainMenusLeaveTidiesTheSameWay) {
   const ProgramRun r = run(std::string(kClearNodes) + "Esc Esc \"y\"");
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.first_with("Leave zavutil?").find("NODES.BIN has changes"), std::string::npos);
@@ -135,7 +136,7 @@ TEST_F(Leaving, TheMainMenusLeaveTidiesTheSameWay) {
 }
 
 // The program in a terminal, ended by a signal: with a change pending and without.
-TEST_F(Leaving, AHangUpOrTerminateSignalTidiesAndNamesWhatItDropped) {
+TEST_F(Slips, AHangUpOrTerminateSignalTidiesAndNamesWhatItDropped) {
   if (!zavtest::TmuxTerminal::available()) GTEST_SKIP() << "tmux is not installed";
   const struct {
     int sig;
@@ -176,6 +177,42 @@ TEST_F(Leaving, AHangUpOrTerminateSignalTidiesAndNamesWhatItDropped) {
     const std::string said{std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>()};
     EXPECT_EQ(said, c.err);
     EXPECT_EQ(snapshot(demo.path()), before) << "working copies and lock removed, nothing saved";
+  }
+}
+
+// Escape in each editor: at once without changes; with changes the question, where Yes drops
+// them (nothing is marked) and No goes on editing, so that F10 then marks them.
+TEST_F(Slips, EscapeInAnEditorWithChangesAsksBeforeDroppingThem) {
+  const struct {
+    const char* editor;
+    std::string open, change, note;
+  } editors[] = {
+      {"assignment", "Enter Down Enter Enter ", "Tab Tab Tab \"123\" Tab ",
+       "CAREER.ZAV has changes that are not saved."},
+      {"nodes", "Right Right Right Enter Down Enter ", "\"ZZZZ\" Tab ",
+       "NODES.BIN has changes that are not saved."},
+      {"primary airport", "Right Right Right Enter Down Down Down Down Down Down Enter Enter ",
+       "Tab \"Neuname\" Tab ", "Primary Airports have changes that are not saved."},
+      {"control centres", "Right Right Right Enter Down Down Down Down Down Down Down Enter ",
+       "Tab Tab \"16000\" Tab ", "Primary Airports have changes that are not saved."},
+  };
+  for (const auto& e : editors) {
+    SCOPED_TRACE(e.editor);
+    ProgramRun r = run(e.open + "Esc Ctrl-X \"y\"");
+    EXPECT_TRUE(r.first_with("Drop the changes?").empty()) << "no changes, no question";
+    EXPECT_EQ(snapshot(demo.path()), before);
+
+    r = run(e.open + e.change + "Esc \"y\" Ctrl-X \"y\"");
+    EXPECT_FALSE(r.first_with("Drop the changes?").empty());
+    EXPECT_EQ(r.first_with("Leave zavutil?").find("not saved"), std::string::npos)
+        << r.first_with("Leave zavutil?");
+    EXPECT_EQ(snapshot(demo.path()), before);
+
+    r = run(e.open + e.change + "Esc \"n\" F10 Ctrl-X \"y\"");
+    EXPECT_FALSE(r.first_with("Drop the changes?").empty());
+    EXPECT_NE(r.first_with("Leave zavutil?").find(e.note), std::string::npos)
+        << r.first_with("Leave zavutil?");
+    EXPECT_EQ(snapshot(demo.path()), before) << "leaving saves nothing";
   }
 }
 

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "simdata/airport_transfer.hpp"
+#include "simdata/simulator_tables.hpp"
 #include "support/tempdir.hpp"
 #include "support/terminal.hpp"
 #include "support/zavtool_run.hpp"
@@ -47,6 +49,24 @@ struct ProgramRun {
     for (const std::string& s : screens)
       if (s.find(text) != std::string::npos) return s;
     return {};
+  }
+  // Whether a screen shows `words` in a message box, whatever its line breaks.
+  bool says(std::string_view words) const {
+    for (const std::string& s : screens) {
+      std::string flat;
+      std::size_t at = 0;
+      for (std::size_t line = s.find("\u2551 "); line != std::string::npos;
+           line = s.find("\u2551 ", at)) {
+        const std::size_t end = s.find(" \u2551", line + 4);
+        if (end == std::string::npos) break;
+        std::string text = s.substr(line + 4, end - line - 4);
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        flat += text + " ";
+        at = end + 4;
+      }
+      if (flat.find(words) != std::string::npos) return true;
+    }
+    return false;
   }
 };
 
@@ -93,7 +113,7 @@ TEST_F(Slips, TheExitKeyWithNothingPendingAsksWithYesPreselectedAndLeavesNoTrace
   ASSERT_FALSE(q.empty());
   EXPECT_NE(q.find("[ Yes ]"), std::string::npos) << q;
   EXPECT_EQ(q.find("has changes that are not saved"), std::string::npos) << q;
-  EXPECT_EQ(snapshot(demo.path()), before) << "no working copy, no lock, nothing changed";
+  EXPECT_TRUE(snapshot(demo.path()) == before) << "no working copy, no lock, nothing changed";
 }
 
 TEST_F(Slips, WithAChangePendingTheQuestionNamesItAndEnterStays) {
@@ -117,7 +137,7 @@ TEST_F(Slips, WithAChangePendingTheQuestionNamesItAndEnterStays) {
                          }),
             r.screens.end())
       << "asked again after No";
-  EXPECT_EQ(snapshot(demo.path()), before) << "the dropped change is not saved, nothing is left";
+  EXPECT_TRUE(snapshot(demo.path()) == before) << "the dropped change is not saved, nothing is left";
 }
 
 TEST_F(Slips, TheExitKeyFromInsideAnEditorLeavesNoTrace) {
@@ -125,14 +145,14 @@ TEST_F(Slips, TheExitKeyFromInsideAnEditorLeavesNoTrace) {
   const ProgramRun r = run("Enter Down Enter Enter Tab Ctrl-X \"y\"");
   EXPECT_EQ(r.status, 0);
   EXPECT_FALSE(r.first_with("Leave zavutil?").empty());
-  EXPECT_EQ(snapshot(demo.path()), before);
+  EXPECT_TRUE(snapshot(demo.path()) == before);
 }
 
 TEST_F(Slips, TheMainMenusLeaveTidiesTheSameWay) {
   const ProgramRun r = run(std::string(kClearNodes) + "Esc Esc \"y\"");
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.first_with("Leave zavutil?").find("NODES.BIN has changes"), std::string::npos);
-  EXPECT_EQ(snapshot(demo.path()), before);
+  EXPECT_TRUE(snapshot(demo.path()) == before);
 }
 
 // The program in a terminal, ended by a signal: with a change pending and without.
@@ -176,7 +196,7 @@ TEST_F(Slips, AHangUpOrTerminateSignalTidiesAndNamesWhatItDropped) {
     std::ifstream err(err_file);
     const std::string said{std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>()};
     EXPECT_EQ(said, c.err);
-    EXPECT_EQ(snapshot(demo.path()), before) << "working copies and lock removed, nothing saved";
+    EXPECT_TRUE(snapshot(demo.path()) == before) << "working copies and lock removed, nothing saved";
   }
 }
 
@@ -200,20 +220,130 @@ TEST_F(Slips, EscapeInAnEditorWithChangesAsksBeforeDroppingThem) {
     SCOPED_TRACE(e.editor);
     ProgramRun r = run(e.open + "Esc Ctrl-X \"y\"");
     EXPECT_TRUE(r.first_with("Drop the changes?").empty()) << "no changes, no question";
-    EXPECT_EQ(snapshot(demo.path()), before);
+    EXPECT_TRUE(snapshot(demo.path()) == before);
 
     r = run(e.open + e.change + "Esc \"y\" Ctrl-X \"y\"");
     EXPECT_FALSE(r.first_with("Drop the changes?").empty());
     EXPECT_EQ(r.first_with("Leave zavutil?").find("not saved"), std::string::npos)
         << r.first_with("Leave zavutil?");
-    EXPECT_EQ(snapshot(demo.path()), before);
+    EXPECT_TRUE(snapshot(demo.path()) == before);
 
     r = run(e.open + e.change + "Esc \"n\" F10 Ctrl-X \"y\"");
     EXPECT_FALSE(r.first_with("Drop the changes?").empty());
     EXPECT_NE(r.first_with("Leave zavutil?").find(e.note), std::string::npos)
         << r.first_with("Leave zavutil?");
-    EXPECT_EQ(snapshot(demo.path()), before) << "leaving saves nothing";
+    EXPECT_TRUE(snapshot(demo.path()) == before) << "leaving saves nothing";
   }
+}
+
+// Network menu keys. The first command opens the menu from the bar's start; after a command the
+// bar stays on Network, Enter opens it again on the last entry chosen and Home goes to its first.
+// Save network is offered once something changed.
+constexpr const char* kNetwork = "Right Right Right Enter ";
+constexpr const char* kImport = "End Up Enter ";
+constexpr const char* kClearRoutes = "Enter Home Down Down Down Down Down Enter \"y\" ";
+constexpr const char* kSaveNetwork = "Enter Home Down Down Down Down Down Down Down Down Enter Enter ";
+constexpr const char* kPrimaryFirst = "Down Down Down Down Down Down Enter Enter ";
+
+// A failed import changes nothing, and a later unrelated save leaves both executable files as
+// they were.
+TEST_F(Slips, AFailedImportChangesNothingThatALaterSaveCouldWrite) {
+  zav::SimulatorTables tables(demo.path());
+  ASSERT_EQ(tables.open_simulator_tables(), 0);
+  ASSERT_EQ(zav::export_tables_to(work / "good.bin", tables.airports, tables.centres).result, 0);
+  std::string bad_code = work.read("good.bin");
+  bad_code[1 * sizeof(zav::PrimaryAirport) + 1] = char(0xA7);  // airport 1's code
+  work.write("bad_code.bin", bad_code);
+  work.write("short.bin", work.read("good.bin").substr(0, 500));
+  work.write("zeros.bin", std::string(zav::export_file_size, '\0'));
+  const struct {
+    const char* file;
+    const char* reason;
+  } cases[] = {
+      {"short.bin", "it holds 500 bytes of the 12656; nothing has been read"},
+      {"zeros.bin", "it holds nothing but zero bytes; nothing has been read"},
+      {"bad_code.bin",
+       "primary airport 1 has no code of three letters or digits; nothing has been read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = (work / c.file).string();
+    // After the failure: the first airport on show, then an unrelated save.
+    const ProgramRun r =
+        run(std::string(kNetwork) + kImport + "\"" + path + "\" F10 Enter Enter Home " +
+            kPrimaryFirst + "Esc " + kClearRoutes + kSaveNetwork + "Ctrl-X \"y\"");
+    EXPECT_FALSE(r.first_with("Code: XCV   Name: Corvalen").empty()) << "the tables as they were";
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.says(c.reason)) << "the failure says why";
+    EXPECT_FALSE(r.first_with("NODES/ROUTES saved.").empty()) << "the unrelated save ran";
+    EXPECT_TRUE(r.first_with("Primary Airports saved.").empty()) << "no primary change marked";
+    auto after = snapshot(demo.path());
+    EXPECT_TRUE(after["ZAV.EXE"] == before["ZAV.EXE"]);
+    EXPECT_TRUE(after["FOREIGN.ZAV"] == before["FOREIGN.ZAV"]);
+    EXPECT_FALSE(after["routes.bin"] == before["routes.bin"]) << "the routes were cleared, saved";
+    after.erase("routes.bin");
+    auto rest = before;
+    rest.erase("routes.bin");
+    EXPECT_TRUE(after == rest) << "nothing else changed, nothing else left behind";
+    ASSERT_EQ(zavtest::zavtool("demo " + demo.path().string() + " --force").status, 0);
+  }
+}
+
+// A save that changed both executable files keeps both originals; restore-executable puts both
+// back byte for byte. The height typed comes back as typed after a fresh start, and zavtool
+// tables shows the metres it was stored as.
+TEST_F(Slips, BothExecutableFilesAreKeptAndRestoredAndATypedHeightComesBack) {
+  // Airport 0 (XCV): foreign name (two Tabs) and height (nine Tabs) typed, then F10 and save.
+  const std::string edit = std::string(kNetwork) + kPrimaryFirst + "Tab Tab \"Neuer Name\" " +
+                           "Tab Tab Tab Tab Tab Tab Tab \"130\" Tab F10 ";
+  ProgramRun r = run(edit + kSaveNetwork + "Ctrl-X \"y\"");
+  EXPECT_FALSE(r.first_with("Primary Airports saved.").empty());
+  auto after = snapshot(demo.path());
+  EXPECT_FALSE(after["ZAV.EXE"] == before["ZAV.EXE"]);
+  EXPECT_FALSE(after["FOREIGN.ZAV"] == before["FOREIGN.ZAV"]);
+  EXPECT_TRUE(after["zavexe.org"] == before["ZAV.EXE"]);
+  EXPECT_TRUE(after["foreign.org"] == before["FOREIGN.ZAV"]);
+
+  zav::SimulatorTables saved(demo.path());
+  ASSERT_EQ(saved.open_simulator_tables(), 0);
+  EXPECT_EQ(saved.airports[0].height, -570) << "(130 - 2000) ft to the nearest metre";
+  EXPECT_STREQ(saved.airports[0].foreign_name, "Neuer Name");
+  const zavtest::ToolRun tables = zavtest::zavtool("tables --dir " + demo.path().string());
+  EXPECT_NE(tables.out.find("height -570 m"), std::string::npos) << tables.out;
+  r = run(std::string(kNetwork) + kPrimaryFirst + "Esc Ctrl-X \"y\"");
+  EXPECT_FALSE(r.first_with("Height:    130 ft").empty()) << "a fresh start shows it as typed";
+
+  const zavtest::ToolRun restored =
+      zavtest::zavtool("restore-executable --dir " + demo.path().string());
+  EXPECT_EQ(restored.status, 0) << restored.out;
+  after = snapshot(demo.path());
+  EXPECT_TRUE(after["ZAV.EXE"] == before["ZAV.EXE"]);
+  EXPECT_TRUE(after["FOREIGN.ZAV"] == before["FOREIGN.ZAV"]);
+  const zavtest::ToolRun check = zavtest::zavtool("check " + demo.path().string());
+  EXPECT_EQ(check.status, 0) << check.out;
+}
+
+// The export carries each foreign name's 20 bytes as FOREIGN.ZAV holds them from the name's
+// offset on, the next string's first bytes included; read here from the file itself.
+TEST_F(Slips, TheExportCopiesTheForeignNamesTwentyBytesAsRead) {
+  const std::string out = (work / "set.bin").string();
+  const ProgramRun r = run(std::string(kNetwork) + "End Enter \"" + out + "\" F10 Enter Ctrl-X \"y\"");
+  EXPECT_EQ(r.status, 0);
+  const std::string exported = work.read("set.bin");
+  ASSERT_EQ(exported.size(), zav::export_file_size);
+  const std::string& foreign = before["FOREIGN.ZAV"];
+  int with_tail = 0;
+  for (int k = 0; k < zav::primary_airport_count; ++k) {
+    const std::size_t entry = 236 + 2 * std::size_t(k);
+    const std::size_t at = std::uint8_t(foreign[entry]) | std::size_t(std::uint8_t(foreign[entry + 1])) << 8;
+    std::string want = foreign.substr(at, 20);
+    want.resize(20, '\0');  // past the end of the file
+    const std::string got = exported.substr(std::size_t(k) * sizeof(zav::PrimaryAirport) + 24, 20);
+    EXPECT_EQ(got, want) << "airport " << k;
+    if (want.find('\0') + 1 < 20 && want.back() != '\0') ++with_tail;
+  }
+  EXPECT_GT(with_tail, 0) << "the demo has names followed by another string's bytes";
+  EXPECT_TRUE(snapshot(demo.path()) == before);
 }
 
 }  // namespace

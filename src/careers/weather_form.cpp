@@ -53,6 +53,7 @@ int weather_to_form(const WeatherBlock& block, WeatherFormData& form) {
   form.temperature_f = temperature_to_fahrenheit(block.temperature);
   form.altitude_b_ft = metres_to_feet(block.altitude_b);
   form.altitude_a_ft = metres_to_feet(block.altitude_a);
+  form.wind1_lower_ft = metres_to_feet(block.wind[0].lower);
   form.wind1_upper_ft = metres_to_feet(block.wind[0].upper);
   form.wind2_lower_ft = metres_to_feet(block.wind[1].lower);
   form.wind2_upper_ft = metres_to_feet(block.wind[1].upper);
@@ -75,6 +76,7 @@ int weather_form_bad_altitude(const WeatherFormData& form) {
   const Field fields[] = {
       {form.altitude_b_ft, int(offsetof(WeatherFormData, altitude_b_ft))},
       {form.altitude_a_ft, int(offsetof(WeatherFormData, altitude_a_ft))},
+      {form.wind1_lower_ft, int(offsetof(WeatherFormData, wind1_lower_ft))},
       {form.wind1_upper_ft, int(offsetof(WeatherFormData, wind1_upper_ft))},
       {form.wind2_lower_ft, int(offsetof(WeatherFormData, wind2_lower_ft))},
       {form.wind2_upper_ft, int(offsetof(WeatherFormData, wind2_upper_ft))},
@@ -96,6 +98,7 @@ int weather_from_form(const WeatherFormData& form, int condition, WeatherBlock& 
   if (condition >= 0) block.condition = std::int16_t(condition);
   block.altitude_b = kept_metres(block.altitude_b, form.altitude_b_ft);
   block.altitude_a = kept_metres(block.altitude_a, form.altitude_a_ft);
+  block.wind[0].lower = kept_metres(block.wind[0].lower, form.wind1_lower_ft);
   block.wind[0].upper = kept_metres(block.wind[0].upper, form.wind1_upper_ft);
   block.wind[1].lower = kept_metres(block.wind[1].lower, form.wind2_lower_ft);
   block.wind[1].upper = kept_metres(block.wind[1].upper, form.wind2_upper_ft);
@@ -107,7 +110,6 @@ int weather_from_form(const WeatherFormData& form, int condition, WeatherBlock& 
   block.wind[0].speed = form.wind1_speed;
   block.wind[1].speed = form.wind2_speed;
   block.wind[2].speed = form.wind3_speed;
-  // The lower bound of the first layer is not on the panel: it stays as stored.
   return 0;
 }
 

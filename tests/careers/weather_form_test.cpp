@@ -81,6 +81,7 @@ TEST(WeatherForm, BlockToPanelAndBack) {
   EXPECT_EQ(+f.altitude_b_ft, 6559);
   EXPECT_EQ(+f.wind1_direction, 180);
   EXPECT_EQ(+f.wind1_speed, 25);
+  EXPECT_EQ(+f.wind1_lower_ft, 4047);  // the first layer's stored lower bound is on show
   EXPECT_EQ(+f.wind1_upper_ft, 9839);
   EXPECT_EQ(+f.wind2_direction, 359);
   EXPECT_EQ(+f.wind2_speed, -5);
@@ -91,8 +92,7 @@ TEST(WeatherForm, BlockToPanelAndBack) {
   EXPECT_EQ(+f.wind3_upper_ft, 39359);
 
   // Accepted unchanged, the panel stores the block as it was read: 1,000 m stays 1,000 m
-  // although 3,279 ft would store 999 m, and the first layer's lower bound (not on the panel)
-  // stays too.
+  // although 3,279 ft would store 999 m.
   WeatherBlock back = b;
   EXPECT_EQ(weather_from_form(f, 3, back), 0);
   EXPECT_EQ(std::memcmp(&back, &b, sizeof b), 0);

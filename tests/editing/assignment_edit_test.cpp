@@ -179,5 +179,45 @@ TEST_F(AssignmentEdits, AValueChosenIsStored) {
   }
 }
 
+// The first wind layer's lower bound: "surface" for 0, else the stored bound, on show and
+// editable; 0 typed makes it the surface again.
+TEST_F(AssignmentEdits, WindLayerOneShowsAndTakesItsLowerBound) {
+  const std::string to_panel = "Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Enter ";
+  const std::string to_lower = "Tab Tab Tab Tab Tab Tab Tab ";
+  const std::size_t lower =
+      offsetof(CareerRecord, departure_weather) + offsetof(WeatherBlock, wind) + 4;
+  const struct {
+    const char* what;
+    std::uint16_t stored;
+    std::string keys;
+    std::uint16_t want;
+    const char* shown;  // on the panel's first wind line
+  } cases[] = {
+      {"untouched", 3100, to_panel + "F10 F10", 3100, "10167"},
+      {"typed", 3100, to_panel + to_lower + "\"13124\" F10 F10", 4001, "10167"},
+      {"typed 0", 3100, to_panel + to_lower + "\"0\" F10 F10", 0, "10167"},
+      {"surface", 0, to_panel + "F10 F10", 0, "surface"},
+  };
+  for (const auto& c : cases) {
+    CareerRecord before = record(6);
+    auto* bytes = reinterpret_cast<std::uint8_t*>(&before);
+    std::memcpy(bytes + lower, &c.stored, 2);
+    std::string wind_line;
+    backend.OnStep([&](const std::string& s) {
+      const std::size_t at = s.find("Wind 1:");
+      if (wind_line.empty() && at != std::string::npos)
+        wind_line = s.substr(at, s.find('\n', at) - at);
+    });
+    const CareerRecord after = edit(before, 6, c.keys);
+    backend.OnStep(nullptr);
+    const auto diff = zavtest::differing(after, before);
+    EXPECT_TRUE(zavtest::only_within(diff, lower, 2)) << c.what;
+    std::uint16_t got;
+    std::memcpy(&got, reinterpret_cast<const std::uint8_t*>(&after) + lower, 2);
+    EXPECT_EQ(got, c.want) << c.what;
+    EXPECT_NE(wind_line.find(c.shown), std::string::npos) << c.what << ": " << wind_line;
+  }
+}
+
 }  // namespace
 }  // namespace zav

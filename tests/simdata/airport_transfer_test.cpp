@@ -165,6 +165,7 @@ TEST(AirportTransfer, ExportRefusesTheSimulatorsOwnFilesWhateverTheirCase) {
                                "career.bak",
                                "routes.bak",
                                "ZAVEXE.ORG",
+                               "Foreign.Org",
                                "zavutil.lck",
                                "zavutil.jnl",
                                ".zav-save-Ab12Cd",

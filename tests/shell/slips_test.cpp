@@ -200,7 +200,7 @@ TEST_F(Slips, AHangUpOrTerminateSignalTidiesAndNamesWhatItDropped) {
   }
 }
 
-// Escape in each editor: at once without changes; with changes the question, where Yes drops
+// Escape in each of the seven editors: at once without changes; with changes the question, where Yes drops
 // them (nothing is marked) and No goes on editing, so that F10 then marks them.
 TEST_F(Slips, EscapeInAnEditorWithChangesAsksBeforeDroppingThem) {
   const struct {
@@ -215,6 +215,14 @@ TEST_F(Slips, EscapeInAnEditorWithChangesAsksBeforeDroppingThem) {
        "Tab \"Neuname\" Tab ", "Primary Airports have changes that are not saved."},
       {"control centres", "Right Right Right Enter Down Down Down Down Down Down Down Enter ",
        "Tab Tab \"16000\" Tab ", "Primary Airports have changes that are not saved."},
+      // A new route from XCV to the next airport.
+      {"route", "Right Right Right Enter Down Down Enter Tab Right F10 ", "\"UL1\" Tab ",
+       "ROUTES.BIN has changes that are not saved."},
+      // The demo pilot loaded, then the log and the results.
+      {"log", "Right Enter Enter \"DEMO\" F10 Enter Down Down Down Enter ", "Tab \"ABC\" Tab ",
+       "DEMO has changes that are not saved."},
+      {"results", "Right Enter Enter \"DEMO\" F10 Enter Down Down Down Down Enter ",
+       "Tab \"5\" Tab ", "DEMO has changes that are not saved."},
   };
   for (const auto& e : editors) {
     SCOPED_TRACE(e.editor);

@@ -25,7 +25,7 @@ constexpr std::size_t kPathRoom = 4096;
 constexpr std::size_t kTextRoom = 2048;
 
 struct Prepared {
-  char text[kTextRoom];                       // the lines for standard error
+  char text[kTextRoom];  // the lines for standard error
   std::size_t text_length;
   std::array<char[kPathRoom], 3> unlink_paths;  // working copies and lock, "" for none
 };

@@ -55,7 +55,8 @@ void register_restore(CLI::App& app) {
     const zav::SaveResult saved = zav::save_together(*dir, files);
     if (!saved) fail("ZAV.EXE and FOREIGN.ZAV are unchanged: " + saved.error);
     if (exe) std::printf("ZAV.EXE restored from ZAVEXE.ORG (%zu bytes)\n", exe->size());
-    if (foreign) std::printf("FOREIGN.ZAV restored from FOREIGN.ORG (%zu bytes)\n", foreign->size());
+    if (foreign)
+      std::printf("FOREIGN.ZAV restored from FOREIGN.ORG (%zu bytes)\n", foreign->size());
     if (!exe) std::printf("ZAV.EXE left as it is: there is no ZAVEXE.ORG\n");
     if (!foreign) std::printf("FOREIGN.ZAV left as it is: there is no FOREIGN.ORG\n");
   });

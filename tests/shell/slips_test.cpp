@@ -131,13 +131,13 @@ TEST_F(Slips, WithAChangePendingTheQuestionNamesItAndEnterStays) {
   const auto menu = std::find_if(first, r.screens.end(), [](const std::string& s) {
     return s.find("Leave zavutil?") == std::string::npos;
   });
-  EXPECT_NE(std::find_if(menu, r.screens.end(),
-                         [](const std::string& s) {
-                           return s.find("Leave zavutil?") != std::string::npos;
-                         }),
+  EXPECT_NE(std::find_if(
+                menu, r.screens.end(),
+                [](const std::string& s) { return s.find("Leave zavutil?") != std::string::npos; }),
             r.screens.end())
       << "asked again after No";
-  EXPECT_TRUE(snapshot(demo.path()) == before) << "the dropped change is not saved, nothing is left";
+  EXPECT_TRUE(snapshot(demo.path()) == before)
+      << "the dropped change is not saved, nothing is left";
 }
 
 TEST_F(Slips, TheExitKeyFromInsideAnEditorLeavesNoTrace) {
@@ -196,12 +196,13 @@ TEST_F(Slips, AHangUpOrTerminateSignalTidiesAndNamesWhatItDropped) {
     std::ifstream err(err_file);
     const std::string said{std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>()};
     EXPECT_EQ(said, c.err);
-    EXPECT_TRUE(snapshot(demo.path()) == before) << "working copies and lock removed, nothing saved";
+    EXPECT_TRUE(snapshot(demo.path()) == before)
+        << "working copies and lock removed, nothing saved";
   }
 }
 
-// Escape in each of the seven editors: at once without changes; with changes the question, where Yes drops
-// them (nothing is marked) and No goes on editing, so that F10 then marks them.
+// Escape in each of the seven editors: at once without changes; with changes the question, where
+// Yes drops them (nothing is marked) and No goes on editing, so that F10 then marks them.
 TEST_F(Slips, EscapeInAnEditorWithChangesAsksBeforeDroppingThem) {
   const struct {
     const char* editor;
@@ -250,7 +251,8 @@ TEST_F(Slips, EscapeInAnEditorWithChangesAsksBeforeDroppingThem) {
 constexpr const char* kNetwork = "Right Right Right Enter ";
 constexpr const char* kImport = "End Up Enter ";
 constexpr const char* kClearRoutes = "Enter Home Down Down Down Down Down Enter \"y\" ";
-constexpr const char* kSaveNetwork = "Enter Home Down Down Down Down Down Down Down Down Enter Enter ";
+constexpr const char* kSaveNetwork =
+    "Enter Home Down Down Down Down Down Down Down Down Enter Enter ";
 constexpr const char* kPrimaryFirst = "Down Down Down Down Down Down Enter Enter ";
 
 // A failed import changes nothing, and a later unrelated save leaves both executable files as
@@ -335,7 +337,8 @@ TEST_F(Slips, BothExecutableFilesAreKeptAndRestoredAndATypedHeightComesBack) {
 // offset on, the next string's first bytes included; read here from the file itself.
 TEST_F(Slips, TheExportCopiesTheForeignNamesTwentyBytesAsRead) {
   const std::string out = (work / "set.bin").string();
-  const ProgramRun r = run(std::string(kNetwork) + "End Enter \"" + out + "\" F10 Enter Ctrl-X \"y\"");
+  const ProgramRun r =
+      run(std::string(kNetwork) + "End Enter \"" + out + "\" F10 Enter Ctrl-X \"y\"");
   EXPECT_EQ(r.status, 0);
   const std::string exported = work.read("set.bin");
   ASSERT_EQ(exported.size(), zav::export_file_size);
@@ -343,7 +346,8 @@ TEST_F(Slips, TheExportCopiesTheForeignNamesTwentyBytesAsRead) {
   int with_tail = 0;
   for (int k = 0; k < zav::primary_airport_count; ++k) {
     const std::size_t entry = 236 + 2 * std::size_t(k);
-    const std::size_t at = std::uint8_t(foreign[entry]) | std::size_t(std::uint8_t(foreign[entry + 1])) << 8;
+    const std::size_t at =
+        std::uint8_t(foreign[entry]) | std::size_t(std::uint8_t(foreign[entry + 1])) << 8;
     std::string want = foreign.substr(at, 20);
     want.resize(20, '\0');  // past the end of the file
     const std::string got = exported.substr(std::size_t(k) * sizeof(zav::PrimaryAirport) + 24, 20);

@@ -61,6 +61,16 @@ CareerSelections selections(CareerFormData& d) {
   return s;
 }
 
+// The positions the fill showed, with the lists the user has chosen in marked as such.
+CareerSelections chosen(const CareerFormData& d, CareerSelections shown) {
+  if (slot_chosen(d.departure)) shown.departure = chosen_in_list;
+  if (slot_chosen(d.destination)) shown.destination = chosen_in_list;
+  if (slot_chosen(d.aircraft)) shown.aircraft = chosen_in_list;
+  if (slot_chosen(d.runway)) shown.runway = chosen_in_list;
+  if (slot_chosen(d.option)) shown.option = chosen_in_list;
+  return shown;
+}
+
 const WeatherBlock& panel_block(const CareerRecord& rec, int panel) {
   if (panel == departure_weather_field) return rec.departure_weather;
   if (panel == route_weather_field) return rec.route_weather;
@@ -138,7 +148,7 @@ int edit_assignment(CareerScreenContext& ctx, int number, int year) {
   if (!abandoned(code)) {
     CareerFormBuffer buf{};
     kit::FormGet(form, buf);
-    store_career_form(buf.data, selections(buf.data), *ctx.record, shown);
+    store_career_form(buf.data, selections(buf.data), *ctx.record, chosen(buf.data, shown));
   }
   ctx.editor = nullptr;
   kit::FormFree(form);

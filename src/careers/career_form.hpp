@@ -53,7 +53,9 @@ inline constexpr int departure_weather_field = 13;
 inline constexpr int route_weather_field = 14;
 inline constexpr int destination_weather_field = 15;
 
-// 0-based positions of the selected element of each list; -1 when the list is empty.
+// 0-based positions of the selected element of each list; -1 when the list is empty. As the
+// positions a fill showed, `chosen_in_list` marks a list the user has chosen in since.
+inline constexpr int chosen_in_list = -2;
 struct CareerSelections {
   int departure = -1;
   int destination = -1;
@@ -86,8 +88,9 @@ CareerFormLists fill_career_form(CareerFormData& form, const CareerRecord& rec, 
 // form -> record: the plain fields and the selected positions. `rec` still holds what the form was
 // filled from and `shown` the positions the fill selected: a field or list that still shows what
 // the fill put there keeps its stored value, so an unchanged edit stores the record as it was. A
-// list without a selection (-1) leaves its record field as it was. The weather blocks are not
-// touched.
+// list without a selection (-1) leaves its record field as it was. A list the user chose in
+// (`chosen_in_list` in `shown`) stores its selection, even the entry the fill showed for a stored
+// value outside the list. The weather blocks are not touched.
 void store_career_form(const CareerFormData& form, const CareerSelections& selected,
                        CareerRecord& rec, const CareerSelections& shown = {});
 

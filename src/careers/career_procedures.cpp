@@ -68,13 +68,25 @@ void weather_to_panel(kit::Form* panel, const WeatherBlock& block) {
   const int condition = weather_to_form(block, w);
   slot_select(w.conditions, condition);
   kit::FormPut(panel, w);
+  // The first layer's lower bound is the surface unless the record says otherwise: the field is
+  // on show (over the word "surface") only for a bound that is not 0.
+  for (int i = 0; i < kit::FormFieldCount(panel); ++i) {
+    kit::Field* f = kit::FormField(panel, i);
+    if (f->offset != int(offsetof(WeatherFormData, wind1_lower_ft))) continue;
+    if (block.wind[0].lower != 0)
+      f->flags &= std::uint16_t(~kit::kFieldHidden);
+    else
+      f->flags |= kit::kFieldHidden;
+  }
 }
 
 int weather_from_panel(kit::Form* panel, WeatherBlock& block) {
   if (!is_panel(panel)) return 0;
   WeatherFormData w{};
   kit::FormGet(panel, w);
-  return weather_from_form(w, slot_position(w.conditions), block);
+  // Only a condition the user chose is stored: one passed through keeps the stored value, also
+  // one outside the list that the panel cannot show.
+  return weather_from_form(w, slot_chosen(w.conditions) ? slot_position(w.conditions) : -1, block);
 }
 
 namespace procs {

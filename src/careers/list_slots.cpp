@@ -10,6 +10,7 @@ namespace zav {
 namespace {
 
 static_assert(sizeof(kit::ChoiceCell) == sizeof(FormListSlot));
+static_assert(sizeof(kit::ListState) == sizeof(FormListSlot::state));
 
 // Makes the cell's list current, creating one when the cell holds none.
 void select_list(FormListSlot& slot) {
@@ -36,6 +37,13 @@ auto with_list(FormListSlot& slot, Fn fn) {
   return result;
 }
 
+void set_chosen(FormListSlot& slot, std::uint32_t chosen) {
+  kit::ListState st;
+  std::memcpy(&st, slot.state, sizeof st);
+  st.chosen = chosen;
+  std::memcpy(slot.state, &st, sizeof st);
+}
+
 void clear_list() {
   while (kit::ListNode n = kit::ListFirst()) kit::ListDelete(n);
 }
@@ -53,6 +61,13 @@ int slot_position(FormListSlot& slot) {
 
 void slot_select(FormListSlot& slot, int position) {
   slot.selected = with_list(slot, [&] { return position < 0 ? 0u : kit::ListNth(position); });
+  set_chosen(slot, 0);
+}
+
+bool slot_chosen(const FormListSlot& slot) {
+  kit::ListState st;
+  std::memcpy(&st, slot.state, sizeof st);
+  return st.chosen != 0;
 }
 
 void slot_fill(FormListSlot& slot, const std::vector<AirportListEntry>& airports) {

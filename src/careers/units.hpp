@@ -21,12 +21,18 @@ inline std::int32_t wrap32(std::int64_t v) {
   return static_cast<std::int32_t>(v);
 }
 
-// Weights are stored in kilograms and shown in pounds (32-bit, truncating).
+// Integer division to the nearest whole value, halves away from zero (d > 0).
+inline std::int64_t divide_nearest(std::int64_t n, std::int64_t d) {
+  return n < 0 ? -((-n + d / 2) / d) : (n + d / 2) / d;
+}
+
+// Weights are stored in kilograms and shown in pounds (32-bit), rounded to the nearest unit both
+// ways, so that a weight typed in pounds shows as typed again wherever a kilogram can hold it.
 inline std::int32_t kg_to_lb(std::int32_t kg) {
-  return wrap32(std::int64_t(kg) * 1000 / 454);
+  return wrap32(divide_nearest(std::int64_t(kg) * 1000, 454));
 }
 inline std::int32_t lb_to_kg(std::int32_t lb) {
-  return wrap32(std::int64_t(lb) * 454 / 1000);
+  return wrap32(divide_nearest(std::int64_t(lb) * 454, 1000));
 }
 
 // Altitudes: unsigned 16-bit metres shown as feet.

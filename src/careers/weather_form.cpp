@@ -37,13 +37,14 @@ std::int16_t pressure_from_inhg(float inhg) {
   return static_cast<std::int16_t>(std::clamp<std::int32_t>(v, -32768, 32767));
 }
 
+// Both ways to the nearest degree, below zero as above it.
 std::int16_t temperature_to_fahrenheit(std::int16_t stored) {
   const int celsius = std::int8_t(std::uint16_t(stored) >> 8);
-  return std::int16_t(celsius * 9 / 5 + 32);
+  return std::int16_t(divide_nearest(std::int64_t(celsius) * 9, 5) + 32);
 }
 
 std::int16_t temperature_from_fahrenheit(std::int16_t fahrenheit) {
-  const std::uint8_t q = std::uint8_t((fahrenheit - 32) * 5 / 9);
+  const std::uint8_t q = std::uint8_t(divide_nearest((std::int64_t(fahrenheit) - 32) * 5, 9));
   return std::int16_t(std::uint16_t(q << 8));
 }
 
@@ -52,6 +53,7 @@ int weather_to_form(const WeatherBlock& block, WeatherFormData& form) {
   form.temperature_f = temperature_to_fahrenheit(block.temperature);
   form.altitude_b_ft = metres_to_feet(block.altitude_b);
   form.altitude_a_ft = metres_to_feet(block.altitude_a);
+  form.wind1_lower_ft = metres_to_feet(block.wind[0].lower);
   form.wind1_upper_ft = metres_to_feet(block.wind[0].upper);
   form.wind2_lower_ft = metres_to_feet(block.wind[1].lower);
   form.wind2_upper_ft = metres_to_feet(block.wind[1].upper);
@@ -74,6 +76,7 @@ int weather_form_bad_altitude(const WeatherFormData& form) {
   const Field fields[] = {
       {form.altitude_b_ft, int(offsetof(WeatherFormData, altitude_b_ft))},
       {form.altitude_a_ft, int(offsetof(WeatherFormData, altitude_a_ft))},
+      {form.wind1_lower_ft, int(offsetof(WeatherFormData, wind1_lower_ft))},
       {form.wind1_upper_ft, int(offsetof(WeatherFormData, wind1_upper_ft))},
       {form.wind2_lower_ft, int(offsetof(WeatherFormData, wind2_lower_ft))},
       {form.wind2_upper_ft, int(offsetof(WeatherFormData, wind2_upper_ft))},
@@ -95,6 +98,7 @@ int weather_from_form(const WeatherFormData& form, int condition, WeatherBlock& 
   if (condition >= 0) block.condition = std::int16_t(condition);
   block.altitude_b = kept_metres(block.altitude_b, form.altitude_b_ft);
   block.altitude_a = kept_metres(block.altitude_a, form.altitude_a_ft);
+  block.wind[0].lower = kept_metres(block.wind[0].lower, form.wind1_lower_ft);
   block.wind[0].upper = kept_metres(block.wind[0].upper, form.wind1_upper_ft);
   block.wind[1].lower = kept_metres(block.wind[1].lower, form.wind2_lower_ft);
   block.wind[1].upper = kept_metres(block.wind[1].upper, form.wind2_upper_ft);
@@ -106,7 +110,6 @@ int weather_from_form(const WeatherFormData& form, int condition, WeatherBlock& 
   block.wind[0].speed = form.wind1_speed;
   block.wind[1].speed = form.wind2_speed;
   block.wind[2].speed = form.wind3_speed;
-  // The lower bound of the first layer is not on the panel: it stays as stored.
   return 0;
 }
 

@@ -19,6 +19,7 @@ struct WeatherFormData {
   std::int32_t altitude_a_ft;
   std::int16_t wind1_direction;
   std::int16_t wind1_speed;
+  std::int32_t wind1_lower_ft;  // on show only when not 0; "surface" stands for 0
   std::int32_t wind1_upper_ft;
   std::int16_t wind2_direction;
   std::int16_t wind2_speed;
@@ -31,7 +32,7 @@ struct WeatherFormData {
 };
 #pragma pack(pop)
 
-static_assert(sizeof(WeatherFormData) == 74);
+static_assert(sizeof(WeatherFormData) == 78);
 static_assert(offsetof(WeatherFormData, pressure_inhg) == 0);
 static_assert(offsetof(WeatherFormData, temperature_f) == 4);
 static_assert(offsetof(WeatherFormData, conditions) == 6);
@@ -39,15 +40,16 @@ static_assert(offsetof(WeatherFormData, altitude_b_ft) == 34);
 static_assert(offsetof(WeatherFormData, altitude_a_ft) == 38);
 static_assert(offsetof(WeatherFormData, wind1_direction) == 42);
 static_assert(offsetof(WeatherFormData, wind1_speed) == 44);
-static_assert(offsetof(WeatherFormData, wind1_upper_ft) == 46);
-static_assert(offsetof(WeatherFormData, wind2_direction) == 50);
-static_assert(offsetof(WeatherFormData, wind2_speed) == 52);
-static_assert(offsetof(WeatherFormData, wind2_lower_ft) == 54);
-static_assert(offsetof(WeatherFormData, wind2_upper_ft) == 58);
-static_assert(offsetof(WeatherFormData, wind3_direction) == 62);
-static_assert(offsetof(WeatherFormData, wind3_speed) == 64);
-static_assert(offsetof(WeatherFormData, wind3_lower_ft) == 66);
-static_assert(offsetof(WeatherFormData, wind3_upper_ft) == 70);
+static_assert(offsetof(WeatherFormData, wind1_lower_ft) == 46);
+static_assert(offsetof(WeatherFormData, wind1_upper_ft) == 50);
+static_assert(offsetof(WeatherFormData, wind2_direction) == 54);
+static_assert(offsetof(WeatherFormData, wind2_speed) == 56);
+static_assert(offsetof(WeatherFormData, wind2_lower_ft) == 58);
+static_assert(offsetof(WeatherFormData, wind2_upper_ft) == 62);
+static_assert(offsetof(WeatherFormData, wind3_direction) == 66);
+static_assert(offsetof(WeatherFormData, wind3_speed) == 68);
+static_assert(offsetof(WeatherFormData, wind3_lower_ft) == 70);
+static_assert(offsetof(WeatherFormData, wind3_upper_ft) == 74);
 
 // Pressure: inches of mercury <-> (inches - 28) x 8200 in 16 bits.
 float pressure_to_inhg(std::int16_t stored);

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "kit/backend.hpp"
+#include "kit/kit.hpp"
 #include "kit/backend_ncurses_output.hpp"
 #include "kit/resources.hpp"
 
@@ -35,9 +36,12 @@ NcursesBackend* g_active = nullptr;
 const int kSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGABRT};
 
 void RestoreActive();
+volatile SignalCleanup g_signal_cleanup = nullptr;
 
 extern "C" void OnSignal(int sig) {
   RestoreActive();
+  if (sig == SIGHUP || sig == SIGTERM || sig == SIGINT)
+    if (SignalCleanup cleanup = g_signal_cleanup) cleanup(sig);
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }
@@ -609,6 +613,10 @@ void RestoreActive() {
 }
 
 }  // namespace
+
+void KitSetSignalCleanup(SignalCleanup cleanup) {
+  g_signal_cleanup = cleanup;
+}
 
 bool LoadTermCaps(const char* term, TermCaps* caps) {
   TERMINAL* const saved = cur_term;

@@ -46,10 +46,14 @@ void GrowToCurrentRow(Run& r) {
 }
 
 // Selection of a choice or list value changed: store it and tell the list procedure.
-void Select(Run& r, Field* t, std::uint8_t* p, ListNode n) {
+void Select(Run& r, Field* t, std::uint8_t* p, ListNode n, bool chosen) {
   GrowToCurrentRow(r);
   ChoiceCell c = GetCell(p);
-  if (c.selected == n) return;
+  if (chosen && n) c.state.chosen = 1;
+  if (c.selected == n) {
+    std::memcpy(p, &c, sizeof c);
+    return;
+  }
   c.selected = n;
   std::memcpy(p, &c, sizeof c);
   if (t->list_proc) {
@@ -70,11 +74,12 @@ int Step(detail::ListObj* l, ListNode cur, int delta) {
 
 // A typed character extends the type-ahead text; the first element it leads to is selected, and
 // a character that leads nowhere is dropped again.
-bool TypeAheadSelect(Run& r, Field* t, std::uint8_t* p, const ChoiceCell& c, int ch) {
+bool TypeAheadSelect(Run& r, Field* t, std::uint8_t* p, const ChoiceCell& c, int ch,
+                     bool chosen) {
   r.prefix += char(ch);
   ListNode n = TypeAhead(c.state.header.list, r.prefix, t->display);
   if (n)
-    Select(r, t, p, n);
+    Select(r, t, p, n, chosen);
   else
     r.prefix.pop_back();
   return true;
@@ -83,7 +88,7 @@ bool TypeAheadSelect(Run& r, Field* t, std::uint8_t* p, const ChoiceCell& c, int
 bool ChoiceKey(Run& r, Field* t, std::uint8_t* p, const Event& ev) {
   ChoiceCell c = GetCell(p);
   detail::ListObj* l = detail::FindList(c.state.header.list);
-  if (ev.kind == kEventChar) return TypeAheadSelect(r, t, p, c, ev.code);
+  if (ev.kind == kEventChar) return TypeAheadSelect(r, t, p, c, ev.code, true);
   if (ev.kind != kEventKey) return false;
   switch (ev.code) {
     case key::Back:
@@ -92,7 +97,7 @@ bool ChoiceKey(Run& r, Field* t, std::uint8_t* p, const Event& ev) {
     case key::Left:
     case key::Right: {
       int i = Step(l, c.selected, ev.code == key::Left ? -1 : 1);
-      if (i >= 0) Select(r, t, p, l->order[std::size_t(i)]);
+      if (i >= 0) Select(r, t, p, l->order[std::size_t(i)], true);
       return true;
     }
     case key::Enter:
@@ -106,7 +111,7 @@ bool ChoiceKey(Run& r, Field* t, std::uint8_t* p, const Event& ev) {
       }
       ListNode n = detail::DropDown(c.state.header.list, c.selected, row, col,
                                     std::max(t->def.width, 12), 8, t->display, r.f->def.colours);
-      if (n) Select(r, t, p, n);
+      if (n) Select(r, t, p, n, true);
       return true;
     }
     default:

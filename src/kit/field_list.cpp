@@ -2,6 +2,7 @@
 // program's list procedure.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "kit/form_run.hpp"
 
@@ -43,6 +44,7 @@ bool ListKey(Run& r, Field* t, std::uint8_t* p, const Event& ev) {
     case key::DeleteRow:
     case key::Delete: {
       int action = ev.code == key::InsertRow ? kListAdd : kListDelete;
+      const std::vector<ListNode> before = l ? l->order : std::vector<ListNode>{};
       ListPush();
       K().current_list = c.state.header.list;
       ListNode ref = c.selected;
@@ -50,6 +52,9 @@ bool ListKey(Run& r, Field* t, std::uint8_t* p, const Event& ev) {
       ListPop();
       // The program may have changed the list: keep the selection on an element of it.
       l = detail::FindList(c.state.header.list);
+      // An element added or taken away is a change of the form, even when the selection and so
+      // the form's bytes stay as they were.
+      if ((l ? l->order : std::vector<ListNode>{}) != before) r.sub_changed = true;
       ChoiceCell now = GetCell(p);
       if (l && std::find(l->order.begin(), l->order.end(), now.selected) == l->order.end()) {
         now.selected = l->order.empty() ? 0 : l->order.front();

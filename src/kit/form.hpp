@@ -37,7 +37,10 @@ struct ListState {
   std::uint16_t top;      // first shown element
   std::uint16_t visible;  // rows shown
   std::uint32_t reserved1;
-  std::uint32_t reserved2;
+  // 1 once the user has chosen a value in a choice field or cell (Enter on its list, Left/Right,
+  // typing), even the value it showed; the kit never clears it: the program puts 0 when it
+  // fills the cell.
+  std::uint32_t chosen;
 };
 // The 28-byte value of a list or choice field (and of a choice cell of a table).
 struct ChoiceCell {
@@ -51,7 +54,7 @@ static_assert(offsetof(ListHeader, list) == 0 && offsetof(ListHeader, count) == 
 static_assert(sizeof(ListState) == 24);
 static_assert(offsetof(ListState, header) == 0 && offsetof(ListState, top) == 12 &&
               offsetof(ListState, visible) == 14 && offsetof(ListState, reserved1) == 16 &&
-              offsetof(ListState, reserved2) == 20);
+              offsetof(ListState, chosen) == 20);
 static_assert(sizeof(ChoiceCell) == 28);
 static_assert(offsetof(ChoiceCell, selected) == 0 && offsetof(ChoiceCell, state) == 4);
 

@@ -57,6 +57,24 @@ void Click(Run& r, const Event& ev) {
   }
 }
 
+// Whether the run holds changes: the form's bytes, a sub-form or list, or text being typed.
+bool HoldsChanges(const Run& r) {
+  return (r.snapshot && r.f->data != *r.snapshot) || r.sub_changed || (r.editing && r.dirty);
+}
+
+// Leaving an editor that asks first: true to drop its changes and leave. With the input at its
+// end nobody can answer: the changes are dropped, so a scripted run always ends.
+bool MayLeave(Run& r) {
+  if (!r.f->def.ask_drop || !HoldsChanges(r)) return true;
+  std::string saved = K().slot;
+  K().slot = K().lib.Text("drop_question", "Drop the changes?");
+  const int answer = MessageAsk(kMessageSlot, kCentre, kCentre, 0, 4, -1);
+  K().slot = saved;
+  FormSetCurrent(r.f);
+  Help(r);
+  return answer == 1 || K().input_ended;
+}
+
 enum class Ending { None, Stay, End };
 
 // The form's exit keys and Accept. An accepting key ends the run only when the current field
@@ -109,12 +127,15 @@ int Loop(Run& r) {
     Field* t = Target(r, &p);
     if (!t) return kCompletionNoFields;
     if (ev.kind == kEventMouse) {
-      if (ev.button == 2) return kCompletionAbandoned;
+      if (ev.button == 2 && MayLeave(r)) return kCompletionAbandoned;
       if (ev.button == 1) Click(r, ev);
       continue;
     }
     int code = ev.kind == kEventKey ? ev.code : -1;
-    if (code == key::Leave) return kCompletionAbandoned;
+    if (code == key::Leave) {
+      if (MayLeave(r)) return kCompletionAbandoned;
+      continue;
+    }
     int completion = 0;
     Ending e = EndingKey(r, ev, code, &completion);
     if (e == Ending::End) return completion;
@@ -159,6 +180,7 @@ int FormRun(Form* form, void* args) {
   run::Run r;
   r.f = form;
   r.args = args;
+  r.snapshot = &snapshot;
   detail::CallForm(form->entry, form, 0, args, 0);
   int completion;
   for (;;) {

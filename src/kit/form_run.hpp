@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "kit/event.hpp"
 #include "kit/internal.hpp"
@@ -12,7 +13,8 @@ namespace zav::kit::run {
 struct Run {
   Form* f = nullptr;
   void* args = nullptr;
-  bool sub_changed = false;
+  bool sub_changed = false;  // a sub-form or a list changed what the form's bytes do not show
+  const std::vector<std::uint8_t>* snapshot = nullptr;  // the form's bytes as the run began
   // Line editor of the current field or cell.
   bool editing = false, fresh = true, dirty = false;
   std::string text;
@@ -53,10 +55,13 @@ bool YesNoKey(std::uint8_t* p, const Event& ev);
 bool ChoiceKey(Run& r, Field* t, std::uint8_t* p, const Event& ev);
 // Shared with list fields.
 ChoiceCell GetCell(const std::uint8_t* p);
-void Select(Run& r, Field* t, std::uint8_t* p, ListNode n);
+// `chosen`: the user picked the value in a choice field or cell, which marks the cell as chosen
+// (ListState::chosen) even when the value is the one it showed.
+void Select(Run& r, Field* t, std::uint8_t* p, ListNode n, bool chosen = false);
 // Index in the list's order `delta` steps from `cur` (clamped), -1 for no list.
 int Step(detail::ListObj* l, ListNode cur, int delta);
-bool TypeAheadSelect(Run& r, Field* t, std::uint8_t* p, const ChoiceCell& c, int ch);
+bool TypeAheadSelect(Run& r, Field* t, std::uint8_t* p, const ChoiceCell& c, int ch,
+                     bool chosen = false);
 
 // --- field_list.cpp: list fields (a list shown in rows, Insert/Delete through the program).
 bool ListKey(Run& r, Field* t, std::uint8_t* p, const Event& ev);

@@ -36,6 +36,7 @@ struct KitState {
   std::function<void(int)> exit_handler;
   int exit_message = -1;
   bool exit_enabled = false, in_exit = false;
+  std::function<bool()> exit_key_proc;
   bool stepped = false;
   bool input_ended = false;  // the backend will deliver nothing more
   std::string slot;

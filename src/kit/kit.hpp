@@ -46,6 +46,11 @@ Backend* KitBackend();
 // What the exit key does on Yes (default: KitEnd, then exit with the status). Tests replace
 // it; when the handler returns, the event that asked is delivered as "leave".
 void KitSetExitHandler(std::function<void(int status)> handler);
+// Run by the terminal backend when a hang-up, terminate or interrupt signal ends the program,
+// after the terminal is given back and before the signal's own end. It runs inside the signal
+// handler: only async-signal-safe calls (write, unlink) on data prepared beforehand. Null: none.
+using SignalCleanup = void (*)(int sig);
+void KitSetSignalCleanup(SignalCleanup cleanup);
 
 // ---- screen -----------------------------------------------------------------------------
 // Colour sets: 0 notices, 3 exit notes, 4 errors and questions, 6 desktop; forms name theirs.
@@ -117,8 +122,13 @@ const char* MessageText(int n);
 int MessageFormat(int slot, std::span<char> buffer, std::string_view format, MsgArgs args = {});
 // From now on the exit key asks the exit question, which names message n.
 void ExitKeyEnable(int n);
-// The exit question (Yes preselected): 1 leave (also when it cannot be shown), 0 stay.
-int ExitConfirm();
+// The exit key runs `proc` in place of the bare exit question: it asks what the program needs
+// to ask and tidies what it must before the kit ends the program; true leaves, false stays.
+// An empty function brings the bare question back.
+void ExitKeyProcedure(std::function<bool()> proc);
+// The exit question, Yes preselected unless `yes_preselected` is false: 1 leave (also when it
+// cannot be shown), 0 stay.
+int ExitConfirm(bool yes_preselected = true);
 
 // ---- menus ------------------------------------------------------------------------------
 Menu* MenuLoad(ResourceLibrary* lib, std::string_view name);

@@ -129,6 +129,7 @@ ResourceLibrary* KitStart(const KitOptions& o) {
   k.style = 1;
   k.style_stack.clear();
   k.exit_enabled = false;
+  k.exit_key_proc = nullptr;
   k.in_exit = false;
   k.stepped = false;
   k.input_ended = false;
@@ -171,6 +172,7 @@ void KitEnd() {
   k.nodes.clear();
   k.list_stack.clear();
   k.current_list = 0;
+  k.exit_key_proc = nullptr;  // it may refer to what the program ends with the kit
   if (k.backend) k.backend->Restore();
   k.owned_backend.reset();
   k.backend = nullptr;
@@ -336,7 +338,7 @@ int EventGet(Event& ev) {
     }
     if (ev.kind == kEventKey && ev.code == key::Exit && k.exit_enabled && !k.in_exit) {
       k.in_exit = true;
-      int leave = ExitConfirm();
+      int leave = k.exit_key_proc ? (k.exit_key_proc() ? 1 : 0) : ExitConfirm();
       k.in_exit = false;
       if (leave == 1) {
         if (k.exit_handler) {
@@ -369,14 +371,18 @@ void ExitKeyEnable(int n) {
   K().exit_message = n;
 }
 
-int ExitConfirm() {
+void ExitKeyProcedure(std::function<bool()> proc) {
+  K().exit_key_proc = std::move(proc);
+}
+
+int ExitConfirm(bool yes_preselected) {
   auto& k = K();
   std::string q =
       FormatText(k.lib.Text("exit_question", "Leave %s?"), {MsgArg(MessageText(k.exit_message))});
   std::string saved = k.slot;
   // The question goes through the slot so it is drawn like every other question.
   k.slot = q;
-  int r = MessageAsk(kMessageSlot, kCentre, kCentre, 1, 4, -1);
+  int r = MessageAsk(kMessageSlot, kCentre, kCentre, yes_preselected ? 1 : 0, 4, -1);
   k.slot = saved;
   // With the input at its end nobody can answer any more: leave, so a scripted run always ends.
   if (k.input_ended) return 1;

@@ -200,6 +200,7 @@ bool ParseForm(const std::string& name, const toml::table& t, ResourceLibrary& l
   f.exit = Str(t, "exit", cx);
   f.help = Str(t, "help", cx);
   f.keys = Str(t, "keys", cx);
+  f.ask_drop = Bool(t, "ask_drop", cx, false);
   if (auto ek = t.get("exit_keys")) {
     auto arr = ek->as_array();
     if (!arr) {

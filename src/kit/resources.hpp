@@ -69,6 +69,9 @@ struct FormDef {
   std::string entry, exit;  // form procedures
   std::string help;
   std::string keys;  // the key line while it runs; empty: the kit's line for its kind
+  // An editor: leaving it with Escape (or the right button) while it holds changes asks "Drop
+  // the changes?" first; No goes on editing with the changes in place.
+  bool ask_drop = false;
   std::vector<ExitKeyDef> exit_keys;
   std::vector<FieldDef> fields;
   std::string file;

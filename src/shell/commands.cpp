@@ -5,6 +5,7 @@
 
 #include "careers/units.hpp"
 #include "shell/saving.hpp"
+#include "shell/signal_cleanup.hpp"
 #include "shell/startup.hpp"
 
 namespace zav {
@@ -239,14 +240,22 @@ bool exit_sequence(Session& s, ShellUi& ui) {
   if (s.network_flags & routes_changed) notes.push_back(ui.open_note(5, "ROUTES.BIN", 19));
   if (s.network_flags & primary_changed)
     notes.push_back(ui.open_note(18, "Primary Airports", 21));
-  const int answer = ui.exit_confirm();
+  // With something unsaved a slip of Enter must not drop it: No is preselected then.
+  const int answer = ui.exit_confirm(notes.empty());
   for (auto it = notes.rbegin(); it != notes.rend(); ++it) ui.close_note(*it);
   if (answer != 1 && answer != -2) return false;
+  leave_directory(s);
+  return true;
+}
+
+void leave_directory(Session& s) {
   s.routes_bak.reset();
   s.career_bak.reset();
   delete_file(s.dir, "routes.bak");
   delete_file(s.dir, "career.bak");
-  return true;
+  s.lock.reset();
+  s.left = true;
+  disarm_signal_cleanup();
 }
 
 }  // namespace zav

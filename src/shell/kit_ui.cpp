@@ -37,6 +37,6 @@ void KitShellUi::close_note(int window) {
   if (window > 0) kit::WindowClose(window);
 }
 
-int KitShellUi::exit_confirm() { return kit::ExitConfirm(); }
+int KitShellUi::exit_confirm(bool yes_preselected) { return kit::ExitConfirm(yes_preselected); }
 
 }  // namespace zav

@@ -11,7 +11,7 @@ class KitShellUi : public ShellUi {
   int ask(int message, const std::string& arg) override;
   int open_note(int message, const std::string& arg, int row) override;
   void close_note(int window) override;
-  int exit_confirm() override;
+  int exit_confirm(bool yes_preselected) override;
 };
 
 }  // namespace zav

@@ -11,6 +11,7 @@
 #include "shell/availability.hpp"
 #include "shell/kit_ui.hpp"
 #include "shell/program_screens.hpp"
+#include "shell/signal_cleanup.hpp"
 #include "shell/startup.hpp"
 
 namespace zav {
@@ -60,11 +61,12 @@ int run_program(int argc, const char* const* argv, const ProgramOptions& options
   s.settings = parse_command_line(argc, argv);
   // The directory is ours before anything in it is read or written, and a second program is
   // sent away before it touches the terminal or a file.
-  const DirectoryLock::Attempt lock = DirectoryLock::acquire(s.dir, "zavutil");
+  DirectoryLock::Attempt lock = DirectoryLock::acquire(s.dir, "zavutil");
   if (!lock.lock) {
     std::fprintf(stderr, "zavutil: %s\n", DirectoryLock::refusal(s.dir, lock).c_str());
     return kStatusDirectoryInUse;
   }
+  s.lock = std::move(lock.lock);
   s.completed_saves = recover_interrupted_saves(s.dir).completed;
   ProgramScreens program_screens;
   Screens& screens = options.screens ? *options.screens : program_screens;
@@ -95,7 +97,11 @@ int run_program(int argc, const char* const* argv, const ProgramOptions& options
     return kStatusNoDataFile;
   }
   kit::ExitKeyEnable(2);
+  // The exit key leaves at once from any screen and saves nothing, but asks as the main menu's
+  // leave does and tidies the same way before the kit ends the program.
+  kit::ExitKeyProcedure([&s, &ui] { return exit_sequence(s, ui); });
   open_simulator_data(s, ui, screens);
+  arm_signal_cleanup(s);
   // A notice of the program that started this one (scripts/run.sh: the demo directory in use),
   // shown before the first menu so it is not hidden behind the screen.
   if (const char* notice = std::getenv("ZAVUTIL_NOTICE"); notice && *notice) {
@@ -110,10 +116,14 @@ int run_program(int argc, const char* const* argv, const ProgramOptions& options
                                         std::int32_t(s.plan_request.distance),
                                         std::int32_t(s.network_flags),
                                         std::int32_t(s.navlog_available())});
+    if (s.left) break;  // the exit key left from inside the menu
     int command = run == 2 ? 512 : kit::MenuCommand(menu);
     command = run_command(s, ui, screens, command);
+    if (s.left) break;  // the exit key left from inside the command's screen
     if (command == 512 && exit_sequence(s, ui)) break;
+    arm_signal_cleanup(s);
   }
+  disarm_signal_cleanup();
   kit::KitEnd();
   return 0;
 }

@@ -13,6 +13,7 @@
 #include "careers/career_record.hpp"
 #include "careers/flight_plan.hpp"
 #include "careers/pilot_records.hpp"
+#include "common/dir_lock.hpp"
 #include "common/dosfile.hpp"
 #include "network/node_file.hpp"
 #include "shell/settings.hpp"
@@ -45,6 +46,9 @@ struct Session {
 
   std::filesystem::path dir;  // the simulator's directory
   CommandLine settings;
+  // The directory's lock, held from start-up until the program leaves it.
+  std::optional<DirectoryLock> lock;
+  bool left = false;  // the exit sequence has left: working copies and lock are gone
 
   // Open files.
   std::optional<DosFile> career_zav, career_bak, routes_bin, routes_bak, nodes_bin;

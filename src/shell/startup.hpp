@@ -43,8 +43,12 @@ inline int open_data_files(Session& s, ShellUi& ui, Screens& screens) {
 // Carries out one MenuCommand. Returns the command value the loop keeps (512 asks for the exit).
 int run_command(Session& s, ShellUi& ui, Screens& screens, int command);
 
-// The exit sequence: true to leave (working copies closed and deleted), false to stay.
+// The exit sequence, for the main menu's leave and the kit's exit key alike: the notes of what
+// is unsaved and the exit question (No preselected while anything is unsaved). True to leave,
+// with leave_directory done; false to stay.
 bool exit_sequence(Session& s, ShellUi& ui);
+// What leaving tidies: the working copies closed and deleted, the directory's lock given back.
+void leave_directory(Session& s);
 
 // True when `name` can become a pilot file name in the simulator's directory.
 bool valid_pilot_name(const std::string& name);

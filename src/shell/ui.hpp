@@ -17,8 +17,8 @@ class ShellUi {
   // A note that stays open (colour set 3, centred on `row`); returns its window.
   virtual int open_note(int message, const std::string& arg, int row) = 0;
   virtual void close_note(int window) = 0;
-  // The kit's exit question with Yes preselected: 1 leave.
-  virtual int exit_confirm() = 0;
+  // The kit's exit question, Yes preselected unless `yes_preselected` is false: 1 leave.
+  virtual int exit_confirm(bool yes_preselected) = 0;
 };
 
 }  // namespace zav

@@ -75,7 +75,7 @@ bool is_simulator_file_name(std::string_view name) {
   static constexpr std::string_view own[] = {
       "zav.exe",     "foreign.zav",        "career.zav",   "career.bak",     "routes.bin",
       "routes.bak",  "nodes.bin",          "airport.zav",  "latlon.bin",     "scenery.dat",
-      "zavutil.bak", executable_copy_name, lock_file_name, save_journal_name};
+      "zavutil.bak", executable_copy_name, foreign_copy_name, lock_file_name, save_journal_name};
   for (std::string_view n : own)
     if (lower_equal(name, n)) return true;
   const std::size_t dot = name.rfind('.');
@@ -111,18 +111,32 @@ TransferResult import_tables_from(const std::filesystem::path& file, PrimaryAirp
                                               : "it could not be read in full";
     return {-1, message_import_failed, why};
   }
-  // An empty file delivers nothing to copy (and no buffer to copy from).
-  const std::size_t a = std::min(image->size(), export_airports_size);
-  if (a > 0) std::memcpy(static_cast<void*>(airports.data()), image->data(), a);
-  if (image->size() > export_airports_size)
-    std::memcpy(static_cast<void*>(centres.data()), image->data() + export_airports_size,
-                image->size() - export_airports_size);
-  for (auto& ap : airports) terminate_record_fields(ap);
   if (image->size() < export_file_size)
     return {-1, message_import_failed,
             "it holds " + std::to_string(image->size()) + " bytes of the " +
-                std::to_string(export_file_size) +
-                "; the records before its end have been read, the rest kept"};
+                std::to_string(export_file_size) + "; nothing has been read"};
+  // The whole file is checked in a copy first: the tables change only when all of it is sound.
+  PrimaryAirports read_airports;
+  Centres read_centres;
+  std::memcpy(static_cast<void*>(read_airports.data()), image->data(), export_airports_size);
+  std::memcpy(static_cast<void*>(read_centres.data()), image->data() + export_airports_size,
+              export_centres_size);
+  if (std::all_of(image->begin(), image->end(), [](std::uint8_t b) { return b == 0; }))
+    return {-1, message_import_failed, "it holds nothing but zero bytes; nothing has been read"};
+  for (std::size_t k = 0; k < read_airports.size(); ++k) {
+    const char* code = read_airports[k].code;
+    const bool sound = std::all_of(code, code + 3, [](char ch) {
+      return std::isalnum(static_cast<unsigned char>(ch)) != 0 &&
+             static_cast<unsigned char>(ch) < 0x80;
+    });
+    if (!sound)
+      return {-1, message_import_failed,
+              "primary airport " + std::to_string(k) +
+                  " has no code of three letters or digits; nothing has been read"};
+  }
+  for (auto& ap : read_airports) terminate_record_fields(ap);
+  airports = read_airports;
+  centres = read_centres;
   return {0, message_imported, {}};
 }
 

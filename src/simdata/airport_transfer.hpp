@@ -33,7 +33,8 @@ struct TransferResult {
 // Writes the tables as they are in memory (12,656 bytes) through a temporary file.
 TransferResult export_tables_to(const std::filesystem::path& file, const PrimaryAirports& airports,
                                 const Centres& centres);
-// Reads them back. A short file fails (385) after the records before its end are replaced.
+// Reads them back, all or nothing: a short file, a file of zero bytes or one with an airport
+// whose code is not three letters or digits fails (385) and leaves both tables as they were.
 // Text fields are given their zero bytes and counts held to what a record holds.
 TransferResult import_tables_from(const std::filesystem::path& file, PrimaryAirports& airports,
                                   Centres& centres);

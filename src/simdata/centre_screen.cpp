@@ -61,12 +61,12 @@ int enter_sub(void* ctx, kit::Form* form, int completion, void*) {
   return completion;
 }
 
-// A sub-form left with Escape has given up its edits (the kit restores what it showed), so only
-// a sub-form left any other way is stored.
+// The sector sub-form is stored however it is left, Escape included: this runs before the kit
+// puts back what an abandoned form showed.
 int exit_sub(void* ctx, kit::Form* form, int completion, void*) {
   Centre* centre = current_centre(context(ctx));
-  if (!centre || !is_sector_form(form) || (completion & kit::kCompletionAbandoned))
-    return completion;
+  if (!centre || !is_sector_form(form)) return completion;
+  const Centre before = *centre;
   SectorFormData d{};
   kit::FormGet(form, d);
   for (int r = 0; r < 4; ++r) {
@@ -79,6 +79,7 @@ int exit_sub(void* ctx, kit::Form* form, int completion, void*) {
     s.frequency =
         kept_value(s.frequency, int(d.rows[r].frequency), decode_frequency, encode_frequency);
   }
+  if (std::memcmp(&before, centre, sizeof before) != 0) context(ctx)->sectors_changed = true;
   return completion;
 }
 
@@ -162,11 +163,12 @@ int edit_control_centres(CentreScreenContext& ctx) {
   if (!form) return 0;
   CentreFormData data{};
   fill_centre_form(form, data, ctx);
+  ctx.sectors_changed = false;
   const int code = kit::FormRun(form);
   if (code == kit::kCompletionChanged) store_centre_form(form, data, ctx);
   kit::FormFree(form);
   free_airport_names(ctx);
-  return code;
+  return ctx.sectors_changed ? kit::kCompletionChanged : code;
 }
 
 void bind_centre_screen_procedures(CentreScreenContext& ctx) {

@@ -59,10 +59,12 @@ static_assert(sizeof(SectorFormData) == 40);
 struct CentreScreenContext {
   SimulatorTables* tables = nullptr;
   kit::ListHeader airport_names{};  // the 26 primary-airport names while "center" is shown
+  bool sectors_changed = false;     // a sector sub-form stored a change during this run
 };
 
-// Runs "center": 128 when the centres' airports and areas were stored, 0 when the form cannot
-// be loaded, else the form's completion. Sector changes are stored whenever a sub-form is left.
+// Runs "center": 128 when the centres' airports and areas were stored or a sector changed, 0
+// when the form cannot be loaded, else the form's completion. Sector changes are stored whenever
+// a sub-form is left, Escape included, and stay whatever "center" ends with.
 int edit_control_centres(CentreScreenContext& ctx);
 void fill_centre_form(kit::Form* form, CentreFormData& data, CentreScreenContext& ctx);
 void store_centre_form(kit::Form* form, CentreFormData& data, CentreScreenContext& ctx);

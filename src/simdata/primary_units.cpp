@@ -1,5 +1,5 @@
-// Conversions of the primary-airport editor: long double intermediates, results truncated toward
-// zero.
+// Conversions of the primary-airport editor: long double intermediates; positions and headings
+// truncated toward zero, heights and lengths rounded to the nearest unit.
 #include "simdata/primary_units.hpp"
 
 #include "simdata/truncate.hpp"
@@ -37,7 +37,9 @@ std::int16_t stored_heading(float shown, int east, int north, const PositionVari
   long double d = (long double)shown - variation_at(variation, east, north);
   if (d < 0) d += 360;
   if (d >= 360) d -= 360;
-  if (d < 180) return wrap16(trunc_i32((d + 0.005L) * 182));
+  // The half circle is decided on the nudged value, so that a heading that shows as 180 degrees
+  // goes to the same side whatever the float's last bit.
+  if (d + 0.005L < 180) return wrap16(trunc_i32((d + 0.005L) * 182));
   return wrap16(-trunc_i32((360 - d + 0.005L) * 182));
 }
 
@@ -50,19 +52,19 @@ std::int32_t stored_position(float shown) {
 }
 
 std::int16_t shown_height(std::int16_t metres) {
-  return wrap16(trunc_i32(metres * kFeetPerMetre + 0.5L) + 2000);
+  return wrap16(round_i32(metres * kFeetPerMetre) + 2000);
 }
 
 std::int16_t stored_height(std::int16_t shown_feet) {
-  return wrap16(trunc_i32((shown_feet - 2000) * kMetresPerFoot + 0.5L));
+  return wrap16(round_i32((shown_feet - 2000) * kMetresPerFoot));
 }
 
 std::int16_t feet_of_metres(std::int16_t metres) {
-  return wrap16(trunc_i32(metres * kFeetPerMetre + 0.5L));
+  return wrap16(round_i32(metres * kFeetPerMetre));
 }
 
 std::int16_t metres_of_feet(std::int16_t feet) {
-  return wrap16(trunc_i32(feet * kMetresPerFoot + 0.5L));
+  return wrap16(round_i32(feet * kMetresPerFoot));
 }
 
 }  // namespace zav

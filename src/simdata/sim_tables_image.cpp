@@ -54,7 +54,8 @@ std::vector<std::uint8_t> bytes_of(const void* p, std::size_t n) {
 void terminate_record_fields(PrimaryAirport& a) {
   a.code[3] = 0;
   a.name[sizeof a.name - 1] = 0;
-  a.foreign_name[sizeof a.foreign_name - 1] = 0;
+  if (strnlen(a.foreign_name, sizeof a.foreign_name) == sizeof a.foreign_name)
+    a.foreign_name[sizeof a.foreign_name - 1] = 0;
   if (a.runway_entry_count > max_runway_entries) a.runway_entry_count = max_runway_entries;
   if (a.runway_name_count > max_runway_names) a.runway_name_count = max_runway_names;
   for (auto& e : a.runway_entries) e.name[3] = 0;
@@ -89,12 +90,13 @@ std::size_t read_runway_block(std::span<const std::uint8_t> exe, long pos, Prima
 void read_primary_airport_image(const ExecutableLayout& L, std::span<const std::uint8_t> exe,
                                 std::span<const std::uint8_t> foreign, int k, PrimaryAirport& rec) {
   const std::uint16_t foreign_at = u16_at(foreign, 236 + 2 * k);
-  // 20 bytes are read from the string's offset; what follows its zero byte belongs to the next
-  // string and is cleared so that the record holds only this name.
+  // 20 bytes are read from the string's offset and kept as read: what follows the zero byte is
+  // the start of the next string, and the export carries it as the simulator's own does. Only a
+  // string too long for the field gets a zero byte in its last place.
+  std::memset(rec.foreign_name, 0, sizeof rec.foreign_name);  // past the file's end: zeros
   copy_from(foreign, foreign_at, rec.foreign_name, sizeof rec.foreign_name);
-  rec.foreign_name[sizeof rec.foreign_name - 1] = 0;
-  const std::size_t flen = strnlen(rec.foreign_name, sizeof rec.foreign_name);
-  std::memset(rec.foreign_name + flen, 0, sizeof rec.foreign_name - flen);
+  if (strnlen(rec.foreign_name, sizeof rec.foreign_name) == sizeof rec.foreign_name)
+    rec.foreign_name[sizeof rec.foreign_name - 1] = 0;
 
   copy_from(exe, L.first_position_table + 10 * k, &rec.first_position, 10);
   copy_from(exe, L.second_position_table + 10 * k, &rec.second_position, 10);

@@ -82,15 +82,20 @@ int SimulatorTables::save_simulator_tables() {
   auto read = read_all(*foreign_, foreign_file_max);
   if (!read) return -1;
   std::vector<std::uint8_t>& foreign = *read;
+  const std::vector<std::uint8_t> old_foreign = foreign;
   if (rewrite_foreign_image(foreign, airports) != 0) return -1;
 
-  // The executable as it was before this program first changed it, for restore-executable.
-  // It is never written when the directory cannot be listed: it may exist under another case.
-  if (exe != *old_exe) {
-    const NameLookup kept = lookup_nocase(dir_, executable_copy_name);
-    if (!kept.scanned) return -2;
-    if (!kept.found && !safe_save(dir_, executable_copy_name, *old_exe)) return -2;
-  }
+  // Each file as it was before this program first changed it, for restore-executable. A copy
+  // is never written when the directory cannot be listed: it may exist under another case.
+  const auto keep_original = [&](const char* copy, const std::vector<std::uint8_t>& old,
+                                 const std::vector<std::uint8_t>& now) {
+    if (now == old) return true;
+    const NameLookup kept = lookup_nocase(dir_, copy);
+    if (!kept.scanned) return false;
+    return kept.found || bool(safe_save(dir_, copy, old));
+  };
+  if (!keep_original(executable_copy_name, *old_exe, exe)) return -2;
+  if (!keep_original(foreign_copy_name, old_foreign, foreign)) return -2;
 
   const SaveFile files[] = {{executable_file_name, exe}, {foreign_file_name, foreign}};
   if (!save_together(dir_, files)) return -2;

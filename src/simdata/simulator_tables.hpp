@@ -61,8 +61,10 @@ class SimulatorTables {
 
 inline constexpr const char* executable_file_name = "zav.exe";
 inline constexpr const char* foreign_file_name = "foreign.zav";
-// The untouched executable, kept once before the first save changes "ZAV.EXE"; never replaced.
+// The untouched executable and name file, each kept once before the first save changes it;
+// never replaced. restore-executable puts both back together.
 inline constexpr const char* executable_copy_name = "zavexe.org";
+inline constexpr const char* foreign_copy_name = "foreign.org";
 
 // Why open_simulator_tables gave `result` (not 0), in words for a message.
 const char* simulator_tables_failure(int result);

@@ -18,4 +18,9 @@ Int trunc_to(long double x) {
 inline std::int16_t trunc_i16(long double x) { return trunc_to<std::int16_t>(x); }
 inline std::int32_t trunc_i32(long double x) { return trunc_to<std::int32_t>(x); }
 
+// To the nearest whole value, halves away from zero, negative values as positive ones: a value
+// shown in one unit and stored in another comes back as it was typed wherever the stored unit
+// can hold it.
+inline std::int32_t round_i32(long double x) { return trunc_i32(x < 0 ? x - 0.5L : x + 0.5L); }
+
 }  // namespace zav

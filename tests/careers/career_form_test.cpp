@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -130,6 +131,23 @@ TEST(CareerForm, LowIndexesShowTheFirstElement) {
   }
 }
 
+// Pounds and kilograms to the nearest unit both ways, below zero as above it: every stored
+// weight comes back from the pounds it shows, and typed pounds come back as typed wherever a
+// kilogram can hold them. Expectations are computed here with plain nearest-integer rounding.
+TEST(CareerForm, WeightsRoundToTheNearestUnit) {
+  for (int kg = -5000; kg <= 5000; ++kg) {
+    ASSERT_EQ(kg_to_lb(kg), std::lround(kg / 0.454)) << kg;
+    ASSERT_EQ(lb_to_kg(kg_to_lb(kg)), kg) << kg;
+  }
+  for (int lb = -11000; lb <= 11000; ++lb) {
+    ASSERT_EQ(lb_to_kg(lb), std::lround(lb * 0.454)) << lb;
+  }
+  EXPECT_EQ(kg_to_lb(1), 2);   // 2.20
+  EXPECT_EQ(lb_to_kg(2), 1);   // 0.91, not 0
+  EXPECT_EQ(kg_to_lb(-1), -2);
+  EXPECT_EQ(lb_to_kg(-2), -1);
+}
+
 TEST(CareerForm, StoreKeepsWhatIsUnchangedAndConvertsWhatWasTyped) {
   CareerRecord r = sample_record();
   r.aircraft = 0;  // shown as the first type
@@ -142,10 +160,10 @@ TEST(CareerForm, StoreKeepsWhatIsUnchangedAndConvertsWhatWasTyped) {
   store_career_form(form, lists.selected, r, lists.selected);
   EXPECT_EQ(std::memcmp(&r, &before, sizeof r), 0) << "an unchanged edit stores the record as read";
 
-  form.payload_lb = 4405;  // typed: 4,405 x 454 / 1000 truncated
+  form.payload_lb = 4405;  // typed: 4,405 x 454 / 1000 = 1,999.87 to the nearest kilogram
   form.weight_lb = 4410;
   store_career_form(form, lists.selected, r, lists.selected);
-  EXPECT_EQ(+r.payload_kg, 1999);
+  EXPECT_EQ(+r.payload_kg, 2000);
   EXPECT_EQ(+r.weight_kg, 2002);
   EXPECT_EQ(+r.switches, 0xFF) << "the switches still show what they showed";
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "careers/units.hpp"
@@ -24,11 +25,12 @@ TEST(WeatherUnits, WorkedValues) {
 
   EXPECT_EQ(temperature_to_fahrenheit(15 * 256), 59);
   EXPECT_EQ(temperature_from_fahrenheit(59), 15 * 256);
-  EXPECT_EQ(temperature_to_fahrenheit(1 * 256), 33);
-  EXPECT_EQ(temperature_from_fahrenheit(33), 0);  // 1 degree C does not survive
+  EXPECT_EQ(temperature_to_fahrenheit(1 * 256), 34);  // 33.8
+  EXPECT_EQ(temperature_from_fahrenheit(34), 1 * 256);
   EXPECT_EQ(temperature_to_fahrenheit(std::int16_t(-40 * 256 + 0x80)), -40);  // low byte ignored
   EXPECT_EQ(temperature_from_fahrenheit(-40), std::int16_t(-40 * 256));
-  EXPECT_EQ(temperature_to_fahrenheit(std::int16_t(-1 * 256)), 31);  // -9/5 truncates to -1
+  EXPECT_EQ(temperature_to_fahrenheit(std::int16_t(-1 * 256)), 30);  // 30.2
+  EXPECT_EQ(temperature_from_fahrenheit(0), std::int16_t(-18 * 256));  // -17.8
 
   EXPECT_EQ(heading_to_degrees(32760), 180);
   EXPECT_EQ(degrees_to_heading(359), 65338);
@@ -36,6 +38,25 @@ TEST(WeatherUnits, WorkedValues) {
   EXPECT_EQ(feet_to_metres(3279), 999);
   EXPECT_EQ(metres_to_feet(65535), 214954);
   EXPECT_EQ(feet_to_metres(214955), 65535);
+}
+
+// Both ways to the nearest degree, below zero as above it: every stored temperature comes back
+// from what it shows, and a typed one comes back as typed wherever a degree Celsius holds it.
+// Expectations are computed here with plain nearest-integer rounding.
+TEST(WeatherUnits, TemperaturesRoundToTheNearestDegree) {
+  for (int c = -128; c <= 127; ++c) {
+    const std::int16_t stored = std::int16_t(c * 256);
+    const std::int16_t f = temperature_to_fahrenheit(stored);
+    EXPECT_EQ(f, std::lround(c * 1.8 + 32)) << c;
+    EXPECT_EQ(temperature_from_fahrenheit(f), stored) << c;
+  }
+  int typed_back = 0;
+  for (int f = -199; f <= 261; ++f) {
+    const std::int16_t stored = temperature_from_fahrenheit(std::int16_t(f));
+    EXPECT_EQ(std::int8_t(std::uint16_t(stored) >> 8), std::lround((f - 32) / 1.8)) << f;
+    if (temperature_to_fahrenheit(stored) == f) ++typed_back;
+  }
+  EXPECT_EQ(typed_back, 256) << "each of the 256 stored degrees is some typed value's";
 }
 
 TEST(WeatherForm, BlockToPanelAndBack) {
@@ -60,6 +81,7 @@ TEST(WeatherForm, BlockToPanelAndBack) {
   EXPECT_EQ(+f.altitude_b_ft, 6559);
   EXPECT_EQ(+f.wind1_direction, 180);
   EXPECT_EQ(+f.wind1_speed, 25);
+  EXPECT_EQ(+f.wind1_lower_ft, 4047);  // the first layer's stored lower bound is on show
   EXPECT_EQ(+f.wind1_upper_ft, 9839);
   EXPECT_EQ(+f.wind2_direction, 359);
   EXPECT_EQ(+f.wind2_speed, -5);
@@ -70,8 +92,7 @@ TEST(WeatherForm, BlockToPanelAndBack) {
   EXPECT_EQ(+f.wind3_upper_ft, 39359);
 
   // Accepted unchanged, the panel stores the block as it was read: 1,000 m stays 1,000 m
-  // although 3,279 ft would store 999 m, and the first layer's lower bound (not on the panel)
-  // stays too.
+  // although 3,279 ft would store 999 m.
   WeatherBlock back = b;
   EXPECT_EQ(weather_from_form(f, 3, back), 0);
   EXPECT_EQ(std::memcmp(&back, &b, sizeof b), 0);
@@ -89,7 +110,9 @@ TEST(WeatherForm, BlockToPanelAndBack) {
       {"59 F", [](WeatherFormData& w) { w.temperature_f = 59; },
        [](const WeatherBlock& x) { return int(x.temperature); }, 15 * 256},
       {"33 F", [](WeatherFormData& w) { w.temperature_f = 33; },
-       [](const WeatherBlock& x) { return int(x.temperature); }, 0},
+       [](const WeatherBlock& x) { return int(x.temperature); }, 1 * 256},
+      {"-4 F", [](WeatherFormData& w) { w.temperature_f = -4; },
+       [](const WeatherBlock& x) { return int(x.temperature); }, -20 * 256},
       {"3,279 ft", [](WeatherFormData& w) { w.altitude_b_ft = 3279; },
        [](const WeatherBlock& x) { return int(x.altitude_b); }, 999},
       {"359 degrees", [](WeatherFormData& w) { w.wind3_direction = 359; },

@@ -69,9 +69,8 @@ TEST_F(AssignmentEdits, PassingThroughEveryFieldStoresEveryRecordAsRead) {
   }
   EXPECT_EQ(saved, career) << "the career file saved after the 96 edits";
 
-  for (CareerRecord r : zavtest::patterned_records<CareerRecord>()) {
-    // A negative payload or weight is refused on accepting; the largest shows positive pounds.
-    if (r.payload_kg < 0) r.payload_kg = r.weight_kg = 0x7FFFFFFF;
+  // Every pattern, negative payloads and weights included: limits are for what is typed.
+  for (const CareerRecord& r : zavtest::patterned_records<CareerRecord>()) {
     const CareerRecord after = edit(r, 1, keys);
     const auto diff = zavtest::differing(after, r);
     EXPECT_TRUE(diff.empty()) << "pattern " << int(r.month) << ", first offset "
@@ -87,8 +86,9 @@ TEST_F(AssignmentEdits, OneTypedFieldChangesOnlyItsBytes) {
     std::size_t offset, width;
     long want;  // the stored value
   } cases[] = {
-      {"Tab Tab Tab \"4405\" F10", offsetof(CareerRecord, payload_kg), 4, 1999},
-      {"Tab Tab Tab Tab Tab Tab Tab Tab \"2202\" F10", offsetof(CareerRecord, weight_kg), 4, 999},
+      // 1999.87 kg and 999.71 kg, to the nearest kilogram.
+      {"Tab Tab Tab \"4405\" F10", offsetof(CareerRecord, payload_kg), 4, 2000},
+      {"Tab Tab Tab Tab Tab Tab Tab Tab \"2202\" F10", offsetof(CareerRecord, weight_kg), 4, 1000},
       // 29 February in a year that is not a leap year: the year is not stored.
       {"Tab Tab Tab Tab \"2023-02-29\" F10", offsetof(CareerRecord, month), 2, 2 + 29 * 256},
       {"Tab Tab Tab Tab Tab Tab \"-7\" F10", offsetof(CareerRecord, number), 2, -7},
@@ -127,6 +127,95 @@ TEST_F(AssignmentEdits, OneTypedFieldChangesOnlyItsBytes) {
     std::uint16_t got;
     std::memcpy(&got, reinterpret_cast<const std::uint8_t*>(&after) + dep + c.offset, 2);
     EXPECT_EQ(long(got), c.want < 0 ? c.want + 65536 : c.want) << c.keys;
+  }
+}
+
+// A choice the user makes is stored, also when it is the entry shown for a stored value outside
+// the list; a choice field passed through untouched keeps its stored byte.
+TEST_F(AssignmentEdits, AValueChosenIsStored) {
+  const std::string to_panel = "Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Enter ";
+  const std::size_t aircraft = offsetof(CareerRecord, aircraft);
+  const std::size_t departure = offsetof(CareerRecord, departure);
+  const std::size_t condition =
+      offsetof(CareerRecord, departure_weather) + offsetof(WeatherBlock, condition);
+  const struct {
+    const char* what;
+    std::size_t offset;
+    int stored;  // put into the record before the edit
+    std::string keys;
+    int want;
+  } cases[] = {
+      // Aircraft 0 lies before the list and shows as its first entry, B737 (stored as 1).
+      {"aircraft untouched", aircraft, 0, "Tab Tab F10", 0},
+      {"aircraft Right Left", aircraft, 0, "Tab Tab Right Left F10", 1},
+      {"aircraft Enter Home Enter", aircraft, 0, "Tab Tab Enter Home Enter F10", 1},
+      {"aircraft typed", aircraft, 0, "Tab Tab \"B7\" F10", 1},
+      {"aircraft in the list, chosen again", aircraft, 3, "Tab Tab Enter Enter F10", 3},
+      // Departure 40 lies past the 26 airports and shows as the last.
+      {"departure untouched", departure, 40, "F10", 40},
+      {"departure Enter Enter", departure, 40, "Enter Enter F10", 25},
+      {"departure Left Right", departure, 40, "Left Right F10", 25},
+      // A condition past the list; then the first condition chosen from a stored third.
+      {"condition untouched", condition, 9, to_panel + "Tab Tab F10 F10", 9},
+      {"condition Enter Home Enter", condition, 9, to_panel + "Tab Tab Enter Home Enter F10 F10", 0},
+      {"first condition chosen", condition, 2, to_panel + "Tab Tab Left Left F10 F10", 0},
+      {"condition Right", condition, 9, to_panel + "Tab Tab Right F10 F10", 1},
+  };
+  for (const auto& c : cases) {
+    CareerRecord before = record(4);
+    auto* bytes = reinterpret_cast<std::uint8_t*>(&before);
+    if (c.offset == condition) {
+      const std::int16_t v = std::int16_t(c.stored);
+      std::memcpy(bytes + c.offset, &v, 2);
+    } else {
+      bytes[c.offset] = std::uint8_t(c.stored);
+    }
+    const CareerRecord after = edit(before, 4, c.keys);
+    const auto diff = zavtest::differing(after, before);
+    EXPECT_TRUE(zavtest::only_within(diff, c.offset, c.offset == condition ? 2 : 1)) << c.what;
+    const auto* got = reinterpret_cast<const std::uint8_t*>(&after) + c.offset;
+    const int value = c.offset == condition ? int(std::int16_t(got[0] | got[1] << 8)) : int(got[0]);
+    EXPECT_EQ(value, c.want) << c.what;
+  }
+}
+
+// The first wind layer's lower bound: "surface" for 0, else the stored bound, on show and
+// editable; 0 typed makes it the surface again.
+TEST_F(AssignmentEdits, WindLayerOneShowsAndTakesItsLowerBound) {
+  const std::string to_panel = "Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Enter ";
+  const std::string to_lower = "Tab Tab Tab Tab Tab Tab Tab ";
+  const std::size_t lower =
+      offsetof(CareerRecord, departure_weather) + offsetof(WeatherBlock, wind) + 4;
+  const struct {
+    const char* what;
+    std::uint16_t stored;
+    std::string keys;
+    std::uint16_t want;
+    const char* shown;  // on the panel's first wind line
+  } cases[] = {
+      {"untouched", 3100, to_panel + "F10 F10", 3100, "10167"},
+      {"typed", 3100, to_panel + to_lower + "\"13124\" F10 F10", 4001, "10167"},
+      {"typed 0", 3100, to_panel + to_lower + "\"0\" F10 F10", 0, "10167"},
+      {"surface", 0, to_panel + "F10 F10", 0, "surface"},
+  };
+  for (const auto& c : cases) {
+    CareerRecord before = record(6);
+    auto* bytes = reinterpret_cast<std::uint8_t*>(&before);
+    std::memcpy(bytes + lower, &c.stored, 2);
+    std::string wind_line;
+    backend.OnStep([&](const std::string& s) {
+      const std::size_t at = s.find("Wind 1:");
+      if (wind_line.empty() && at != std::string::npos)
+        wind_line = s.substr(at, s.find('\n', at) - at);
+    });
+    const CareerRecord after = edit(before, 6, c.keys);
+    backend.OnStep(nullptr);
+    const auto diff = zavtest::differing(after, before);
+    EXPECT_TRUE(zavtest::only_within(diff, lower, 2)) << c.what;
+    std::uint16_t got;
+    std::memcpy(&got, reinterpret_cast<const std::uint8_t*>(&after) + lower, 2);
+    EXPECT_EQ(got, c.want) << c.what;
+    EXPECT_NE(wind_line.find(c.shown), std::string::npos) << c.what << ": " << wind_line;
   }
 }
 

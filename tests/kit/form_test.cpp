@@ -153,6 +153,45 @@ TEST_F(Forms, ValueThatFailsItsCheckKeepsTheCursor) {
   FormFree(f);
 }
 
+// An editor asks before Escape (or the right button) drops its changes; without changes, and in
+// a form that is no editor, Escape leaves at once. No goes on editing with the changes in place.
+TEST_F(Forms, EscapeInAnEditorWithChangesAsksFirst) {
+  const struct {
+    const char* form;
+    const char* keys;
+    bool asked;
+    int completion;
+    Number after;
+  } cases[] = {
+      {"editor", "Esc", false, kCompletionAbandoned, {5, 6}},
+      {"editor", "Tab Tab Esc", false, kCompletionAbandoned, {5, 6}},
+      {"editor", "\"7\" Tab Esc \"n\" F10", true, kCompletionChanged, {7, 6}},
+      {"editor", "\"7\" Tab Esc Enter \"8\" F10", true, kCompletionChanged, {7, 8}},
+      {"editor", "\"7\" Esc Enter F10", true, kCompletionChanged, {7, 6}},  // typed, not left
+      {"editor", "\"7\" Tab Esc \"y\"", true, kCompletionAbandoned, {5, 6}},
+      {"editor", "\"7\" Tab mouse:2:1:1 \"y\"", true, kCompletionAbandoned, {5, 6}},
+      {"number", "\"7\" Tab Esc", false, kCompletionAbandoned, {5, 6}},
+  };
+  for (const auto& c : cases) {
+    Form* f = FormLoad(lib, c.form);
+    ASSERT_NE(f, nullptr);
+    FormPut(f, Number{5, 6});
+    bool asked = false;
+    backend.OnStep([&](const std::string& s) {
+      if (s.find("Drop the changes?") != std::string::npos) asked = true;
+    });
+    Script(c.keys);
+    EXPECT_EQ(FormRun(f), c.completion) << c.form << ": " << c.keys;
+    Number got{};
+    FormGet(f, got);
+    EXPECT_EQ(+got.a, c.after.a) << c.form << ": " << c.keys;
+    EXPECT_EQ(+got.b, c.after.b) << c.form << ": " << c.keys;
+    EXPECT_EQ(asked, c.asked) << c.form << ": " << c.keys;
+    backend.OnStep(nullptr);
+    FormFree(f);
+  }
+}
+
 // Limits that take what a record holds: decimal limits at the shown precision, 29 February in a
 // date whose year is not kept, and a range that binds what is typed but not a value put in.
 TEST_F(Forms, LimitsAtTheShownPrecisionForAnyYearAndForTypedValues) {

@@ -159,7 +159,7 @@ TEST_F(NodeScreens, ARowAddedAndLeftEmptyIsDroppedAndTypedValuesStayVisible) {
   screens.clear();
   Script("Down Tab Tab Tab \"130\" Tab Esc");
   node_edit(lib, t);
-  ASSERT_EQ(screens.size(), 9u);  // the screen before each key
+  ASSERT_EQ(screens.size(), 10u);  // the screen before each key, then Esc's "Drop the changes?"
   EXPECT_EQ(row_of(screens[8], "WPT"), "WPT 130 16390 16389");
 }
 

@@ -335,7 +335,7 @@ TEST_F(ShellFixture, ExitListsEveryPendingChangeAndClosesTheNotesWhateverTheAnsw
   const std::vector<Shown> expected = {
       {"note", 5, "CAREER.ZAV", 5},        {"note", 5, "Anna", 8},  {"note", 5, "NODES.BIN", 17},
       {"note", 5, "ROUTES.BIN", 19},       {"note", 18, "Primary Airports", 21},
-      {"exit", 0, ""},                     {"close", 0, "", 21},    {"close", 0, "", 19},
+      {"exit", 0, ""} /* No preselected */, {"close", 0, "", 21},   {"close", 0, "", 19},
       {"close", 0, "", 17},                {"close", 0, "", 8},     {"close", 0, "", 5}};
   ui.answers = {0};
   ui.shown.clear();
@@ -349,6 +349,15 @@ TEST_F(ShellFixture, ExitListsEveryPendingChangeAndClosesTheNotesWhateverTheAnsw
   EXPECT_FALSE(dir.exists("career.bak"));
   EXPECT_FALSE(dir.exists("routes.bak"));
   EXPECT_EQ(dir.read("CAREER.ZAV"), career);
+}
+
+TEST_F(ShellFixture, WithNothingPendingTheExitQuestionAloneIsAskedWithYesPreselected) {
+  ASSERT_EQ(start(), 0);
+  ui.answers = {1};
+  ui.shown.clear();
+  EXPECT_TRUE(exit_sequence(s, ui));
+  EXPECT_EQ(ui.shown, (std::vector<Shown>{{"exit", 1, ""}}));
+  EXPECT_TRUE(s.left);
 }
 
 // Yes leaves, and so does a question that could not be shown (-2): the user asked to leave and

@@ -37,8 +37,8 @@ class RecordingUi : public zav::ShellUi {
     return row;
   }
   void close_note(int w) override { shown.push_back({"close", 0, {}, w}); }
-  int exit_confirm() override {
-    shown.push_back({"exit", 0, {}});
+  int exit_confirm(bool yes_preselected) override {
+    shown.push_back({"exit", yes_preselected ? 1 : 0, {}});
     return next();
   }
 

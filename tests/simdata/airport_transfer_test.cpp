@@ -69,27 +69,50 @@ TEST(AirportTransfer, ExportThenImportReproducesTheTablesByteForByte) {
   EXPECT_TRUE(s.errors.empty());
 }
 
-TEST(AirportTransfer, ShortFileFailsAfterReplacingTheRecordsBeforeItsEnd) {
+TEST(AirportTransfer, AFileThatIsNotWholeAndSoundChangesNothing) {
   SimulatorDir sim;
-  auto airports = sim.airports;
-  auto centres = sim.centres;
-  ASSERT_EQ(export_tables_to(sim.dir / "full.bin", airports, centres).result, 0);
-  std::string bytes = sim.dir.read("full.bin");
-  bytes.resize(466 * 3 + 100);  // three airports and part of the fourth
-  sim.dir.write("short.bin", bytes);
-
+  ASSERT_EQ(export_tables_to(sim.dir / "full.bin", sim.airports, sim.centres).result, 0);
+  const std::string full = sim.dir.read("full.bin");
+  std::string bad_code = full;
+  bad_code[466 * 5 + 1] = '%';  // airport 5's code
+  std::string lower_half = full;
+  lower_half[466 * 2 + 2] = char(0xC3);  // a byte past ASCII is no letter
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string reason;
+  } cases[] = {
+      {"short", full.substr(0, 466 * 3 + 100),
+       "it holds 1498 bytes of the 12656; nothing has been read"},
+      {"one short", full.substr(0, 12655),
+       "it holds 12655 bytes of the 12656; nothing has been read"},
+      {"zeros", std::string(12656, '\0'),
+       "it holds nothing but zero bytes; nothing has been read"},
+      {"bad code", bad_code,
+       "primary airport 5 has no code of three letters or digits; nothing has been read"},
+      {"not ascii", lower_half,
+       "primary airport 2 has no code of three letters or digits; nothing has been read"},
+  };
+  for (const auto& c : cases) {
+    sim.dir.write("in.bin", c.bytes);
+    PrimaryAirports a = sim.airports;
+    Centres cs = sim.centres;
+    a[0].height = 1234;  // the tables as they are, edits included, stay
+    const PrimaryAirports before = a;
+    const TransferResult r = import_tables_from(sim.dir / "in.bin", a, cs);
+    EXPECT_EQ(r.result, -1) << c.name;
+    EXPECT_EQ(r.message, message_import_failed) << c.name;
+    EXPECT_EQ(r.reason, c.reason) << c.name;
+    EXPECT_EQ(std::memcmp(&a, &before, sizeof a), 0) << c.name;
+    EXPECT_EQ(std::memcmp(&cs, &sim.centres, sizeof cs), 0) << c.name;
+  }
+  // The same file whole and sound is taken.
+  sim.dir.write("in.bin", full);
   PrimaryAirports a{};
-  Centres c{};
-  const TransferResult r = import_tables_from(sim.dir / "short.bin", a, c);
-  EXPECT_EQ(r.result, -1);
-  EXPECT_EQ(r.message, message_import_failed);
-  EXPECT_EQ(r.reason,
-            "it holds 1498 bytes of the 12656; the records before its end have been read, the rest "
-            "kept");
-  EXPECT_EQ(std::memcmp(&a[0], &airports[0], 3 * sizeof(PrimaryAirport)), 0);
-  EXPECT_EQ(std::memcmp(&a[3], &airports[3], 100), 0);
-  EXPECT_EQ(a[4].code[0], 0);
-  EXPECT_EQ(c[0].max_east, 0);
+  Centres cs{};
+  EXPECT_EQ(import_tables_from(sim.dir / "in.bin", a, cs).result, 0);
+  EXPECT_EQ(std::memcmp(&a, &sim.airports, sizeof a), 0);
+  EXPECT_EQ(std::memcmp(&cs, &sim.centres, sizeof cs), 0);
 }
 
 TEST(AirportTransfer, FailuresAndCancel) {
@@ -142,6 +165,7 @@ TEST(AirportTransfer, ExportRefusesTheSimulatorsOwnFilesWhateverTheirCase) {
                                "career.bak",
                                "routes.bak",
                                "ZAVEXE.ORG",
+                               "Foreign.Org",
                                "zavutil.lck",
                                "zavutil.jnl",
                                ".zav-save-Ab12Cd",

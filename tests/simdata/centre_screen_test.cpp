@@ -114,16 +114,34 @@ TEST_F(CentreScreen, AbandonedFormsChangeNothing) {
   for (int j = 0; j < centre_count; ++j) EXPECT_TRUE(same(j)) << j;
 }
 
-TEST_F(CentreScreen, AcceptedSectorsStayWhenTheEditorIsAbandoned) {
-  const int code = run(to_row(7) + "\"A\" Tab Enter \"17000\" F10 Esc");
-  EXPECT_NE(code, kit::kCompletionChanged);  // the command loop marks nothing
-  EXPECT_EQ(tables.centres[7].sectors[3].min_north, 17000 - 16384);
-  EXPECT_EQ(tables.centres[7].airport_index, 7);
-  for (int j = 0; j < centre_count; ++j) {
-    if (j != 7) {
-      EXPECT_TRUE(same(j)) << j;
+// Sector changes reach the table however the sub-form and the editor are left, and the editor
+// then answers "changed" so that the command loop marks them for saving.
+TEST_F(CentreScreen, SectorChangesStayHoweverTheFormsAreLeft) {
+  // "A" chooses the row's airport, which only an accepted editor stores.
+  const struct {
+    const char* how;
+    std::string keys;
+    int airport;
+  } cases[] = {
+      {"sub-form accepted, editor abandoned", "\"A\" Tab Enter \"17000\" F10 Esc", 7},
+      {"sub-form left with Esc, editor abandoned", "\"A\" Tab Enter \"17000\" Tab Esc Esc", 7},
+      {"sub-form left with Esc, editor accepted", "\"A\" Tab Enter \"17000\" Tab Esc F10", 0},
+  };
+  for (const auto& c : cases) {
+    tables.centres = before;
+    EXPECT_EQ(run(to_row(7) + c.keys), kit::kCompletionChanged) << c.how;
+    EXPECT_EQ(tables.centres[7].sectors[3].min_north, 17000 - 16384) << c.how;
+    EXPECT_EQ(tables.centres[7].airport_index, c.airport) << c.how;
+    for (int j = 0; j < centre_count; ++j) {
+      if (j != 7) {
+        EXPECT_TRUE(same(j)) << c.how << " " << j;
+      }
     }
   }
+  // A sub-form passed through without a change marks nothing.
+  tables.centres = before;
+  EXPECT_NE(run(to_row(7) + "\"A\" Tab Enter Esc Esc"), kit::kCompletionChanged);
+  for (int j = 0; j < centre_count; ++j) EXPECT_TRUE(same(j)) << j;
 }
 
 TEST_F(CentreScreen, AnAirportIndexOutsideTheTableIsKept) {

@@ -41,7 +41,7 @@ bool has_leftovers(const TempDir& d) {
 
 }  // namespace
 
-TEST(ExecutableSave, TheExecutableAsItWasIsKeptOnceAndNeverReplaced) {
+TEST(ExecutableSave, BothFilesAsTheyWereAreKeptOnceAndNeverReplaced) {
   SimulatorDir sim;
   ::chmod((sim.dir / "ZAV.EXE").c_str(), 0751);
   SimulatorTables t(sim.dir.path());
@@ -51,14 +51,18 @@ TEST(ExecutableSave, TheExecutableAsItWasIsKeptOnceAndNeverReplaced) {
   const auto first = bytes_of(sim.dir, "ZAV.EXE");
   EXPECT_NE(first, sim.exe);
   EXPECT_EQ(bytes_of(sim.dir, "zavexe.org"), sim.exe);
+  EXPECT_NE(bytes_of(sim.dir, "FOREIGN.ZAV"), sim.foreign);
+  EXPECT_EQ(bytes_of(sim.dir, "foreign.org"), sim.foreign);
   change_tables(t, 2);
   ASSERT_EQ(t.save_simulator_tables(), 0);
   EXPECT_NE(bytes_of(sim.dir, "ZAV.EXE"), first);
   EXPECT_EQ(bytes_of(sim.dir, "zavexe.org"), sim.exe) << "the copy is never replaced";
+  EXPECT_EQ(bytes_of(sim.dir, "foreign.org"), sim.foreign) << "the copy is never replaced";
   struct stat st {};
   ASSERT_EQ(::stat((sim.dir / "ZAV.EXE").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0751u) << "the executable keeps its mode";
-  EXPECT_EQ(sim.dir.names(), (std::vector<std::string>{"FOREIGN.ZAV", "ZAV.EXE", "zavexe.org"}));
+  EXPECT_EQ(sim.dir.names(), (std::vector<std::string>{"FOREIGN.ZAV", "ZAV.EXE", "foreign.org",
+                                                        "zavexe.org"}));
 }
 
 TEST(ExecutableSave, ARenameThatFailsIsReportedAndTheNextStartFinishesTheSet) {

@@ -6,6 +6,7 @@
 
 #include "support/headless_kit.hpp"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -223,6 +224,11 @@ TEST_F(PrimaryScreen, RunwayNamesAreAddedAndDeletedThroughTheList) {
   EXPECT_TRUE(shown("Delete this runway name?"));
   EXPECT_TRUE(shown("Delete the 2 marked runway names?"));
 
+  // A name inserted alone is a change of the airport.
+  tables.airports = original;
+  EXPECT_EQ(run(std::string("Enter ") + kToNames + "Ins \"36\" Enter F10"), 0);
+  EXPECT_EQ(names(tables.airports[0]), (std::vector<std::string>{"36", "09L", "27R"}));
+
   // An empty answer and a cancelled prompt add nothing.
   tables.airports = original;
   EXPECT_EQ(run(std::string("Enter ") + kToNames + "Ins Enter Ins \"XX\" Esc F10"), -2);
@@ -251,14 +257,60 @@ TEST(PrimaryUnits, ShownAndStoredValues) {
     EXPECT_EQ(stored_heading(shown_heading(std::int16_t(h), 9, 9, west5), 9, 9, west5), h) << h;
   EXPECT_EQ(stored_heading(270.0f, 0, 0, none), -90 * 182);
 
+  // 180 degrees true goes with the higher headings, whatever the float's last bit: 179.7 shown
+  // at a variation of -0.3 is 179.99999... before the nudge.
+  for (double variation : {0.0, -0.3, 2.5, -7.1}) {
+    const PositionVariation at = [variation](int, int) { return variation; };
+    const struct {
+      int true_degrees;
+      std::int16_t stored;
+    } cases[] = {{179, 179 * 182}, {180, -180 * 182}, {181, -179 * 182}};
+    for (const auto& c : cases) {
+      const float shown = float(c.true_degrees + variation);
+      EXPECT_EQ(stored_heading(shown, 0, 0, at), c.stored) << c.true_degrees << " at " << variation;
+      EXPECT_NEAR(shown_heading(c.stored, 0, 0, at), shown, 1e-4)
+          << c.true_degrees << " at " << variation;
+    }
+  }
+
   EXPECT_FLOAT_EQ(shown_position(0), 16384.0f);
   EXPECT_EQ(stored_position(16385.5f), 98304);
   EXPECT_EQ(stored_position(16383.5f), -32768);
   EXPECT_EQ(shown_height(0), 2000);
   EXPECT_EQ(stored_height(2328), 100);
-  EXPECT_EQ(shown_height(-5), 1985);  // trunc(-16.4 + 0.5) toward zero
   EXPECT_EQ(feet_of_metres(2000), 6560);
   EXPECT_EQ(metres_of_feet(6560), 2000);
+}
+
+// Heights and lengths round to the nearest unit both ways, below zero as above it: every stored
+// value comes back from what it shows, and a typed value comes back as typed wherever a metre can
+// hold it. The expectations are computed here with the plain nearest-integer rounding.
+TEST(PrimaryUnits, HeightsAndLengthsRoundToTheNearestUnit) {
+  EXPECT_EQ(stored_height(130), -570) << "130 ft shown is 1870 ft below the shown zero";
+  EXPECT_EQ(shown_height(-570), 130);
+  EXPECT_EQ(shown_height(-5), 1984);  // -16.4 ft
+  EXPECT_EQ(shown_height(5), 2016);   // 16.4 ft
+  EXPECT_EQ(metres_of_feet(-1), 0);
+  EXPECT_EQ(metres_of_feet(-2), -1);  // -0.61 m
+  EXPECT_EQ(metres_of_feet(2), 1);
+  for (int m = -3000; m <= 3000; ++m) {
+    const std::int16_t metres = std::int16_t(m);
+    const std::int16_t feet = feet_of_metres(metres);
+    ASSERT_EQ(feet, std::lround(m * 3.28)) << m;
+    ASSERT_EQ(metres_of_feet(feet), metres) << m;
+    ASSERT_EQ(shown_height(metres), std::lround(m * 3.28) + 2000) << m;
+    ASSERT_EQ(stored_height(shown_height(metres)), metres) << m;
+  }
+  for (int f = -9000; f <= 9000; ++f) {
+    const std::int16_t feet = std::int16_t(f);
+    // The stored constant 0.3048780487804878 is a hair under 1 / 3.28, so 41 ft is 12 m.
+    ASSERT_EQ(metres_of_feet(feet), std::lround(f * 0.3048780487804878L)) << f;
+    ASSERT_EQ(stored_height(feet), std::lround((f - 2000) * 0.3048780487804878L)) << f;
+    // A typed value the metres can hold (one some stored value shows) comes back as typed.
+    if (feet_of_metres(metres_of_feet(feet)) == f) {
+      EXPECT_EQ(shown_height(stored_height(std::int16_t(f + 2000))), f + 2000) << f;
+    }
+  }
 }
 
 }  // namespace

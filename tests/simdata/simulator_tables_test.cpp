@@ -54,9 +54,17 @@ TEST(SimulatorTables, OpenReadsEveryAirportAndCentreOfEachBuild) {
     SimulatorTables t(sim.dir.path());
     ASSERT_EQ(t.open_simulator_tables(), 0) << "build " << build;
     EXPECT_EQ(t.build(), build);
-    for (int k = 0; k < primary_airport_count; ++k)
-      EXPECT_TRUE(same_bytes(&t.airports[k], &sim.airports[k], sizeof(PrimaryAirport)))
+    for (int k = 0; k < primary_airport_count; ++k) {
+      // The foreign name is the 20 bytes at its string's offset, the next string's first bytes
+      // (or zeros past the file's end) included.
+      PrimaryAirport want = sim.airports[k];
+      const std::size_t at = sim.foreign[236 + 2 * k] | std::size_t(sim.foreign[237 + 2 * k]) << 8;
+      std::memset(want.foreign_name, 0, sizeof want.foreign_name);
+      for (std::size_t i = 0; i < sizeof want.foreign_name && at + i < sim.foreign.size(); ++i)
+        want.foreign_name[i] = char(sim.foreign[at + i]);
+      EXPECT_TRUE(same_bytes(&t.airports[k], &want, sizeof(PrimaryAirport)))
           << "build " << build << " airport " << k;
+    }
     for (int j = 0; j < centre_count; ++j)
       EXPECT_TRUE(same_bytes(&t.centres[j], &sim.centres[j], sizeof(Centre)))
           << "build " << build << " centre " << j;

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -111,23 +112,46 @@ TEST(ZavtoolVariation, DegreesOnStandardOutputErrorsOnStandardError) {
   EXPECT_NE(d.read("err.txt").find("(81)"), std::string::npos);
 }
 
-TEST(ZavtoolRestoreExecutable, PutsBackTheKeptCopyAndKeepsIt) {
+TEST(ZavtoolRestoreExecutable, PutsBackBothKeptCopiesAndKeepsThem) {
   zavtest::SimulatorDir sim;
   const std::string dir = sim.dir.path().string();
   ToolRun r = zavtool("restore-executable --dir " + dir, "&1");
   EXPECT_EQ(r.status, 1) << "nothing kept yet";
-  EXPECT_NE(r.out.find("ZAVEXE.ORG"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("holds neither ZAVEXE.ORG nor FOREIGN.ORG"), std::string::npos) << r.out;
 
-  {
+  // Two saves: the copies hold the files as they were before the first.
+  for (int height : {1234, 2345}) {
     zav::SimulatorTables t(sim.dir.path());
     ASSERT_EQ(t.open_simulator_tables(), 0);
-    t.airports[4].height = 1234;
+    t.airports[4].height = std::int16_t(height);
+    std::strcpy(t.airports[4].foreign_name, height == 1234 ? "Neuer Name" : "Zweiter Name");
     ASSERT_EQ(t.save_simulator_tables(), 0);
   }
   ASSERT_NE(sim.file("ZAV.EXE"), sim.exe);
+  ASSERT_NE(sim.file("FOREIGN.ZAV"), sim.foreign);
+  EXPECT_EQ(sim.file("foreign.org"), sim.foreign);
   r = zavtool("restore-executable --dir " + dir, "&1");
   EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out, "ZAV.EXE restored from ZAVEXE.ORG (" + std::to_string(sim.exe.size()) +
+                       " bytes)\nFOREIGN.ZAV restored from FOREIGN.ORG (" +
+                       std::to_string(sim.foreign.size()) + " bytes)\n");
   EXPECT_EQ(sim.file("ZAV.EXE"), sim.exe);
+  EXPECT_EQ(sim.file("FOREIGN.ZAV"), sim.foreign);
   EXPECT_EQ(sim.file("zavexe.org"), sim.exe);
-  EXPECT_EQ(sim.dir.names(), (std::vector<std::string>{"FOREIGN.ZAV", "ZAV.EXE", "zavexe.org"}));
+  EXPECT_EQ(sim.dir.names(), (std::vector<std::string>{"FOREIGN.ZAV", "ZAV.EXE", "foreign.org",
+                                                        "zavexe.org"}));
+}
+
+TEST(ZavtoolRestoreExecutable, ACopyKeptAloneRestoresItsFileAndSaysSoOfTheOther) {
+  zavtest::SimulatorDir sim;
+  const std::string dir = sim.dir.path().string();
+  sim.dir.write("ZAVEXE.ORG", std::string(sim.exe.begin(), sim.exe.end()));
+  sim.dir.write("ZAV.EXE", "changed");
+  sim.dir.write("FOREIGN.ZAV", "kept as it is");
+  const ToolRun r = zavtool("restore-executable --dir " + dir, "&1");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("FOREIGN.ZAV left as it is: there is no FOREIGN.ORG"), std::string::npos)
+      << r.out;
+  EXPECT_EQ(sim.file("ZAV.EXE"), sim.exe);
+  EXPECT_EQ(sim.dir.read("FOREIGN.ZAV"), "kept as it is");
 }

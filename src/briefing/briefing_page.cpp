@@ -40,6 +40,8 @@ std::string name_of(const std::string& line) {
 
 const char* kStyle = R"(<style>
 @page { size: %PAPER%; margin: 12mm 12mm 14mm 12mm; }
+/* A total is said once, at the end of its table, not again on every printed page. */
+tfoot { display: table-row-group; }
 * { box-sizing: border-box; }
 html { font-family: "DejaVu Sans", "Liberation Sans", Arial, sans-serif; font-size: 10pt;
        color: #111; background: #fff; }
@@ -87,9 +89,13 @@ void flight_section(std::string& out, const BriefingInput& in) {
   row("True airspeed / ground speed", std::to_string(p.true_airspeed) + " kt / " +
                                           std::to_string(p.ground_speed) + " kt in cruise");
   row("Distance", thousands(log.distance) + " nm");
-  row("Block time", hm(log.minutes));
-  row("Block fuel",
-      thousands(log.fuel_start) + " lb (reserve " + thousands(p.reserve_fuel) + " lb)");
+  // The log's figures, leg by leg; the fuel planner's beside them where they differ.
+  const bool differs = log.differs_from_planner();
+  row("Block time", hm(log.minutes) +
+                        (differs ? " (fuel planner: " + hm(log.planner_minutes) + ")" : ""));
+  row("Block fuel", thousands(log.fuel_start) + " lb (reserve " + thousands(p.reserve_fuel) +
+                        " lb)" +
+                        (differs ? "; fuel planner: " + thousands(log.planner_fuel) + " lb" : ""));
   std::string winds;
   // Layers are kept in metres; the feet beside them are rounded to tens.
   auto feet = [](std::uint16_t m) { return thousands((metres_to_feet(m) + 5) / 10 * 10); };
@@ -108,8 +114,9 @@ void flight_section(std::string& out, const BriefingInput& in) {
 
 void route_section(std::string& out, const BriefingInput& in) {
   out += "<section id=\"route\" class=\"route\">\n<h2>Route</h2>\n<p class=\"sub\">" +
-         std::string(in.route_source) + " route, " + thousands(in.route->total) +
-         " nm</p>\n<table>\n<thead><tr><th>Airway</th><th>Point</th><th class=\"n\">Frequency</th>"
+         std::string(in.route_source) + " route, " +
+         thousands(in.log ? in.log->distance : in.route->total) + " nm</p>\n<p class=\"route-string\">" +
+         markup_name(route_string(in.points, in.speed_level)) + "</p>\n<table>\n<thead><tr><th>Airway</th><th>Point</th><th class=\"n\">Frequency</th>"
          "<th class=\"n\">Course</th><th class=\"n\">Length nm</th><th class=\"n\">Range nm</th>"
          "<th class=\"n\">Latitude</th><th class=\"n\">Longitude</th></tr></thead>\n<tbody>\n";
   std::string previous_airway;
@@ -119,7 +126,8 @@ void route_section(std::string& out, const BriefingInput& in) {
     const bool last = i + 1 == in.points.size();
     const std::string airway = p.airway != previous_airway || i == 0 ? markup_name(p.airway) : "";
     previous_airway = p.airway;
-    out += "<tr class=\"route-row\"><td>" + airway + "</td><td>" + markup_name(p.name) +
+    const std::string added = i > 0 && p.added ? " (added)" : "";
+    out += "<tr class=\"route-row\"><td>" + airway + added + "</td><td>" + markup_name(p.name) +
            "</td><td class=\"n\">" + frequency(p.frequency) + "</td><td class=\"n\">" +
            (last || p.length == 0 ? "" : std::to_string(p.course)) + "</td><td class=\"n\">" +
            (last || p.length == 0 ? "" : std::to_string(p.length)) + "</td><td class=\"n\">" +
@@ -195,8 +203,10 @@ void navlog_section(std::string& out, const BriefingInput& in) {
   out += "</tbody>\n<tfoot><tr><th colspan=\"11\">Total</th><th class=\"n\">" +
          std::to_string(log.distance) + "</th><th></th><th class=\"n\">" + hm(log.minutes) +
          "</th><th class=\"n\">" + thousands(log.fuel_end) +
-         "</th></tr></tfoot>\n</table>\n"
-         "</section>\n";
+         "</th></tr></tfoot>\n</table>\n";
+  if (log.differs_from_planner())
+    out += "<p class=\"planner-note\">" + markup_name(navlog_planner_note(log)) + ".</p>\n";
+  out += "</section>\n";
 }
 
 void fuel_section(std::string& out, const BriefingInput& in) {

@@ -27,7 +27,8 @@ struct BriefingInput {
   bool limit300 = false;
   const RouteLegTable* route = nullptr;
   const char* route_source = "";   // "stored", "stored, reversed" or "computed"
-  std::vector<RoutePoint> points;  // the route's rows with latitude and longitude
+  std::vector<RoutePoint> points;  // the route from airport to airport with latitude and longitude
+  std::string speed_level;         // the route string's speed/level group, empty for none
   const NavigationLog* log = nullptr;
   const AtcReportData* atc = nullptr;  // nullptr when the simulator's tables are not available
   std::string atc_note;                // why not, shown instead of them

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -63,22 +65,8 @@ std::string num(double v) {
 struct GridShown {
   double north = 0, east = 0;
 };
-GeoAngle angle_parts(double x) {  // x >= 0
-  double deg = std::floor(x);
-  double sub = std::round((x - deg) * 60.0 * 15360.0);
-  if (sub >= 60.0 * 15360.0) {
-    deg += 1;
-    sub -= 60.0 * 15360.0;
-  }
-  return {std::int16_t(deg), std::int16_t(int(sub) / 15360), std::int16_t(int(sub) % 15360)};
-}
 std::optional<GridShown> grid_at(const ProjectionParameters& p, GeoDegrees at) {
-  if (!(std::fabs(at.latitude) < 90 && std::fabs(at.longitude) <= 360)) return std::nullopt;
-  GeoAngle lat = angle_parts(std::fabs(at.latitude));
-  if (at.latitude < 0)
-    lat = {std::int16_t(-lat.degrees), std::int16_t(-lat.minutes), std::int16_t(-lat.sub_minute)};
-  const auto g = geographic_to_grid_checked(p, at.longitude < 0 ? 'W' : 'E', lat,
-                                            angle_parts(std::fabs(at.longitude)));
+  const auto g = geographic_degrees_to_grid(p, at);
   if (!g) return std::nullopt;
   return GridShown{g->north / 65536.0, g->east / 65536.0};
 }
@@ -128,7 +116,7 @@ void graticule(std::string& out, const Frame& f, const ProjectionParameters& p) 
     const double xs[] = {t * kW, t * kW, 0, kW}, ys[] = {0, kH, t * kH, t * kH};
     for (int k = 0; k < 4; ++k) {
       const GeoDegrees g =
-          shown_to_degrees(p, int(std::lround(f.north_at(ys[k]))), int(std::lround(f.east_at(xs[k]))));
+          shown_to_geographic_degrees(p, int(std::lround(f.north_at(ys[k]))), int(std::lround(f.east_at(xs[k]))));
       lat_lo = std::min(lat_lo, g.latitude);
       lat_hi = std::max(lat_hi, g.latitude);
       lon_lo = std::min(lon_lo, g.longitude);
@@ -182,7 +170,7 @@ void graticule(std::string& out, const Frame& f, const ProjectionParameters& p) 
 }
 
 std::string position_attributes(const ProjectionParameters& p, int north, int east) {
-  const GeoDegrees g = shown_to_degrees(p, north, east);
+  const GeoDegrees g = shown_to_geographic_degrees(p, north, east);
   return " data-north=\"" + std::to_string(north) + "\" data-east=\"" + std::to_string(east) +
          "\" data-lat=\"" + geo(g.latitude) + "\" data-lon=\"" + geo(g.longitude) + "\"";
 }
@@ -191,7 +179,11 @@ std::string position_attributes(const ProjectionParameters& p, int north, int ea
 
 std::string route_map_svg(const RouteLegTable& route, const NodeTable& nodes,
                           const AirportTable& airports, const ProjectionParameters& projection) {
-  const std::vector<RoutePoint> points = route_points(route, projection);
+  return route_map_svg(route_points(route, projection), nodes, airports, projection);
+}
+
+std::string route_map_svg(const std::vector<RoutePoint>& points, const NodeTable& nodes,
+                          const AirportTable& airports, const ProjectionParameters& projection) {
   std::vector<const RoutePoint*> shown;
   std::vector<int> rows;
   for (std::size_t i = 0; i < points.size(); ++i)
@@ -230,7 +222,16 @@ std::string route_map_svg(const RouteLegTable& route, const NodeTable& nodes,
       if (p->north == north && p->east == east) return true;
     return false;
   };
-  const std::vector<int> aids = route_map_aids(route, nodes);
+  // The aids near the legs, found from the points' positions.
+  auto legs = std::make_unique<RouteLegTable>();
+  std::memset(legs.get(), 0, sizeof *legs);
+  for (const RoutePoint& p : points) {
+    if (legs->count == kRouteLegRows) break;
+    RouteLeg& r = legs->rows[legs->count++];
+    r.north = std::uint16_t(p.north);
+    r.east = std::uint16_t(p.east);
+  }
+  const std::vector<int> aids = route_map_aids(*legs, nodes);
   out += "<g class=\"reception\">\n";
   for (int j : aids) {
     const NodeRecord& n = nodes.nodes[std::size_t(j)];

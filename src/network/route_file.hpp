@@ -62,6 +62,7 @@ struct RouteRecord {
   // False when the record ran past the end of the image or past the 100-point limit: the groups
   // hold what could be read.
   bool complete = true;
+  int points_left_out = 0;  // points the record holds beyond the 100-point limit
   int point_count() const;
 };
 

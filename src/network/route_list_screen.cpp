@@ -26,6 +26,7 @@ constexpr int kLastReportText = 48;
 constexpr int kPointsNotInNodeTable = 362;
 constexpr int kAirportWithoutPosition = 363;
 constexpr int kRouteTooLong = 364;
+constexpr int kStartsAway = 368, kEndsAway = 369, kPointsLeftOut = 370;
 
 std::string joined(const std::vector<std::string>& names) {
   std::string s;
@@ -143,6 +144,14 @@ bool route_list_notices(const RouteListResult& res) {
   if (!res.unplaced_airports.empty())
     kit::MessageBox(-1, 1, kit::kCentre, kit::kCentre, 0, kAirportWithoutPosition,
                     {std::string(joined(res.unplaced_airports))});
+  if (res.points_left_out > 0)
+    kit::MessageBox(-1, 1, kit::kCentre, kit::kCentre, 0, kPointsLeftOut, {res.points_left_out});
+  if (res.departure_gap > kRouteEndNotice)
+    kit::MessageBox(-1, 1, kit::kCentre, kit::kCentre, 0, kStartsAway,
+                    {res.first_point, res.departure_gap, res.departure_text.substr(0, 3)});
+  if (res.destination_gap > kRouteEndNotice)
+    kit::MessageBox(-1, 1, kit::kCentre, kit::kCentre, 0, kEndsAway,
+                    {res.last_point, res.destination_gap, res.destination_text.substr(0, 3)});
   return true;
 }
 

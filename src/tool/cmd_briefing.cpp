@@ -34,9 +34,9 @@ zav::ProjectionParameters projection_of(const std::string& dir) {
   return p;
 }
 
-std::string map_of(const LoadedRoute& pair, const std::string& dir) {
-  return zav::route_map_svg(*pair.built.table, *pair.built.nodes, *pair.airports,
-                            projection_of(dir));
+std::string map_of(const LoadedRoute& pair, const std::vector<zav::RoutePoint>& points,
+                   const std::string& dir) {
+  return zav::route_map_svg(points, *pair.built.nodes, *pair.airports, projection_of(dir));
 }
 
 const char* source_text(const zav::RouteListResult& r) {
@@ -86,7 +86,8 @@ void run_briefing(const BriefingOptions& o) {
   in.limit300 = o.flight.limit300;
   in.route = &table;
   in.route_source = source_text(f.pair.built.result);
-  in.points = zav::route_points(table, projection_of(o.flight.dir));
+  in.points = zav::route_points(f.flown, projection_of(o.flight.dir));
+  in.speed_level = zav::route_speed_level(f.plan.true_airspeed, f.plan.level);
   in.log = &f.log;
   in.paper = paper;
 
@@ -109,8 +110,8 @@ void run_briefing(const BriefingOptions& o) {
       in.atc_note = "Not available: the simulator's tables hold the 26 primary airports only.";
     }
   }
-  in.map_svg = map_of(f.pair, o.flight.dir);
-  in.profile_svg = zav::flight_profile_svg(table, f.plan, f.log);
+  in.map_svg = map_of(f.pair, in.points, o.flight.dir);
+  in.profile_svg = zav::flight_profile_svg(f.flown.legs(), f.plan, f.log);
 
   write_output(cmd, o.html, zav::briefing_page(in));
   if (browser) {
@@ -133,7 +134,9 @@ struct MapOptions {
 void run_map(const MapOptions& o) {
   check_output("map", "--svg", o.svg, o.dir);
   const LoadedRoute pair = route_pair("map", o.dir, o.departure, o.destination);
-  write_output("map", o.svg, map_of(pair, o.dir));
+  const zav::FlownRoute flown =
+      zav::flown_route(*pair.built.table, *pair.airports, pair.departure, pair.destination);
+  write_output("map", o.svg, map_of(pair, zav::route_points(flown, projection_of(o.dir)), o.dir));
 }
 
 // --- profile ---
@@ -146,7 +149,7 @@ struct ProfileOptions {
 void run_profile(const ProfileOptions& o) {
   check_output("profile", "--svg", o.svg, o.flight.dir);
   const PlannedFlight f = plan_flight("profile", o.flight);
-  write_output("profile", o.svg, zav::flight_profile_svg(*f.pair.built.table, f.plan, f.log));
+  write_output("profile", o.svg, zav::flight_profile_svg(f.flown.legs(), f.plan, f.log));
 }
 
 }  // namespace

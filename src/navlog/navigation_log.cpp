@@ -373,10 +373,6 @@ NavigationLog navigation_log(std::span<const RouteLeg> route, const std::vector<
     if (p.segment == 1) {
       if (!g.flyable) {
         log.refused = refusal(f, p.leg, airspeed, fl);
-        log.refused->from_kind = p.from_kind;
-        log.refused->to_kind = p.to_kind;
-        if (p.from_kind != NavPoint::route) log.refused->from.clear();
-        if (p.to_kind != NavPoint::route) log.refused->to.clear();
         log.rows.clear();
         return log;
       }

@@ -68,7 +68,8 @@ struct NavLogRow {
   std::int32_t fuel_remaining = 0;  // lb at the leg's end
 };
 
-// A leg the aircraft cannot fly in its wind: where it is and what the wind does there.
+// A leg of the route that the aircraft cannot fly in its wind, named by its route points, with
+// the level, airspeed and wind where it fails.
 struct NavRefusal {
   std::string from, to;
   NavPoint from_kind = NavPoint::route, to_kind = NavPoint::route;

@@ -10,18 +10,18 @@ namespace zav {
 
 const std::array<NavLogColumn, navlog_columns> navlog_layout = {{{0, 5, false},
                                                                  {6, 5, false},
-                                                                 {12, 7, false},
-                                                                 {20, 6, false},
-                                                                 {27, 3, true},
-                                                                 {31, 3, true},
-                                                                 {35, 7, false},
-                                                                 {43, 3, true},
-                                                                 {47, 3, true},
-                                                                 {51, 3, true},
-                                                                 {55, 4, true},
-                                                                 {60, 5, true},
-                                                                 {66, 5, true},
-                                                                 {72, 6, true}}};
+                                                                 {12, 6, false},
+                                                                 {19, 6, false},
+                                                                 {26, 3, true},
+                                                                 {30, 3, true},
+                                                                 {34, 7, false},
+                                                                 {42, 3, true},
+                                                                 {46, 3, true},
+                                                                 {50, 3, true},
+                                                                 {54, 4, true},
+                                                                 {59, 5, true},
+                                                                 {65, 5, true},
+                                                                 {71, 6, true}}};
 
 namespace {
 

@@ -52,7 +52,7 @@ std::optional<RouteRecord> route_record_decode(std::span<const std::uint8_t> ima
     }
     const int count = std::max<int>(std::int8_t(image[p++]), 0);
     for (int k = 0; k < count; ++k) {
-      RoutePoint pt;
+      RouteFilePoint pt;
       if (!read_record(image, p, pt)) {
         rec.complete = false;
         rec.groups.push_back(std::move(group));
@@ -111,7 +111,7 @@ std::vector<std::uint8_t> route_record_encode(const RouteRecord& record, int& re
         result = kRouteEncodeNoName;
         return {};
       }
-      RoutePoint pt{};
+      RouteFilePoint pt{};
       std::memcpy(pt.name, n.data(), n.size());
       pt.course_half = std::uint8_t(p.course >> 1);
       const auto* b = reinterpret_cast<const std::uint8_t*>(&pt);

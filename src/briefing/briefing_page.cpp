@@ -89,13 +89,16 @@ void flight_section(std::string& out, const BriefingInput& in) {
   row("True airspeed / ground speed", std::to_string(p.true_airspeed) + " kt / " +
                                           std::to_string(p.ground_speed) + " kt in cruise");
   row("Distance", thousands(log.distance) + " nm");
-  // The log's figures, leg by leg; the fuel planner's beside them where they differ.
-  const bool differs = log.differs_from_planner();
-  row("Block time", hm(log.minutes) +
-                        (differs ? " (fuel planner: " + hm(log.planner_minutes) + ")" : ""));
+  // The log's figures, leg by leg; the fuel planner's beside each one that differs.
+  row("Block time", hm(log.minutes) + (log.minutes != log.planner_minutes
+                                           ? " (fuel planner " + hm(log.planner_minutes) + ")"
+                                           : ""));
   row("Block fuel", thousands(log.fuel_start) + " lb (reserve " + thousands(p.reserve_fuel) +
-                        " lb)" +
-                        (differs ? "; fuel planner: " + thousands(log.planner_fuel) + " lb" : ""));
+                        " lb" +
+                        (log.fuel_start != log.planner_fuel
+                             ? "; fuel planner " + thousands(log.planner_fuel) + " lb"
+                             : "") +
+                        ")");
   std::string winds;
   // Layers are kept in metres; the feet beside them are rounded to tens.
   auto feet = [](std::uint16_t m) { return thousands((metres_to_feet(m) + 5) / 10 * 10); };
@@ -119,15 +122,17 @@ void route_section(std::string& out, const BriefingInput& in) {
          markup_name(route_string(in.points, in.speed_level)) + "</p>\n<table>\n<thead><tr><th>Airway</th><th>Point</th><th class=\"n\">Frequency</th>"
          "<th class=\"n\">Course</th><th class=\"n\">Length nm</th><th class=\"n\">Range nm</th>"
          "<th class=\"n\">Latitude</th><th class=\"n\">Longitude</th></tr></thead>\n<tbody>\n";
+  // Each row with the group of the leg that starts there, as the route list shows it.
   std::string previous_airway;
   for (std::size_t i = 0; i < in.points.size(); ++i) {
     const RoutePoint& p = in.points[i];
     const bool placed = p.north != 0 || p.east != 0;
     const bool last = i + 1 == in.points.size();
-    const std::string airway = p.airway != previous_airway || i == 0 ? markup_name(p.airway) : "";
-    previous_airway = p.airway;
-    const std::string added = i > 0 && p.added ? " (added)" : "";
-    out += "<tr class=\"route-row\"><td>" + airway + added + "</td><td>" + markup_name(p.name) +
+    const RoutePoint* next = last ? nullptr : &in.points[i + 1];
+    const std::string way = next ? (next->added ? std::string("added") : next->airway) : "";
+    const std::string airway = way != previous_airway || i == 0 ? markup_name(way) : "";
+    previous_airway = way;
+    out += "<tr class=\"route-row\"><td>" + airway + "</td><td>" + markup_name(p.name) +
            "</td><td class=\"n\">" + frequency(p.frequency) + "</td><td class=\"n\">" +
            (last || p.length == 0 ? "" : std::to_string(p.course)) + "</td><td class=\"n\">" +
            (last || p.length == 0 ? "" : std::to_string(p.length)) + "</td><td class=\"n\">" +

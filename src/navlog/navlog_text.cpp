@@ -60,9 +60,9 @@ std::string navlog_thousands(long v) {
 
 std::string navlog_planner_note(const NavigationLog& log) {
   if (!log.differs_from_planner()) return {};
-  return "Leg by leg " + navlog_hours_minutes(log.minutes) + " and " +
-         navlog_thousands(log.fuel_start) + " lb; the fuel planner (one mean course) gives " +
-         navlog_hours_minutes(log.planner_minutes) + " and " + navlog_thousands(log.planner_fuel) +
+  return "Leg by leg " + navlog_hours_minutes(log.minutes) + ", " +
+         navlog_thousands(log.fuel_start) + " lb; fuel planner (one mean course) " +
+         navlog_hours_minutes(log.planner_minutes) + ", " + navlog_thousands(log.planner_fuel) +
          " lb";
 }
 

@@ -42,7 +42,7 @@ std::string navlog_hours_minutes(int minutes);
 std::string navlog_thousands(long v);
 
 // The one line that says where the log's block time and fuel differ from the fuel planner's:
-// "Leg by leg 2:33 and 14,112 lb; the fuel planner (one mean course) gives 2:31 and 14,050 lb".
+// "Leg by leg 2:33, 14,112 lb; fuel planner (one mean course) 2:31, 14,050 lb".
 // Empty when they agree.
 std::string navlog_planner_note(const NavigationLog& log);
 

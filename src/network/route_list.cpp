@@ -37,9 +37,11 @@ RouteEndGaps route_end_gaps(const RouteLegTable& table, const AirportTable& airp
   RouteEndGaps g;
   const std::span<const RouteLeg> rows = table_rows(table);
   if (rows.empty()) return g;
-  if (const auto a = airport_line_position(airports, departure))
+  // A point without a position (not in the node table) cannot be measured.
+  auto placed = [](const RouteLeg& r) { return r.north != 0 || r.east != 0; };
+  if (const auto a = airport_line_position(airports, departure); a && placed(rows.front()))
     g.departure = miles_between(rows.front(), a->north, a->east);
-  if (const auto a = airport_line_position(airports, destination))
+  if (const auto a = airport_line_position(airports, destination); a && placed(rows.back()))
     g.destination = miles_between(rows.back(), a->north, a->east);
   return g;
 }

@@ -73,7 +73,7 @@ RouteListResult route_list_build(RouteLegTable& table,
                                  SearchTrace* trace = nullptr);
 
 // How far a route's first and last points lie from its airports, whole nautical miles; nullopt
-// for an end whose airport line has no position or an empty table.
+// for an end whose airport line or point has no position, or for an empty table.
 struct RouteEndGaps {
   std::optional<int> departure, destination;
 };

@@ -145,13 +145,16 @@ bool route_list_notices(const RouteListResult& res) {
     kit::MessageBox(-1, 1, kit::kCentre, kit::kCentre, 0, kAirportWithoutPosition,
                     {std::string(joined(res.unplaced_airports))});
   if (res.points_left_out > 0)
-    kit::MessageBox(-1, 1, kit::kCentre, kit::kCentre, 0, kPointsLeftOut, {res.points_left_out});
+    kit::MessageBox(-1, 1, kit::kCentre, kit::kCentre, 0, kPointsLeftOut,
+                    {int(res.points_left_out)});
   if (res.departure_gap > kRouteEndNotice)
     kit::MessageBox(-1, 1, kit::kCentre, kit::kCentre, 0, kStartsAway,
-                    {res.first_point, res.departure_gap, res.departure_text.substr(0, 3)});
+                    {std::string(res.first_point), int(res.departure_gap),
+                     std::string(res.departure_text.substr(0, 3))});
   if (res.destination_gap > kRouteEndNotice)
     kit::MessageBox(-1, 1, kit::kCentre, kit::kCentre, 0, kEndsAway,
-                    {res.last_point, res.destination_gap, res.destination_text.substr(0, 3)});
+                    {std::string(res.last_point), int(res.destination_gap),
+                     std::string(res.destination_text.substr(0, 3))});
   return true;
 }
 

@@ -103,8 +103,10 @@ void check_route_file(CheckContext& ctx, std::vector<FileReport>& out) {
       const auto rec = zav::route_record_decode(img, offset);
       if (!rec) continue;
       if (!rec->complete) r.problem(name, "runs past the end of the file or past 100 points");
-      if (!(rec->start_code == ctx.code(from) && rec->end_code == ctx.code(to)) &&
-          !(rec->start_code == ctx.code(to) && rec->end_code == ctx.code(from)))
+      const bool between =
+          (rec->start_code == ctx.code(from) && rec->end_code == ctx.code(to)) ||
+          (rec->start_code == ctx.code(to) && rec->end_code == ctx.code(from));
+      if (!between)
         r.problem(name, "runs from " + shown_text(rec->start_code) + " to " +
                             shown_text(rec->end_code) + ", not between the airports of its entry");
       for (const zav::RouteGroup& g : rec->groups)
@@ -120,7 +122,8 @@ void check_route_file(CheckContext& ctx, std::vector<FileReport>& out) {
           all_nodes = false;
         }
       if (!all_nodes) continue;
-      if (ctx.airports) {
+      // Where the points lie against the airports, for a record between them.
+      if (ctx.airports && between) {
         auto table = std::make_unique<zav::RouteLegTable>();
         zav::route_leg_table_stored(*table, img, offset, ctx.code(from), *ctx.nodes);
         const zav::RouteEndGaps gaps = zav::route_end_gaps(*table, *ctx.airports, from, to);

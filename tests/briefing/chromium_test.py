@@ -120,9 +120,10 @@ class BriefingInChromium(unittest.TestCase):
             self.assertEqual(p["data-name"], row["point"])
             lat, lon = zavtool("convert", "--grid", str(row["north"]), str(row["east"]),
                                "--dir", self.dir).split()
-            # convert cuts the seconds to two decimals: 1/360000 degree.
+            # convert cuts the seconds to two decimals: 1/360000 degree. It gives the
+            # simulator's longitude, which grows westward; the page gives the geographic one.
             self.assertAlmostEqual(float(p["data-lat"]), dms(lat), delta=4e-6)
-            self.assertAlmostEqual(float(p["data-lon"]), dms(lon), delta=4e-6)
+            self.assertAlmostEqual(float(p["data-lon"]), -dms(lon), delta=4e-6)
             # North up at one scale, where the browser drew it.
             x = width / 2 + (row["east"] - east_mid) * scale
             y = height / 2 - (row["north"] - north_mid) * scale

@@ -97,9 +97,20 @@ TEST_F(Page, TablesFollowTheRouteLogAndPlan) {
   EXPECT_EQ(count("<tr class=\"phase\">"), 7u);
   EXPECT_NE(html.find("<td class=\"n\">114.50</td>"), std::string::npos);
   EXPECT_NE(html.find("Not available: no tables."), std::string::npos);
+  // The log's block time and fuel, the planner's beside the one that differs, and the log's
+  // line that says so.
   EXPECT_NE(html.find("<tr><th>Block fuel</th><td>18,522 lb (reserve 5,000 lb)</td></tr>"),
+            std::string::npos)
+      << html;
+  EXPECT_NE(html.find("<tr><th>Block time</th><td>2:32 (fuel planner 2:31)</td></tr>"),
             std::string::npos);
-  EXPECT_NE(html.find("<tr><th>Block time</th><td>2:31</td></tr>"), std::string::npos);
+  EXPECT_NE(html.find("<p class=\"planner-note\">Leg by leg 2:32, 18,522 lb; fuel planner (one "
+                      "mean course) 2:31, 18,522 lb.</p>"),
+            std::string::npos);
+  // The route string, with the speed and level after the departure.
+  in.speed_level = "N0442F330";
+  EXPECT_NE(zav::briefing_page(in).find("<p class=\"route-string\">AAA N0442F330 J&lt;5&gt; BBB</p>"),
+            std::string::npos);
 
   zav::AtcReportData atc;
   atc.departure = {12700, 12110, 12160, 11810, 11905};

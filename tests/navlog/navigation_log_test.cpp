@@ -165,10 +165,9 @@ TEST_F(NavLogTrip, EveryLegsTimeIsItsLengthOverItsOwnGroundSpeed) {
       EXPECT_EQ(navlog_planner_note(l).empty(), !differs);
       if (differs) {
         EXPECT_EQ(navlog_planner_note(l),
-                  "Leg by leg " + navlog_hours_minutes(l.minutes) + " and " +
-                      navlog_thousands(l.fuel_start) +
-                      " lb; the fuel planner (one mean course) gives " +
-                      navlog_hours_minutes(planner_minutes) + " and " +
+                  "Leg by leg " + navlog_hours_minutes(l.minutes) + ", " +
+                      navlog_thousands(l.fuel_start) + " lb; fuel planner (one mean course) " +
+                      navlog_hours_minutes(planner_minutes) + ", " +
                       navlog_thousands(p.total_fuel) + " lb");
       }
     }
@@ -183,8 +182,7 @@ TEST(NavLogNote, NoNoteWhenTheLogAgreesWithThePlanner) {
   EXPECT_EQ(navlog_planner_note(l), "");
   l.fuel_start = 14051;  // one pound is a difference
   EXPECT_EQ(navlog_planner_note(l),
-            "Leg by leg 2:31 and 14,051 lb; the fuel planner (one mean course) gives 2:31 and "
-            "14,050 lb");
+            "Leg by leg 2:31, 14,051 lb; fuel planner (one mean course) 2:31, 14,050 lb");
 }
 
 // A crosswind the airspeed cannot hold, or a headwind that stops the aircraft, refuses the log;
@@ -374,7 +372,7 @@ TEST(NavLogText, CellsFitTheirColumnsWithoutCuttingValues) {
   r.fuel_remaining = 123456;
   const auto cells = navlog_cells(r, NavLogWords{});
   EXPECT_EQ(navlog_line(cells),
-            "TOD   ZYM   UL607   112.90 007 359 259/120 -12 005 327 1234 10:05  1:01 123456");
+            "TOD   ZYM   UL607  112.90 007 359 259/120 -12 005 327 1234 10:05  1:01 123456");
   r.wind_speed = 0;
   r.correction = 0;
   r.frequency = 0;

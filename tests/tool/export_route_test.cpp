@@ -108,8 +108,10 @@ TEST_F(ExportTool, JsonPointsComeFromTheRouteAndTheProjection) {
   for (const json& pt : j["points"]) {
     const auto g =
         zav::grid_to_degrees(p, {pt["north"].get<int>() * 65536, pt["east"].get<int>() * 65536});
-    EXPECT_NEAR(pt["latitude"].get<double>(), g.latitude, 1e-9);
-    EXPECT_NEAR(pt["longitude"].get<double>(), g.longitude, 1e-9);
+    // To the 7 decimals the document gives, the longitude east positive: the simulator's
+    // longitude, which grows westward, negated.
+    EXPECT_NEAR(pt["latitude"].get<double>(), g.latitude, 5.1e-8);
+    EXPECT_NEAR(pt["longitude"].get<double>(), -g.longitude, 5.1e-8);
   }
 }
 
@@ -149,7 +151,7 @@ TEST_F(ExportTool, CsvReadBackByACsvReader) {
   for (std::size_t i = 1; i < rows.size(); ++i) {
     const json& w = want["points"][i - 1];
     EXPECT_EQ(rows[i][0], w["name"]);
-    EXPECT_EQ(rows[i][1], w["airway"]);
+    EXPECT_EQ(rows[i][1], w["airway"].is_null() ? json("") : w["airway"]);
     EXPECT_NEAR(std::stod(rows[i][2].get<std::string>()), w["latitude"].get<double>(), 1e-6);
     EXPECT_NEAR(std::stod(rows[i][3].get<std::string>()), w["longitude"].get<double>(), 1e-6);
     EXPECT_EQ(rows[i][6], w["length"].is_null() ? "" : std::to_string(w["length"].get<int>()));

@@ -59,9 +59,16 @@ TEST_F(RouteTool, ComputedRouteAsText) {
 }
 
 TEST_F(RouteTool, StoredRouteFromTheOtherEndAsJson) {
-  const ToolRun r = zavtool("route 0 2 --json" + at());
+  const ToolRun r = zavtool("route 0 2 --json" + at(), "/dev/null");
   ASSERT_EQ(r.status, 0) << r.out;
   const auto j = nlohmann::json::parse(r.out);
+  // The record runs between V1 and W1, 140 nm from each airport: the route list's rows stay as
+  // stored, and the flight adds the legs from and to the airports.
+  ASSERT_EQ(j["warnings"].size(), 2u);
+  EXPECT_EQ(j["warnings"][0], "the stored route begins at V1, 140 nm from AAA: a direct leg from "
+                              "the airport is added to the flight");
+  EXPECT_EQ(j["warnings"][1], "the stored route ends at W1, 140 nm from CCC: a direct leg to the "
+                              "airport is added to the flight");
   EXPECT_EQ(j["source"], "stored");
   EXPECT_EQ(j["reversed"], true);
   ASSERT_EQ(j["rows"].size(), 2u);
@@ -109,10 +116,12 @@ TEST_F(RouteTool, PointsWithoutAPositionWarnAndATotalTooLongIsRefused) {
   ToolRun r = zavtool("route AAA BBB --json" + at(), "/dev/null");
   ASSERT_EQ(r.status, 0);
   const auto j = nlohmann::json::parse(r.out);
-  ASSERT_EQ(j["warnings"].size(), 1u);
+  // ZZ has no position, so the route's end cannot be measured; its start, V1, lies 140 nm out.
+  ASSERT_EQ(j["warnings"].size(), 2u);
   EXPECT_NE(j["warnings"][0].get<std::string>().find("ZZ is not in the node table"), std::string::npos);
+  EXPECT_NE(j["warnings"][1].get<std::string>().find("begins at V1, 140 nm from AAA"), std::string::npos);
   r = zavtool("route AAA BBB" + at(), "&1 >/dev/null");
-  EXPECT_EQ(r.out, warning) << "the text output warns on standard error";
+  EXPECT_EQ(r.out.substr(0, warning.size()), warning) << "the text output warns on standard error";
 
   r = zavtool("route AAA CCC --json" + at());
   EXPECT_EQ(r.status, 2);

@@ -2,6 +2,8 @@
 // escaped and in UTF-8, and the escaping itself.
 #include <gtest/gtest.h>
 
+#include "careers/units.hpp"
+
 #include <string>
 
 #include "briefing/briefing_page.hpp"
@@ -71,6 +73,25 @@ TEST_F(Page, HoldsEverySectionAndLoadsNothing) {
   EXPECT_NE(html.find("@page { size: A4;"), std::string::npos);
   in.paper = zav::Paper::letter;
   EXPECT_NE(zav::briefing_page(in).find("@page { size: letter;"), std::string::npos);
+}
+
+// Layers typed in feet are kept in whole metres (3.28 ft each); the page gives back the feet typed.
+TEST_F(Page, WindLayersInTheFeetTheyWereGivenIn) {
+  struct Case {
+    int lower_ft, upper_ft;
+    const char* shown;
+  };
+  const Case cases[] = {{20000, 40000, "between 20,000 and 40,000 ft (6,097-12,195 m)"},
+                        {0, 45000, "between 0 and 45,000 ft (0-13,719 m)"},
+                        {10000, 10010, "between 10,000 and 10,010 ft (3,048-3,051 m)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    request.route_weather.wind[0] = {zav::degrees_to_heading(270), 40,
+                                     zav::feet_to_metres(c.lower_ft), zav::feet_to_metres(c.upper_ft)};
+    EXPECT_NE(zav::briefing_page(in).find(std::string("270\xC2\xB0 / 40 kt ") + c.shown),
+              std::string::npos)
+        << zav::briefing_page(in);
+  }
 }
 
 TEST_F(Page, NamesFromTheFilesAreEscapedText) {

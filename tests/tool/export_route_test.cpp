@@ -2,6 +2,7 @@
 // Python's csv module, the JSON by nlohmann; and zavtool route --explain on a small directory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -209,6 +210,76 @@ TEST_F(ExportTool, OutputAndRefusals) {
   const auto none = zavtool("export-route AAA BBB --format gpx --dir " + empty.string());
   EXPECT_EQ(none.status, 1);
   EXPECT_NE(none.out.find("no airport database (AIRPORT.ZAV)"), std::string::npos) << none.out;
+}
+
+// Names that are markup: the airway "A&B<" and the point "V,\"&<" come out of every export and
+// picture as well-formed documents that read back as the same text.
+TEST(MarkupNames, EveryExportAndPictureReadsBackItsNames) {
+  zavtest::TempDir d;
+  std::ofstream(d / "AIRPORT.ZAV", std::ios::binary) << "AAA Alpha) 09; -16384 16384 0\r\n"
+                                                       "CCC Charlie) 18; -18384 18384 0\r\n";
+  zav::NodeTable nodes;
+  zav::node_table_append(nodes, zav::make_aid("AAA", 11500, false, 0, 0, 600));
+  zav::node_table_append(nodes, zav::make_node("V,\"&<", 0, 1000, 1000, 0));
+  zav::node_table_append(nodes, zav::make_aid("CCC", 11230, false, 2000, 2000, 600));
+  ASSERT_TRUE(zav::route_file_write(zav::node_file_image(nodes), d.path(), "nodes.bin"));
+  auto routes = zav::route_file_empty();
+  ASSERT_EQ(zav::route_file_add(routes, 0, 1,
+                                {"AAA", "CCC", {{"A&B<", {{"AAA", 44}, {"V,\"&<", 44}, {"CCC", 0}}}}},
+                                false),
+            0);
+  ASSERT_TRUE(zav::route_file_write(routes, d.path()));
+  const std::string at = " --dir " + d.path().string();
+  const auto gpx = d / "r.gpx", svg = d / "m.svg", html = d / "b.html";
+  ASSERT_EQ(zavtool("export-route AAA CCC --format gpx --output " + gpx.string() + at).status, 0);
+  ASSERT_EQ(zavtool("map AAA CCC --svg " + svg.string() + at).status, 0);
+  ASSERT_EQ(zavtool("briefing AAA CCC --type B737 --payload 1000 --html " + html.string() + at).status, 0);
+  // Python's XML parser: a document that is not well-formed fails it.
+  const std::string reader = R"(import json, sys, xml.etree.ElementTree as ET
+texts = []
+for f in sys.argv[1].split(","):
+    root = ET.parse(f).getroot()
+    texts += [t for e in root.iter() for t in [e.text or ""] + list(e.attrib.values())]
+print(json.dumps(texts))
+)";
+  const json texts = python_json(d.path(), reader, gpx.string() + "," + svg.string());
+  ASSERT_TRUE(texts.is_array());
+  auto holds = [&](const std::string& s) {
+    return std::find(texts.begin(), texts.end(), json(s)) != texts.end();
+  };
+  EXPECT_TRUE(holds("A&B<"));                    // the airway of the legs in the GPX
+  EXPECT_TRUE(holds("V,\"&<"));                  // the point, in the GPX and the map
+  EXPECT_TRUE(holds("AAA A&B< CCC"));            // the route string
+  const json j = json::parse(zavtool("export-route AAA CCC --format json" + at, "/dev/null").out);
+  EXPECT_EQ(j["route"], "AAA A&B< CCC");
+  EXPECT_EQ(j["points"][1]["airway"], "A&B<");
+  const std::string page = slurp(html);
+  EXPECT_NE(page.find("A&amp;B&lt;"), std::string::npos);
+  EXPECT_EQ(page.find("A&B<"), std::string::npos);
+  EXPECT_EQ(page.find("V,\"&<"), std::string::npos);
+}
+
+// Two aids whose ranges of 100 nm each just meet over their 200 nm leg: a margin of 0 is out of
+// reception (the search takes an aid only when the ranges overlap); one grid unit closer is in.
+TEST(ExplainMargins, ALegWhoseRangesJustMeetIsOutOfReception) {
+  for (const int east : {1430, 1423}) {
+    SCOPED_TRACE(east);
+    zavtest::TempDir d;
+    std::ofstream(d / "AIRPORT.ZAV", std::ios::binary)
+        << "AAA Alpha) 09; -16384 16384 0\r\nBBB Bravo) 27; -16384 " << 16384 + east << " 0\r\n";
+    zav::NodeTable nodes;
+    zav::node_table_append(nodes, zav::make_aid("AAA", 11500, false, 0, 0, 715));
+    zav::node_table_append(nodes, zav::make_aid("BBB", 11600, false, east, 0, 715));
+    ASSERT_TRUE(zav::route_file_write(zav::node_file_image(nodes), d.path(), "nodes.bin"));
+    const auto t = zavtool("route AAA BBB --explain --dir " + d.path().string());
+    ASSERT_EQ(t.status, 0) << t.out;
+    const std::string length = east == 1430 ? "200" : "199";
+    const std::string margin = east == 1430 ? "    +0 nm  (out of reception)\n" : "    +1 nm\n";
+    EXPECT_NE(t.out.find("  AAA   -> BBB     " + length + " nm  ranges  100 +  100 nm  margin" +
+                         margin),
+              std::string::npos)
+        << t.out;
+  }
 }
 
 // --explain: the route by the aid in reach with each leg's margin and the search's choice, and

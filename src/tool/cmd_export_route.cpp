@@ -136,6 +136,8 @@ int run_export(const ExportOptions& o) {
   const std::string output = o.output.empty() ? "-" : o.output;
   check_output("export-route", "--output", output, o.dir);
   const LoadedRoute loaded = load_route("export-route", o.dir, o.departure, o.destination);
+  if (loaded.departure == loaded.destination)
+    usage_error("export-route", "departure and destination are the same airport");
   if (const int rc = route_failure("export-route", loaded)) return rc;
   if (loaded.built.result.source == zav::RouteSource::none) {
     std::cerr << "zavtool export-route: no route between " << loaded.departure_code << " and "

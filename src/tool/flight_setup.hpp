@@ -17,9 +17,9 @@
 namespace zavtool {
 
 // The route between two airports of a directory for the command `command`, as load_route
-// reads it. A bad airport or the same airport twice is a usage error (status 2); no route ends
-// the command with its message and status 1, an unusable route as route_failure says; warnings
-// are said on standard error.
+// reads it. A bad airport or the same airport twice is a usage error (status 2); no route or an
+// unusable route ends the command with its message and status 1; warnings are said on standard
+// error.
 LoadedRoute route_pair(const std::string& command, const std::string& dir,
                        const std::string& departure, const std::string& destination);
 

@@ -59,7 +59,7 @@ int route_failure(const std::string& command, const LoadedRoute& r) {
   if (res.too_long()) {
     std::cerr << "zavtool " << command << ": the route adds up to " << res.total_miles
               << " nm, more than the " << zav::kRouteTotalMax << " nm its total can hold\n";
-    return 2;
+    return 1;  // the route cannot be used: the work cannot be done
   }
   return 0;
 }

@@ -187,7 +187,7 @@ TEST_F(ExportTool, OutputAndRefusals) {
   };
   const std::vector<Refusal> refusals = {
       {"BBB CCC --format gpx", 1, "no route between BBB and CCC"},
-      {"AAA AAA --format gpx", 1, "no route between AAA and AAA"},
+      {"AAA AAA --format gpx", 2, "departure and destination are the same airport"},
       {"AAA DDD --format csv", 1, "destination airport's line has no position"},
       {"AAA BBB --format kml", 2, "--format"},
       {"AAA BBB", 2, "--format is required"},
@@ -210,6 +210,59 @@ TEST_F(ExportTool, OutputAndRefusals) {
   const auto none = zavtool("export-route AAA BBB --format gpx --dir " + empty.string());
   EXPECT_EQ(none.status, 1);
   EXPECT_NE(none.out.find("no airport database (AIRPORT.ZAV)"), std::string::npos) << none.out;
+}
+
+// One status per situation, the same for every command: 0 done, 1 the work could not be done
+// (no route, a refused or unflyable plan, a file that cannot be read), 2 a usage error.
+TEST_F(ExportTool, OneStatusPerSituationForEveryCommand) {
+  const std::string out = (d / "out").string();
+  const std::string flight = " --type B737 --payload 1000";
+  const std::vector<std::string> commands = {
+      "route {}",        "route {} --explain", "navlog {}" + flight,
+      "briefing {}" + flight + " --html " + out + ".html",
+      "export-route {} --format json", "map {} --svg " + out + ".svg",
+      "profile {}" + flight + " --svg " + out + ".svg"};
+  const std::filesystem::path empty = d / "empty";
+  std::filesystem::create_directory(empty);
+  struct Row {
+    const char* situation;
+    std::string pair, dir;
+    int status;
+    bool planned_only = false;  // for the commands that plan a flight
+  };
+  const std::vector<Row> rows = {
+      {"done", "AAA BBB", dir.string(), 0},
+      {"no route", "BBB CCC", dir.string(), 1},
+      {"an airport without a position", "AAA DDD", dir.string(), 1},
+      {"no airport database", "AAA BBB", empty.string(), 1},
+      {"a leg that cannot be flown", "AAA BBB --wind 0/900/0-45000", dir.string(), 1, true},
+      {"the same airport twice", "AAA AAA", dir.string(), 2},
+      {"an unknown airport", "AAA ZZZ", dir.string(), 2},
+      {"an unknown option", "AAA BBB --bogus", dir.string(), 2},
+  };
+  for (const std::string& c : commands) {
+    const bool plans = c.find(flight) != std::string::npos;
+    for (const Row& r : rows) {
+      if (r.planned_only && !plans) continue;
+      std::string cmd = c;
+      cmd.replace(cmd.find("{}"), 2, r.pair);
+      SCOPED_TRACE(cmd + " (" + r.situation + ")");
+      const auto run = zavtool(cmd + " --dir " + r.dir);
+      EXPECT_EQ(run.status, r.status) << run.out;
+    }
+  }
+  struct Plan {
+    std::string args;
+    int status;
+  };
+  for (const Plan& p : std::vector<Plan>{
+           {"--type B737 --distance 1000 --payload 1", 0},
+           {"--type B737 --distance 40000 --payload 1 --wind 0/999/0-100000", 1},
+           {"--type B999 --distance 1000 --payload 1", 2},
+           {"--type B737 --distance 1000 --payload 1 --bogus", 2}}) {
+    SCOPED_TRACE(p.args);
+    EXPECT_EQ(zavtool("plan " + p.args).status, p.status);
+  }
 }
 
 // Names that are markup: the airway "A&B<" and the point "V,\"&<" come out of every export and
@@ -316,10 +369,10 @@ TEST_F(ExportTool, ExplainSaysWhyTheRouteGoesAsItDoes) {
     std::string reason, says;
   };
   const std::vector<NoRoute> cases = {
-      {"BBB CCC", 0, "stored_no_route", "The route file holds \"no route\" for BBB - CCC."},
+      {"BBB CCC", 1, "stored_no_route", "The route file holds \"no route\" for BBB - CCC."},
       {"AAA DDD", 1, "no_position", "The line of DDD in the airport database has no position."},
       {"BBB AAA", 0, "no_aid_in_range", "No aid within range of BBB leads towards AAA"},
-      {"CCC CCC", 0, "same_airport", "Departure and destination are the same airport."},
+      {"CCC CCC", 2, "same_airport", "Departure and destination are the same airport."},
   };
   for (const NoRoute& c : cases) {
     SCOPED_TRACE(c.pair);

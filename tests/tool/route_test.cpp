@@ -86,7 +86,7 @@ TEST_F(RouteTool, StoredRouteFromTheOtherEndAsJson) {
 
 TEST_F(RouteTool, NoRouteAndBadAirports) {
   ToolRun r = zavtool("route BBB CCC" + at());
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);  // the work cannot be done
   EXPECT_EQ(r.out, "No route between BBB and CCC.\n");
   r = zavtool("route AAA XYZ" + at());
   EXPECT_EQ(r.status, 2);
@@ -124,7 +124,7 @@ TEST_F(RouteTool, PointsWithoutAPositionWarnAndATotalTooLongIsRefused) {
   EXPECT_EQ(r.out.substr(0, warning.size()), warning) << "the text output warns on standard error";
 
   r = zavtool("route AAA CCC --json" + at());
-  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "zavtool route: the route adds up to 71335 nm, more than the 65535 nm its total can hold\n");
 }
 

@@ -41,6 +41,12 @@ READ_BACK = r"""(() => {
     map: Object.assign(attrs(map), {box: box(map)}),
     points: [...map.querySelectorAll('circle.route-point')].map(c => Object.assign(attrs(c), {box: box(c)})),
     parallels: [...map.querySelectorAll('polyline.parallel')].map(attrs),
+    labels: [...map.querySelectorAll('text.point-label,text.airport-label,text.aid-label')]
+              .map(t => ({text: t.textContent, box: box(t)})),
+    symbols: [...map.querySelectorAll('circle.route-point,rect.airport,circle.aid')]
+               .map(e => ({name: e.getAttribute('data-name') || e.getAttribute('data-code'),
+                           box: box(e)})),
+    circles: [...map.querySelectorAll('circle.reception-circle')].map(c => box(c)),
     profile: document.querySelectorAll('#flight-profile .fuel-leg').length,
     navlog_rows: document.querySelectorAll('tr.navlog-row').length,
     route_rows: document.querySelectorAll('tr.route-row').length,
@@ -139,6 +145,36 @@ class BriefingInChromium(unittest.TestCase):
         east = east_mid + (x - width / 2) / scale
         geo = zavtool("convert", "--grid", "%.4f" % north, "%.4f" % east, "--dir", self.dir)
         self.assertAlmostEqual(dms(geo.split()[0]), float(par["data-lat"]), delta=1e-3)
+
+    def test_map_labels_are_clear_of_each_other_and_of_every_symbol(self):
+        m = self.page["map"]["box"]
+
+        def rect(b):
+            return (b["left"], b["top"], b["left"] + b["w"], b["top"] + b["h"])
+
+        def overlap(a, b):
+            return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+        view = rect(m)
+        labels = [(l["text"], rect(l["box"])) for l in self.page["labels"]]
+        self.assertGreater(len(labels), 5)
+        names = {l for l, _ in labels}
+        route = json.loads(zavtool("route", "XCV", "XFH", "--dir", self.dir, "--json"))["rows"]
+        for row in route:  # every point of the route is named
+            self.assertIn(row["point"], names)
+        inside = lambda r: (r[0] >= view[0] - 0.5 and r[1] >= view[1] - 0.5 and
+                            r[2] <= view[2] + 0.5 and r[3] <= view[3] + 0.5)
+        for text, r in labels:
+            self.assertTrue(inside(r), (text, r, view))
+        for i, (a, ra) in enumerate(labels):
+            for b, rb in labels[i + 1:]:
+                self.assertFalse(overlap(ra, rb), (a, b))
+            for s in self.page["symbols"]:
+                self.assertFalse(overlap(ra, rect(s["box"])), (a, s["name"]))
+        for s in self.page["symbols"]:
+            self.assertTrue(inside(rect(s["box"])), s["name"])
+        for c in self.page["circles"]:  # every reception circle whole inside the map
+            self.assertTrue(inside(rect(c)), c)
 
     def test_a_screenshot_and_a_pdf_are_made(self):
         with open(self.png, "rb") as f:

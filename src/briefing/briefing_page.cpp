@@ -39,7 +39,9 @@ std::string name_of(const std::string& line) {
 }
 
 const char* kStyle = R"(<style>
-@page { size: %PAPER%; margin: 12mm 12mm 14mm 12mm; }
+@page { size: %PAPER%; margin: 12mm 12mm 14mm 12mm;
+        @bottom-right { content: "Page " counter(page) " of " counter(pages); font-size: 8pt;
+                        color: #555; } }
 /* A total is said once, at the end of its table, not again on every printed page. */
 tfoot { display: table-row-group; }
 * { box-sizing: border-box; }
@@ -64,6 +66,7 @@ figure svg { width: 100%; height: auto; display: block; }
 figcaption { font-size: 8pt; color: #444; margin-top: 1mm; }
 section { break-inside: auto; }
 section.picture { break-inside: avoid; }
+div.keep { break-inside: avoid; }
 .note { color: #444; font-style: italic; }
 footer { margin-top: 6mm; font-size: 8pt; color: #666; }
 @media print { body { padding: 0; max-width: none; } a { color: inherit; text-decoration: none; } }
@@ -255,17 +258,20 @@ std::string briefing_page(const BriefingInput& in) {
   route_section(out, in);
   atc_section(out, in);
   navlog_section(out, in);
+  // The fuel plan and the profile it draws stay on one page.
+  out += "<div class=\"keep\">\n";
   fuel_section(out, in);
-  out += "<section id=\"map\" class=\"picture map\">\n<h2>Route map</h2>\n<figure>\n" + in.map_svg +
-         "<figcaption>North up. Red: the route; blue: the radio aids within 60 nm of "
-         "it with their reception ranges; squares: airports; dashed: latitude and longitude."
-         "</figcaption>\n</figure>\n</section>\n";
   out +=
       "<section id=\"profile\" class=\"picture profile\">\n<h2>Vertical profile</h2>\n"
       "<figure>\n" +
       in.profile_svg +
-      "<figcaption>Level (solid) and fuel remaining (dashed) "
-      "against the distance flown.</figcaption>\n</figure>\n</section>\n";
+      "<figcaption>Level (solid) and fuel remaining (dashed) against the distance flown, "
+      "with the top of climb (TOC) and of descent (TOD).</figcaption>\n</figure>\n</section>\n"
+      "</div>\n";
+  out += "<section id=\"map\" class=\"picture map\">\n<h2>Route map</h2>\n<figure>\n" + in.map_svg +
+         "<figcaption>North up. Red: the route; blue: the radio aids within 60 nm of "
+         "it with their reception ranges; squares: airports; dashed: latitude and longitude."
+         "</figcaption>\n</figure>\n</section>\n";
   out +=
       "<footer>Made with zavtool briefing. Times and fuel are the flight plan's, shared out "
       "over the legs.</footer>\n</body>\n</html>\n";

@@ -140,7 +140,14 @@ std::string flight_profile_svg(std::span<const RouteLeg> route, const FlightPlan
            "\" r=\"3\"/>\n";
   out += "<text class=\"level-label\" x=\"" + num(x((toc + tod) / 2)) + "\" y=\"" +
          num(y_level(level) - 6) + "\" text-anchor=\"middle\">FL" + std::to_string(level) +
-         "</text>\n</g>\n";
+         "</text>\n";
+  // The top of climb and of descent named under their points, each to its own side.
+  out += "<text class=\"top-label\" data-kind=\"top-of-climb\" x=\"" + num(x(toc) - 4) +
+         "\" y=\"" + num(y_level(level) + 14) + "\" text-anchor=\"end\">TOC " +
+         markup_number(toc, 0) + " nm</text>\n";
+  out += "<text class=\"top-label\" data-kind=\"top-of-descent\" x=\"" + num(x(tod) + 4) +
+         "\" y=\"" + num(y_level(level) + 14) + "\" text-anchor=\"start\">TOD " +
+         markup_number(tod, 0) + " nm</text>\n</g>\n";
 
   // Fuel remaining: one segment per row of the log.
   out += "<g class=\"fuel\">\n";

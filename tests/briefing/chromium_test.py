@@ -21,7 +21,7 @@ import headless_page  # noqa: E402
 
 CHROMIUM = headless_page.find_chromium()
 FLIGHT = ["XCV", "XFH", "--type", "B737", "--payload", "30000", "--wind", "270/40/20000-40000"]
-SECTIONS = ["flight", "route", "atc", "navlog", "fuel", "map", "profile"]
+SECTIONS = ["flight", "route", "atc", "navlog", "fuel", "profile", "map"]
 
 # What the test reads from the laid-out page.
 READ_BACK = r"""(() => {
@@ -175,6 +175,27 @@ class BriefingInChromium(unittest.TestCase):
             self.assertTrue(inside(rect(s["box"])), s["name"])
         for c in self.page["circles"]:  # every reception circle whole inside the map
             self.assertTrue(inside(rect(c)), c)
+
+    def test_the_pdf_has_page_numbers_and_the_logs_total_once(self):
+        if not shutil.which("pdftotext"):
+            self.skipTest("pdftotext (poppler-utils) is not installed: the PDF's text not read")
+        text = subprocess.run(["pdftotext", "-layout", self.pdf, "-"], check=True,
+                              capture_output=True, text=True).stdout
+        pages = text.split("\f")
+        pages = [p for p in pages if p.strip()]
+        self.assertGreaterEqual(len(pages), 2)
+        for n, page in enumerate(pages, 1):
+            self.assertIn("Page %d of %d" % (n, len(pages)), page)
+        log = json.loads(zavtool("navlog", *FLIGHT, "--dir", self.dir, "--json"))
+        total = re.compile(r"Total\s+%d\s+%s\s+%s" % (log["distance"], re.escape(log["total_time"]),
+                                                       "{:,}".format(log["fuel_remaining"])))
+        self.assertEqual(len(total.findall(text)), 1, text)
+        # The profile is on the fuel plan's page, with its top of climb and descent named.
+        fuel_page = [p for p in pages if "Fuel plan" in p]
+        self.assertEqual(len(fuel_page), 1)
+        self.assertIn("Vertical profile", fuel_page[0])
+        self.assertIn("TOC", fuel_page[0])
+        self.assertIn("TOD", fuel_page[0])
 
     def test_a_screenshot_and_a_pdf_are_made(self):
         with open(self.png, "rb") as f:

@@ -167,12 +167,20 @@ void atc_section(std::string& out, const BriefingInput& in) {
            frequency(a.destination[std::size_t(i)]) + "</td></tr>\n";
   out +=
       "</tbody>\n</table>\n</div>\n</div>\n<div class=\"columns\">\n<div>\n<table>\n"
-      "<thead><tr><th>Control centre en route</th><th class=\"n\">MHz</th></tr></thead>\n"
-      "<tbody>\n";
-  for (const AtcEnrouteRow& r : a.enroute)
-    out += "<tr><td>" + markup_name(r.centre) + "</td><td class=\"n\">" + frequency(r.frequency) +
-           "</td></tr>\n";
-  if (a.enroute.empty()) out += "<tr><td colspan=\"2\" class=\"note\">none</td></tr>\n";
+      "<thead><tr><th>Control centre en route</th><th>Sector</th><th class=\"n\">MHz</th></tr>"
+      "</thead>\n<tbody>\n";
+  // Each centre once, with each sector of it that the route crosses.
+  for (const AtcCentreCrossed& c : in.centres)
+    for (std::size_t k = 0; k < c.sectors.size(); ++k)
+      out += "<tr class=\"centre-row\"><td>" + (k == 0 ? markup_name(c.centre) : std::string()) +
+             "</td><td>" + std::to_string(c.sectors[k].number) + "</td><td class=\"n\">" +
+             frequency(c.sectors[k].frequency) + "</td></tr>\n";
+  if (in.centres.empty())
+    for (const AtcEnrouteRow& r : a.enroute)
+      out += "<tr class=\"centre-row\"><td>" + markup_name(r.centre) + "</td><td></td><td class=\"n\">" +
+             frequency(r.frequency) + "</td></tr>\n";
+  if (in.centres.empty() && a.enroute.empty())
+    out += "<tr><td colspan=\"3\" class=\"note\">none</td></tr>\n";
   out +=
       "</tbody>\n</table>\n</div>\n<div>\n<table>\n<thead><tr><th>Runway</th>"
       "<th class=\"n\">MHz</th><th class=\"n\">Heading</th></tr></thead>\n<tbody>\n";

@@ -10,6 +10,7 @@
 #include "navlog/navigation_log.hpp"
 #include "network/route_leg_table.hpp"
 #include "network/route_points.hpp"
+#include "simdata/atc_frequencies.hpp"
 #include "network/route_report.hpp"
 
 namespace zav {
@@ -31,6 +32,8 @@ struct BriefingInput {
   std::string speed_level;         // the route string's speed/level group, empty for none
   const NavigationLog* log = nullptr;
   const AtcReportData* atc = nullptr;  // nullptr when the simulator's tables are not available
+  // The centres en route, each once with the sectors crossed; when empty, the ATC list's rows.
+  std::vector<AtcCentreCrossed> centres;
   std::string atc_note;                // why not, shown instead of them
   std::string map_svg, profile_svg;
   Paper paper = Paper::a4;

@@ -99,13 +99,16 @@ void run_briefing(const BriefingOptions& o) {
   } else {
     zav::AtcFrequencyData data{};
     zav::SceneryLookup& scenery = simulator.scenery;
-    const std::vector<zav::AtcRoutePoint> points = zav::atc_route_points(table);
+    // Along the route from airport to airport.
+    std::vector<zav::AtcRoutePoint> points;
+    for (const zav::RouteLeg& leg : f.flown.rows) points.push_back({leg.north, leg.east});
     if (zav::atc_frequency_fill(data, simulator.airports, simulator.centres, f.pair.departure,
                                 f.pair.destination, f.request.departure_text,
                                 f.request.destination_text, points,
                                 [&](int e, int n) { return scenery.lookup_variation(e, n); })) {
       atc = zav::atc_report_data(data);
       in.atc = &atc;
+      in.centres = zav::atc_centres_crossed(simulator.airports, simulator.centres, points);
     } else {
       in.atc_note = "Not available: the simulator's tables hold the 26 primary airports only.";
     }

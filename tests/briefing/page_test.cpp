@@ -139,8 +139,20 @@ TEST_F(Page, TablesFollowTheRouteLogAndPlan) {
   in.atc = &atc;
   const std::string with_atc = zav::briefing_page(in);
   EXPECT_NE(with_atc.find("<tr><td>Tower</td><td class=\"n\">127.00</td></tr>"), std::string::npos);
-  EXPECT_NE(with_atc.find("<tr><td>Centre &lt;1&gt;</td><td class=\"n\">130.55</td></tr>"),
+  // Without the centres crossed, the ATC list's rows; with them, each centre once with its
+  // sectors.
+  EXPECT_NE(with_atc.find("<tr class=\"centre-row\"><td>Centre &lt;1&gt;</td><td></td><td "
+                          "class=\"n\">130.55</td></tr>"),
             std::string::npos);
+  in.centres = {{"Rostava", {{1, 12285}, {2, 12320}}}, {"Umbrisa", {{4, 12530}}}};
+  const std::string crossed = zav::briefing_page(in);
+  EXPECT_NE(crossed.find("<tr class=\"centre-row\"><td>Rostava</td><td>1</td><td class=\"n\">"
+                         "122.85</td></tr>\n<tr class=\"centre-row\"><td></td><td>2</td><td "
+                         "class=\"n\">123.20</td></tr>\n<tr class=\"centre-row\"><td>Umbrisa</td>"
+                         "<td>4</td><td class=\"n\">125.30</td></tr>"),
+            std::string::npos)
+      << crossed;
+  EXPECT_EQ(crossed.find("Centre &lt;1&gt;"), std::string::npos);
 }
 
 }  // namespace

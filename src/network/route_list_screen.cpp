@@ -13,6 +13,7 @@
 #include "screen/keys.hpp"
 #include "network/route_map_screen.hpp"
 #include "network/route_file.hpp"
+#include "network/route_points.hpp"
 
 namespace zav {
 
@@ -178,9 +179,20 @@ std::optional<RoutePlanFields> route_list(const RouteListContext& ctx, int depar
     return std::nullopt;
   }
   const auto code = [](const char* text) { return std::string_view(text, strnlen(text, 3)); };
+  // The map shows the flight from airport to airport, with the legs the table leaves out.
+  const FlownRoute flown = flown_route(*table, ctx.airports, departure, destination);
+  auto map_table = std::make_unique<RouteLegTable>();
+  std::memset(map_table.get(), 0, sizeof *map_table);
+  const std::size_t n = flown.rows.size();
+  for (std::size_t i = 0; i < n && map_table->count < kRouteLegRows; ++i) {
+    // Past the table's rows the destination still ends the map.
+    const std::size_t from = map_table->count == kRouteLegRows - 1 ? n - 1 : i;
+    map_table->rows[map_table->count++] = flown.rows[from];
+  }
   run_browsed_form(form, [&](kit::Form* f) {
     browse(f, [&] {
-      show_route_map(*table, ctx.nodes, code(plan.departure_text), code(plan.destination_text));
+      show_route_map(*map_table, ctx.nodes, code(plan.departure_text),
+                     code(plan.destination_text));
     });
   });
 

@@ -287,6 +287,19 @@ TEST_F(RouteListScreen, ViewKeyShowsTheMapAndEscReturnsToTheList) {
   EXPECT_NE(screens[1].find("Route map HHH - DDD"), std::string::npos) << screens[1];
   EXPECT_EQ(screens[1].find("Airway   Point"), std::string::npos);  // the map covers the list
   EXPECT_EQ(screens[2], screens[0]);  // the list again, its help line included
+
+  // A stored route away from its airports: the map flies the legs to and from them, the
+  // airports at its two ends.
+  run(2, 6, "Enter Enter Enter F5 Esc Esc \"n\"");
+  ASSERT_GE(screens.size(), 5u);
+  const std::string& map = screens[4];
+  EXPECT_NE(map.find("Route map CCC - GGG"), std::string::npos) << map;
+  EXPECT_NE(map.find("║ CCC                            P2                                        GGG ║"),
+            std::string::npos)
+      << map;
+  EXPECT_NE(map.find("║  █──────────────────────────────■─────────────────────────────────────────█  ║"),
+            std::string::npos)
+      << map;
 }
 
 }  // namespace

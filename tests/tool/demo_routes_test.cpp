@@ -30,6 +30,26 @@ double angle_between(double a, double b) {
   return d;
 }
 
+// The route string of a filed flight plan, for the demo's pairs that show its rules: a first
+// leg on a group named DIRECT, and groups each written with the point where they end.
+TEST(DemoRoutes, RouteStrings) {
+  zavtest::TempDir t;
+  const std::string dir = (t / "sim").string();
+  ASSERT_EQ(zavtest::zavtool("demo " + dir).status, 0);
+  struct Case {
+    const char* pair;
+    const char* string;
+  };
+  const Case cases[] = {{"XCV QMR", "XCV DCT POSUV UL211 QMR\n"},
+                        {"XEV QGV", "XEV XEV1D TOPAF UB396 NAKIG QGV3C QGV\n"}};
+  for (const Case& c : cases) {
+    const zavtest::ToolRun r = zavtest::zavtool(
+        std::string("export-route ") + c.pair + " --format text --dir " + dir, "/dev/null");
+    EXPECT_EQ(r.status, 0) << c.pair;
+    EXPECT_EQ(r.out, c.string) << c.pair;
+  }
+}
+
 TEST(DemoRoutes, FromAirportToAirportWithBearingsThatAgreeWithTheCourses) {
   zavtest::TempDir t;
   const std::string dir = (t / "sim").string();
@@ -75,6 +95,11 @@ TEST(DemoRoutes, FromAirportToAirportWithBearingsThatAgreeWithTheCourses) {
       EXPECT_EQ(log["rows"].front()["from"], dep);
       EXPECT_EQ(log["rows"].back()["to"], dst);
       EXPECT_EQ(log["distance"], j["distance"]);
+      // Numbers at their documented precision: variation to 0.1 degree, as written.
+      for (const json& row : log["rows"]) {
+        const double v = row["variation"];
+        EXPECT_EQ(v * 10, std::round(v * 10)) << n.out.substr(n.out.find("variation"), 40);
+      }
     }
   // Both kinds of route were seen, and enough legs to mean something.
   EXPECT_GE(stored, 10);

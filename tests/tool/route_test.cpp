@@ -95,6 +95,44 @@ TEST_F(RouteTool, NoRouteAndBadAirports) {
   EXPECT_EQ(r.status, 2);
 }
 
+// A stored record of 120 points, written byte by byte (the route editor refuses it): the first
+// 100 are shown, and every command that uses the route says how many are left out, so the
+// distance is known to cover only the points shown.
+TEST_F(RouteTool, AStoredRouteLongerThanTheTableIsSaidToBeCut) {
+  auto routes = zav::route_file_empty();
+  zav::route_index_set(routes, 0, 1, std::uint16_t(routes.size()));
+  for (char c : std::string("AAABBB\x02")) routes.push_back(std::uint8_t(c));
+  int point = 0;
+  for (const auto& [name, count] : {std::pair<std::string, int>{"J1", 100}, {"J2", 20}}) {
+    for (char c : name) routes.push_back(std::uint8_t(c));
+    routes.push_back(0);
+    routes.push_back(std::uint8_t(count));
+    for (int i = 0; i < count; ++i, ++point)
+      for (int b : {int('W'), point % 2 ? int('1') : int('2'), 0, 0, 0, 45}) routes.push_back(std::uint8_t(b));
+  }
+  zav::NodeTable nodes;
+  zav::node_table_append(nodes, zav::make_node("W1", 0, 1000, 0, 0));
+  zav::node_table_append(nodes, zav::make_node("W2", 0, 1715, 0, 0));  // 100 nm on
+  ASSERT_TRUE(zav::route_file_write(zav::node_file_image(nodes), dir, "nodes.bin"));
+  ASSERT_TRUE(zav::route_file_write(routes, dir));
+
+  const ToolRun r = zavtool("route AAA BBB --json" + at(), "/dev/null");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const auto j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["rows"].size(), 100u);
+  EXPECT_EQ(j["distance"], 9900);  // 99 legs of the 119
+  EXPECT_EQ(j["complete"], false);
+  bool said = false;
+  for (const auto& w : j["warnings"])
+    said = said || w.get<std::string>().find("the stored route has 20 points more than the 100 the "
+                                             "route list holds") == 0;
+  EXPECT_TRUE(said) << j["warnings"];
+  const ToolRun n = zavtool("navlog AAA BBB --type B737 --payload 1000" + at(), "&1 >/dev/null");
+  EXPECT_NE(n.out.find("zavtool navlog: warning: the stored route has 20 points more"),
+            std::string::npos)
+      << n.out;
+}
+
 TEST_F(RouteTool, PointsWithoutAPositionWarnAndATotalTooLongIsRefused) {
   zav::NodeTable nodes;
   zav::node_table_append(nodes, zav::make_aid("V1", 11730, false, 1000, 0, 1200));

@@ -39,7 +39,11 @@ std::string name_of(const std::string& line) {
 }
 
 const char* kStyle = R"(<style>
-@page { size: %PAPER%; margin: 12mm 12mm 14mm 12mm; }
+@page { size: %PAPER%; margin: 12mm 12mm 14mm 12mm;
+        @bottom-right { content: "Page " counter(page) " of " counter(pages); font-size: 8pt;
+                        color: #555; } }
+/* A total is said once, at the end of its table, not again on every printed page. */
+tfoot { display: table-row-group; }
 * { box-sizing: border-box; }
 html { font-family: "DejaVu Sans", "Liberation Sans", Arial, sans-serif; font-size: 10pt;
        color: #111; background: #fff; }
@@ -62,6 +66,7 @@ figure svg { width: 100%; height: auto; display: block; }
 figcaption { font-size: 8pt; color: #444; margin-top: 1mm; }
 section { break-inside: auto; }
 section.picture { break-inside: avoid; }
+div.keep { break-inside: avoid; }
 .note { color: #444; font-style: italic; }
 footer { margin-top: 6mm; font-size: 8pt; color: #666; }
 @media print { body { padding: 0; max-width: none; } a { color: inherit; text-decoration: none; } }
@@ -87,9 +92,16 @@ void flight_section(std::string& out, const BriefingInput& in) {
   row("True airspeed / ground speed", std::to_string(p.true_airspeed) + " kt / " +
                                           std::to_string(p.ground_speed) + " kt in cruise");
   row("Distance", thousands(log.distance) + " nm");
-  row("Block time", hm(log.minutes));
-  row("Block fuel",
-      thousands(log.fuel_start) + " lb (reserve " + thousands(p.reserve_fuel) + " lb)");
+  // The log's figures, leg by leg; the fuel planner's beside each one that differs.
+  row("Block time", hm(log.minutes) + (log.minutes != log.planner_minutes
+                                           ? " (fuel planner " + hm(log.planner_minutes) + ")"
+                                           : ""));
+  row("Block fuel", thousands(log.fuel_start) + " lb (reserve " + thousands(p.reserve_fuel) +
+                        " lb" +
+                        (log.fuel_start != log.planner_fuel
+                             ? "; fuel planner " + thousands(log.planner_fuel) + " lb"
+                             : "") +
+                        ")");
   std::string winds;
   // Layers are kept in metres; the feet beside them are rounded to tens.
   auto feet = [](std::uint16_t m) { return thousands((metres_to_feet(m) + 5) / 10 * 10); };
@@ -108,17 +120,21 @@ void flight_section(std::string& out, const BriefingInput& in) {
 
 void route_section(std::string& out, const BriefingInput& in) {
   out += "<section id=\"route\" class=\"route\">\n<h2>Route</h2>\n<p class=\"sub\">" +
-         std::string(in.route_source) + " route, " + thousands(in.route->total) +
-         " nm</p>\n<table>\n<thead><tr><th>Airway</th><th>Point</th><th class=\"n\">Frequency</th>"
+         std::string(in.route_source) + " route, " +
+         thousands(in.log ? in.log->distance : in.route->total) + " nm</p>\n<p class=\"route-string\">" +
+         markup_name(route_string(in.points, in.speed_level)) + "</p>\n<table>\n<thead><tr><th>Airway</th><th>Point</th><th class=\"n\">Frequency</th>"
          "<th class=\"n\">Course</th><th class=\"n\">Length nm</th><th class=\"n\">Range nm</th>"
          "<th class=\"n\">Latitude</th><th class=\"n\">Longitude</th></tr></thead>\n<tbody>\n";
+  // Each row with the group of the leg that starts there, as the route list shows it.
   std::string previous_airway;
   for (std::size_t i = 0; i < in.points.size(); ++i) {
     const RoutePoint& p = in.points[i];
     const bool placed = p.north != 0 || p.east != 0;
     const bool last = i + 1 == in.points.size();
-    const std::string airway = p.airway != previous_airway || i == 0 ? markup_name(p.airway) : "";
-    previous_airway = p.airway;
+    const RoutePoint* next = last ? nullptr : &in.points[i + 1];
+    const std::string way = next ? (next->added ? std::string("added") : next->airway) : "";
+    const std::string airway = way != previous_airway || i == 0 ? markup_name(way) : "";
+    previous_airway = way;
     out += "<tr class=\"route-row\"><td>" + airway + "</td><td>" + markup_name(p.name) +
            "</td><td class=\"n\">" + frequency(p.frequency) + "</td><td class=\"n\">" +
            (last || p.length == 0 ? "" : std::to_string(p.course)) + "</td><td class=\"n\">" +
@@ -151,12 +167,20 @@ void atc_section(std::string& out, const BriefingInput& in) {
            frequency(a.destination[std::size_t(i)]) + "</td></tr>\n";
   out +=
       "</tbody>\n</table>\n</div>\n</div>\n<div class=\"columns\">\n<div>\n<table>\n"
-      "<thead><tr><th>Control centre en route</th><th class=\"n\">MHz</th></tr></thead>\n"
-      "<tbody>\n";
-  for (const AtcEnrouteRow& r : a.enroute)
-    out += "<tr><td>" + markup_name(r.centre) + "</td><td class=\"n\">" + frequency(r.frequency) +
-           "</td></tr>\n";
-  if (a.enroute.empty()) out += "<tr><td colspan=\"2\" class=\"note\">none</td></tr>\n";
+      "<thead><tr><th>Control centre en route</th><th>Sector</th><th class=\"n\">MHz</th></tr>"
+      "</thead>\n<tbody>\n";
+  // Each centre once, with each sector of it that the route crosses.
+  for (const AtcCentreCrossed& c : in.centres)
+    for (std::size_t k = 0; k < c.sectors.size(); ++k)
+      out += "<tr class=\"centre-row\"><td>" + (k == 0 ? markup_name(c.centre) : std::string()) +
+             "</td><td>" + std::to_string(c.sectors[k].number) + "</td><td class=\"n\">" +
+             frequency(c.sectors[k].frequency) + "</td></tr>\n";
+  if (in.centres.empty())
+    for (const AtcEnrouteRow& r : a.enroute)
+      out += "<tr class=\"centre-row\"><td>" + markup_name(r.centre) + "</td><td></td><td class=\"n\">" +
+             frequency(r.frequency) + "</td></tr>\n";
+  if (in.centres.empty() && a.enroute.empty())
+    out += "<tr><td colspan=\"3\" class=\"note\">none</td></tr>\n";
   out +=
       "</tbody>\n</table>\n</div>\n<div>\n<table>\n<thead><tr><th>Runway</th>"
       "<th class=\"n\">MHz</th><th class=\"n\">Heading</th></tr></thead>\n<tbody>\n";
@@ -195,8 +219,10 @@ void navlog_section(std::string& out, const BriefingInput& in) {
   out += "</tbody>\n<tfoot><tr><th colspan=\"11\">Total</th><th class=\"n\">" +
          std::to_string(log.distance) + "</th><th></th><th class=\"n\">" + hm(log.minutes) +
          "</th><th class=\"n\">" + thousands(log.fuel_end) +
-         "</th></tr></tfoot>\n</table>\n"
-         "</section>\n";
+         "</th></tr></tfoot>\n</table>\n";
+  if (log.differs_from_planner())
+    out += "<p class=\"planner-note\">" + markup_name(navlog_planner_note(log)) + ".</p>\n";
+  out += "</section>\n";
 }
 
 void fuel_section(std::string& out, const BriefingInput& in) {
@@ -240,17 +266,20 @@ std::string briefing_page(const BriefingInput& in) {
   route_section(out, in);
   atc_section(out, in);
   navlog_section(out, in);
+  // The fuel plan and the profile it draws stay on one page.
+  out += "<div class=\"keep\">\n";
   fuel_section(out, in);
-  out += "<section id=\"map\" class=\"picture map\">\n<h2>Route map</h2>\n<figure>\n" + in.map_svg +
-         "<figcaption>North up. Red: the route; blue: the radio aids within 60 nm of "
-         "it with their reception ranges; squares: airports; dashed: latitude and longitude."
-         "</figcaption>\n</figure>\n</section>\n";
   out +=
       "<section id=\"profile\" class=\"picture profile\">\n<h2>Vertical profile</h2>\n"
       "<figure>\n" +
       in.profile_svg +
-      "<figcaption>Level (solid) and fuel remaining (dashed) "
-      "against the distance flown.</figcaption>\n</figure>\n</section>\n";
+      "<figcaption>Level (solid) and fuel remaining (dashed) against the distance flown, "
+      "with the top of climb (TOC) and of descent (TOD).</figcaption>\n</figure>\n</section>\n"
+      "</div>\n";
+  out += "<section id=\"map\" class=\"picture map\">\n<h2>Route map</h2>\n<figure>\n" + in.map_svg +
+         "<figcaption>North up. Red: the route; blue: the radio aids within 60 nm of "
+         "it with their reception ranges; squares: airports; dashed: latitude and longitude."
+         "</figcaption>\n</figure>\n</section>\n";
   out +=
       "<footer>Made with zavtool briefing. Times and fuel are the flight plan's, shared out "
       "over the legs.</footer>\n</body>\n</html>\n";

@@ -10,6 +10,7 @@
 #include "navlog/navigation_log.hpp"
 #include "network/route_leg_table.hpp"
 #include "network/route_points.hpp"
+#include "simdata/atc_frequencies.hpp"
 #include "network/route_report.hpp"
 
 namespace zav {
@@ -27,9 +28,12 @@ struct BriefingInput {
   bool limit300 = false;
   const RouteLegTable* route = nullptr;
   const char* route_source = "";   // "stored", "stored, reversed" or "computed"
-  std::vector<RoutePoint> points;  // the route's rows with latitude and longitude
+  std::vector<RoutePoint> points;  // the route from airport to airport with latitude and longitude
+  std::string speed_level;         // the route string's speed/level group, empty for none
   const NavigationLog* log = nullptr;
   const AtcReportData* atc = nullptr;  // nullptr when the simulator's tables are not available
+  // The centres en route, each once with the sectors crossed; when empty, the ATC list's rows.
+  std::vector<AtcCentreCrossed> centres;
   std::string atc_note;                // why not, shown instead of them
   std::string map_svg, profile_svg;
   Paper paper = Paper::a4;

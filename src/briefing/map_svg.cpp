@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -63,22 +66,8 @@ std::string num(double v) {
 struct GridShown {
   double north = 0, east = 0;
 };
-GeoAngle angle_parts(double x) {  // x >= 0
-  double deg = std::floor(x);
-  double sub = std::round((x - deg) * 60.0 * 15360.0);
-  if (sub >= 60.0 * 15360.0) {
-    deg += 1;
-    sub -= 60.0 * 15360.0;
-  }
-  return {std::int16_t(deg), std::int16_t(int(sub) / 15360), std::int16_t(int(sub) % 15360)};
-}
 std::optional<GridShown> grid_at(const ProjectionParameters& p, GeoDegrees at) {
-  if (!(std::fabs(at.latitude) < 90 && std::fabs(at.longitude) <= 360)) return std::nullopt;
-  GeoAngle lat = angle_parts(std::fabs(at.latitude));
-  if (at.latitude < 0)
-    lat = {std::int16_t(-lat.degrees), std::int16_t(-lat.minutes), std::int16_t(-lat.sub_minute)};
-  const auto g = geographic_to_grid_checked(p, at.longitude < 0 ? 'W' : 'E', lat,
-                                            angle_parts(std::fabs(at.longitude)));
+  const auto g = geographic_degrees_to_grid(p, at);
   if (!g) return std::nullopt;
   return GridShown{g->north / 65536.0, g->east / 65536.0};
 }
@@ -90,8 +79,13 @@ std::string geo(double v) {
   return markup_number(v, 7);
 }
 
-// Every route point and the reach of the aids drawn around them fit, with a margin.
-Frame fit(const std::vector<RoutePoint>& points) {
+// A circle around a grid position, in grid units: what the frame must take in.
+struct Reach {
+  double north, east, radius;
+};
+
+// Every route point with the reach around it, and every circle given, fit with a margin.
+Frame fit(const std::vector<RoutePoint>& points, const std::vector<Reach>& circles) {
   double n_lo = 1e18, n_hi = -1e18, e_lo = 1e18, e_hi = -1e18;
   for (const RoutePoint& p : points) {
     if (!placed(p)) continue;
@@ -103,9 +97,19 @@ Frame fit(const std::vector<RoutePoint>& points) {
   Frame f;
   if (n_lo > n_hi) return f;
   const double pad = map_aid_reach_miles * kGridUnitsPerMile;
+  n_lo -= pad;
+  n_hi += pad;
+  e_lo -= pad;
+  e_hi += pad;
+  for (const Reach& c : circles) {
+    n_lo = std::min(n_lo, c.north - c.radius);
+    n_hi = std::max(n_hi, c.north + c.radius);
+    e_lo = std::min(e_lo, c.east - c.radius);
+    e_hi = std::max(e_hi, c.east + c.radius);
+  }
   f.north_mid = (n_lo + n_hi) / 2;
   f.east_mid = (e_lo + e_hi) / 2;
-  const double width = e_hi - e_lo + 2 * pad, height = n_hi - n_lo + 2 * pad;
+  const double width = e_hi - e_lo, height = n_hi - n_lo;
   f.scale = std::min((kW - 2 * kMargin) / width, (kH - 2 * kMargin) / height);
   return f;
 }
@@ -128,7 +132,7 @@ void graticule(std::string& out, const Frame& f, const ProjectionParameters& p) 
     const double xs[] = {t * kW, t * kW, 0, kW}, ys[] = {0, kH, t * kH, t * kH};
     for (int k = 0; k < 4; ++k) {
       const GeoDegrees g =
-          shown_to_degrees(p, int(std::lround(f.north_at(ys[k]))), int(std::lround(f.east_at(xs[k]))));
+          shown_to_geographic_degrees(p, int(std::lround(f.north_at(ys[k]))), int(std::lround(f.east_at(xs[k]))));
       lat_lo = std::min(lat_lo, g.latitude);
       lat_hi = std::max(lat_hi, g.latitude);
       lon_lo = std::min(lon_lo, g.longitude);
@@ -182,16 +186,58 @@ void graticule(std::string& out, const Frame& f, const ProjectionParameters& p) 
 }
 
 std::string position_attributes(const ProjectionParameters& p, int north, int east) {
-  const GeoDegrees g = shown_to_degrees(p, north, east);
+  const GeoDegrees g = shown_to_geographic_degrees(p, north, east);
   return " data-north=\"" + std::to_string(north) + "\" data-east=\"" + std::to_string(east) +
          "\" data-lat=\"" + geo(g.latitude) + "\" data-lon=\"" + geo(g.longitude) + "\"";
 }
+
+// Where labels go: beside their symbol, clear of every symbol and label already placed and
+// inside the map. Text boxes are estimated on the safe side (wide capitals, ascent and descent).
+struct Box {
+  double x0, y0, x1, y1;
+  bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+class Labels {
+ public:
+  void symbol(double x, double y, double r) { taken_.push_back({x - r, y - r, x + r, y + r}); }
+  // The baseline start of a label of `chars` characters at `size` px beside a symbol of radius
+  // `r` at (x, y); nullopt when no place is free.
+  std::optional<std::pair<double, double>> place(double x, double y, double r, std::size_t chars,
+                                                 double size) {
+    const double w = double(chars) * size * 0.78 + 2, h = size * 1.3;
+    const double gap = r + 2;
+    // Right above, right below, left above, left below, right, left, above, below; then further.
+    const double dx[] = {gap, gap, -gap - w, -gap - w, gap, -gap - w, -w / 2, -w / 2};
+    const double dy[] = {-gap - h, gap, -gap - h, gap, -h / 2, -h / 2, -gap - h, gap};
+    for (int ring = 0; ring < 3; ++ring)
+      for (int k = 0; k < 8; ++k) {
+        const double push = ring * (h + 2);
+        const double bx = x + dx[k] + (dx[k] > 0 ? push : dx[k] < -w / 2 ? -push : 0);
+        const double by = y + dy[k] + (dy[k] > 0 ? push : dy[k] < -h / 2 ? -push : 0);
+        const Box b{bx, by, bx + w, by + h};
+        if (b.x0 < 1 || b.y0 < 1 || b.x1 > kW - 1 || b.y1 > kH - 1) continue;
+        bool clear = true;
+        for (const Box& t : taken_) clear = clear && !b.overlaps(t);
+        if (!clear) continue;
+        taken_.push_back(b);
+        return std::make_pair(bx + 1, by + size * 1.0);  // the baseline within the box
+      }
+    return std::nullopt;
+  }
+
+ private:
+  std::vector<Box> taken_;
+};
 
 }  // namespace
 
 std::string route_map_svg(const RouteLegTable& route, const NodeTable& nodes,
                           const AirportTable& airports, const ProjectionParameters& projection) {
-  const std::vector<RoutePoint> points = route_points(route, projection);
+  return route_map_svg(route_points(route, projection), nodes, airports, projection);
+}
+
+std::string route_map_svg(const std::vector<RoutePoint>& points, const NodeTable& nodes,
+                          const AirportTable& airports, const ProjectionParameters& projection) {
   std::vector<const RoutePoint*> shown;
   std::vector<int> rows;
   for (std::size_t i = 0; i < points.size(); ++i)
@@ -199,7 +245,22 @@ std::string route_map_svg(const RouteLegTable& route, const NodeTable& nodes,
       shown.push_back(&points[i]);
       rows.push_back(int(i));
     }
-  const Frame f = fit(points);
+  // The aids near the legs, found from the points' positions; their circles are taken in.
+  auto legs = std::make_unique<RouteLegTable>();
+  std::memset(legs.get(), 0, sizeof *legs);
+  for (const RoutePoint& p : points) {
+    if (legs->count == kRouteLegRows) break;
+    RouteLeg& r = legs->rows[legs->count++];
+    r.north = std::uint16_t(p.north);
+    r.east = std::uint16_t(p.east);
+  }
+  const std::vector<int> aids = route_map_aids(*legs, nodes);
+  std::vector<Reach> circles;
+  for (int j : aids) {
+    const NodeRecord& n = nodes.nodes[std::size_t(j)];
+    circles.push_back({double(n.north + kPositionBias), double(n.east + kPositionBias), double(n.range)});
+  }
+  const Frame f = fit(points, circles);
 
   std::string out;
   out += "<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"route-map\" class=\"route-map\" width=\"" +
@@ -230,7 +291,46 @@ std::string route_map_svg(const RouteLegTable& route, const NodeTable& nodes,
       if (p->north == north && p->east == east) return true;
     return false;
   };
-  const std::vector<int> aids = route_map_aids(route, nodes);
+  // Every symbol first, so that no label covers one; then the labels, the route's first.
+  Labels labels;
+  for (const RoutePoint* p : shown) labels.symbol(f.x(p->east), f.y(p->north), 5);
+  for (int j : aids) {
+    const NodeRecord& n = nodes.nodes[std::size_t(j)];
+    labels.symbol(f.x(n.east + kPositionBias), f.y(n.north + kPositionBias), 2.5);
+  }
+  struct ShownAirport {
+    int index;
+    double x, y;
+    bool on_route;
+  };
+  std::vector<ShownAirport> airports_shown;
+  for (int i = 0; airport_text_line(airports, i); ++i) {
+    const auto at = airport_line_position(airports, i);
+    if (!at) continue;
+    const double x = f.x(at->east), y = f.y(at->north);
+    // The whole square inside the map.
+    if (!(x >= 5 && y >= 5 && x <= kW - 5 && y <= kH - 5)) continue;
+    airports_shown.push_back({i, x, y, on_route(at->north, at->east)});
+    labels.symbol(x, y, 4.5);
+  }
+  std::vector<std::string> point_labels;
+  for (const RoutePoint* p : shown) {
+    const std::string name = markup_name(p->name);
+    const auto at = labels.place(f.x(p->east), f.y(p->north), 5, p->name.size(), 10);
+    if (at)
+      point_labels.push_back("<text class=\"point-label\" x=\"" + num(at->first) + "\" y=\"" +
+                             num(at->second) + "\">" + name + "</text>\n");
+  }
+  std::vector<std::string> airport_labels(airports_shown.size());
+  for (std::size_t k = 0; k < airports_shown.size(); ++k) {
+    const ShownAirport& a = airports_shown[k];
+    if (a.on_route) continue;
+    if (const auto l = labels.place(a.x, a.y, 4.5, 3, 10))
+      airport_labels[k] = "<text class=\"airport-label\" x=\"" + num(l->first) + "\" y=\"" +
+                          num(l->second) + "\">" +
+                          markup_name(airport_line_prefix(airports, a.index, 3)) + "</text>\n";
+  }
+
   out += "<g class=\"reception\">\n";
   for (int j : aids) {
     const NodeRecord& n = nodes.nodes[std::size_t(j)];
@@ -248,26 +348,26 @@ std::string route_map_svg(const RouteLegTable& route, const NodeTable& nodes,
            "\" r=\"2.5\" data-name=\"" + name + "\" data-frequency=\"" +
            frequency_mhz_text(route_frequency(n.radio)) + "\"" +
            position_attributes(projection, north, east) + "/>\n";
-    if (!on_route(north, east))  // a route point has its own label
-      out += "<text class=\"aid-label\" x=\"" + num(f.x(east) + 4) + "\" y=\"" +
-             num(f.y(north) + 10) + "\">" + name + "</text>\n";
+    if (on_route(north, east)) continue;  // a route point has its own label
+    const std::string_view raw(n.name, strnlen(n.name, sizeof n.name));
+    std::size_t chars = raw.size();
+    while (chars > 0 && raw[chars - 1] == ' ') --chars;
+    if (const auto at = labels.place(f.x(east), f.y(north), 2.5, chars, 8))
+      out += "<text class=\"aid-label\" x=\"" + num(at->first) + "\" y=\"" + num(at->second) +
+             "\">" + name + "</text>\n";
   }
   out += "</g>\n";
 
-  // Airports of the database that lie in the frame.
+  // Airports of the database whose square lies in the frame.
   out += "<g class=\"airports\">\n";
-  for (int i = 0; airport_text_line(airports, i); ++i) {
-    const auto at = airport_line_position(airports, i);
-    if (!at) continue;
-    const double x = f.x(at->east), y = f.y(at->north);
-    if (!f.inside(x, y)) continue;
-    const std::string code = markup_name(airport_line_prefix(airports, i, 3));
-    out += "<rect class=\"airport\" x=\"" + num(x - 4) + "\" y=\"" + num(y - 4) +
-           "\" width=\"8\" height=\"8\" data-index=\"" + std::to_string(i) + "\" data-code=\"" +
+  for (std::size_t k = 0; k < airports_shown.size(); ++k) {
+    const ShownAirport& a = airports_shown[k];
+    const auto at = airport_line_position(airports, a.index);
+    const std::string code = markup_name(airport_line_prefix(airports, a.index, 3));
+    out += "<rect class=\"airport\" x=\"" + num(a.x - 4) + "\" y=\"" + num(a.y - 4) +
+           "\" width=\"8\" height=\"8\" data-index=\"" + std::to_string(a.index) + "\" data-code=\"" +
            code + "\"" + position_attributes(projection, at->north, at->east) + "/>\n";
-    if (!on_route(at->north, at->east))
-      out += "<text class=\"airport-label\" x=\"" + num(x + 6) + "\" y=\"" + num(y - 6) + "\">" +
-             code + "</text>\n";
+    out += airport_labels[k];
   }
   out += "</g>\n";
 
@@ -295,9 +395,7 @@ std::string route_map_svg(const RouteLegTable& route, const NodeTable& nodes,
            "\"" + (p.frequency ? " data-frequency=\"" + frequency_mhz_text(p.frequency) + "\"" : "") +
            position_attributes(projection, p.north, p.east) + "/>\n";
   }
-  for (const RoutePoint* p : shown)
-    out += "<text class=\"point-label\" x=\"" + num(f.x(p->east) + 7) + "\" y=\"" +
-           num(f.y(p->north) - 7) + "\">" + markup_name(p->name) + "</text>\n";
+  for (const std::string& l : point_labels) out += l;
   out += "</g>\n</g>\n";
 
   // North up, and the scale.

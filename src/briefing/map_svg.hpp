@@ -9,6 +9,8 @@
 #include "network/route_leg_table.hpp"
 #include "simdata/airport_table.hpp"
 
+#include "network/route_points.hpp"
+
 namespace zav {
 
 // Page units of the map (CSS pixels at 100 %).
@@ -17,6 +19,9 @@ inline constexpr int kMapSvgHeight = 540;
 
 // The <svg> element alone (no XML declaration), to embed in a page or write to a file.
 std::string route_map_svg(const RouteLegTable& route, const NodeTable& nodes,
+                          const AirportTable& airports, const ProjectionParameters& projection);
+// The same for points already placed (a route taken from airport to airport).
+std::string route_map_svg(const std::vector<RoutePoint>& points, const NodeTable& nodes,
                           const AirportTable& airports, const ProjectionParameters& projection);
 
 }  // namespace zav

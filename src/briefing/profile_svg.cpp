@@ -52,6 +52,13 @@ std::string point_name(const RouteLeg& r) {
 
 std::string flight_profile_svg(const RouteLegTable& route, const FlightPlanResult& plan,
                                const NavigationLog& log) {
+  return flight_profile_svg(
+      std::span<const RouteLeg>(route.rows, std::size_t(std::clamp<int>(route.count, 0, kRouteLegRows))),
+      plan, log);
+}
+
+std::string flight_profile_svg(std::span<const RouteLeg> route, const FlightPlanResult& plan,
+                               const NavigationLog& log) {
   const double trip = std::max(1, log.distance);
   const int level = plan.level;
   const double fl_top = std::max(50.0, std::ceil((level + 10) / 50.0) * 50.0);
@@ -99,11 +106,11 @@ std::string flight_profile_svg(const RouteLegTable& route, const FlightPlanResul
 
   // The route's points along the distance.
   out += "<g class=\"route-points\">\n";
-  const int rows = std::clamp<int>(route.count, 0, kRouteLegRows);
+  const int rows = int(route.size());
   double at = 0;
   for (int i = 0; i < rows; ++i) {
-    if (i > 0) at += std::max<int>(0, route.rows[i - 1].length);
-    const std::string name = point_name(route.rows[i]);
+    if (i > 0) at += std::max<int>(0, route[std::size_t(i) - 1].length);
+    const std::string name = point_name(route[std::size_t(i)]);
     out += "<g class=\"route-point\" data-row=\"" + std::to_string(i) + "\" data-name=\"" + name +
            "\" data-distance=\"" + markup_number(at, 0) + "\"><line x1=\"" + num(x(at)) +
            "\" y1=\"" + num(kTop) + "\" x2=\"" + num(x(at)) + "\" y2=\"" + num(kBottom) +
@@ -133,7 +140,14 @@ std::string flight_profile_svg(const RouteLegTable& route, const FlightPlanResul
            "\" r=\"3\"/>\n";
   out += "<text class=\"level-label\" x=\"" + num(x((toc + tod) / 2)) + "\" y=\"" +
          num(y_level(level) - 6) + "\" text-anchor=\"middle\">FL" + std::to_string(level) +
-         "</text>\n</g>\n";
+         "</text>\n";
+  // The top of climb and of descent named under their points, each to its own side.
+  out += "<text class=\"top-label\" data-kind=\"top-of-climb\" x=\"" + num(x(toc) - 4) +
+         "\" y=\"" + num(y_level(level) + 14) + "\" text-anchor=\"end\">TOC " +
+         markup_number(toc, 0) + " nm</text>\n";
+  out += "<text class=\"top-label\" data-kind=\"top-of-descent\" x=\"" + num(x(tod) + 4) +
+         "\" y=\"" + num(y_level(level) + 14) + "\" text-anchor=\"start\">TOD " +
+         markup_number(tod, 0) + " nm</text>\n</g>\n";
 
   // Fuel remaining: one segment per row of the log.
   out += "<g class=\"fuel\">\n";

@@ -22,15 +22,26 @@ std::optional<LevelSearch> search_best_level(const FlightPlanRequest& req) {
   return s;
 }
 
-bool plan_too_long(const FlightPlanRequest& req) {
+namespace {
+
+bool too_long_with(const FlightPlanRequest& req, bool limit300) {
   const int top = highest_level(req.aircraft_type);
-  for (bool limit300 : {false, true})
-    for (int f = lowest_level; top != 0 && f <= top; f += level_step) {
-      FlightPlanResult r;
-      long minutes = 0;
-      if (compute_flight_plan(req, f, limit300, r, &minutes) && minutes > kCruiseMinutesMax) return true;
-    }
+  for (int f = lowest_level; top != 0 && f <= top; f += level_step) {
+    FlightPlanResult r;
+    long minutes = 0;
+    if (compute_flight_plan(req, f, limit300, r, &minutes) && minutes > kCruiseMinutesMax) return true;
+  }
   return false;
+}
+
+}  // namespace
+
+bool plan_too_long(const FlightPlanRequest& req) {
+  return too_long_with(req, false) || too_long_with(req, true);
+}
+
+bool plan_too_long(const FlightPlanRequest& req, bool limit300) {
+  return too_long_with(req, false) || (limit300 && too_long_with(req, true));
 }
 
 std::vector<FlightPlanResult> plans_for_all_levels(const FlightPlanRequest& req, bool limit300) {

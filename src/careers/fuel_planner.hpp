@@ -28,6 +28,9 @@ std::optional<LevelSearch> search_best_level(const FlightPlanRequest& req);
 // True when the cruise of some level of the trip (with the 300-knot limit on or off) takes more
 // minutes than a plan's time holds: such a trip is refused, never shown with a wrapped time.
 bool plan_too_long(const FlightPlanRequest& req);
+// The same for a request that asks for one setting of the limit: the levels with the limit off
+// (the best level is chosen with it off) and, when `limit300` is on, with it on as well.
+bool plan_too_long(const FlightPlanRequest& req, bool limit300);
 
 // The plans of every level of the type, lowest first (empty for a type outside 0-4).
 std::vector<FlightPlanResult> plans_for_all_levels(const FlightPlanRequest& req, bool limit300);

@@ -13,7 +13,7 @@ namespace zav {
 namespace {
 
 constexpr int kCannotOpen = 1;
-constexpr int kTopOfClimb = 501, kTopOfDescent = 502, kCalm = 503;
+constexpr int kTopOfClimb = 501, kTopOfDescent = 502, kCalm = 503, kAdded = 515;
 constexpr int kTotals = 506, kSummary = 507, kHeading = 508;
 
 template <std::size_t N>
@@ -34,6 +34,14 @@ std::string summary_of(const NavigationLog& log) {
                           double(log.distance - log.profile.top_of_descent)});
 }
 
+std::string planner_of(const NavigationLog& log) {
+  if (!log.differs_from_planner()) return {};
+  return kit::FormatText(kit::MessageText(navlog_planner_message),
+                         {std::string(navlog_hours_minutes(log.minutes)), long(log.fuel_start),
+                          std::string(navlog_hours_minutes(log.planner_minutes)),
+                          long(log.planner_fuel)});
+}
+
 std::string totals_of(const NavigationLog& log) {
   return kit::FormatText(kit::MessageText(kTotals),
                          {int(log.distance), std::string(navlog_hours_minutes(log.minutes)),
@@ -51,11 +59,13 @@ NavLogWords navlog_words() {
   word(kTopOfClimb, w.top_of_climb);
   word(kTopOfDescent, w.top_of_descent);
   word(kCalm, w.calm);
+  word(kAdded, w.added);
   return w;
 }
 
 void fill_navlog_form(NavLogFormData& data, const NavigationLog& log, const NavLogWords& words,
-                      std::string_view summary, std::string_view totals) {
+                      std::string_view summary, std::string_view totals,
+                      std::string_view planner) {
   std::memset(&data, 0, sizeof data);
   const int n = std::min<int>(int(log.rows.size()), kNavLogFormRows);
   data.count = std::int16_t(n);
@@ -79,6 +89,7 @@ void fill_navlog_form(NavLogFormData& data, const NavigationLog& log, const NavL
   }
   put(data.summary, summary);
   put(data.totals, totals);
+  put(data.planner, planner);
 }
 
 std::string navlog_report_text(const NavigationLog& log, const FlightPlanResult& plan) {
@@ -99,11 +110,17 @@ std::string navlog_report_text(const NavigationLog& log, const FlightPlanResult&
   line(rule);
   line(summary_of(log));
   line(totals_of(log));
+  if (log.differs_from_planner()) line(planner_of(log));
   line(rule);
   return out;
 }
 
 int navigation_log_screen(const NavLogScreen& in) {
+  if (in.log && in.log->refused) {
+    kit::MessageError(navlog_refused_message, kit::kCentre, kit::kCentre,
+                      {navlog_refusal_text(*in.log->refused, navlog_words())});
+    return -2;
+  }
   if (!in.log || !in.plan || in.log->rows.empty()) {
     kit::MessageError(navlog_no_route_message, kit::kCentre, kit::kCentre);
     return -2;
@@ -116,7 +133,8 @@ int navigation_log_screen(const NavLogScreen& in) {
     return -2;
   }
   auto data = std::make_unique<NavLogFormData>();
-  fill_navlog_form(*data, *in.log, navlog_words(), summary_of(*in.log), totals_of(*in.log));
+  fill_navlog_form(*data, *in.log, navlog_words(), summary_of(*in.log), totals_of(*in.log),
+                   planner_of(*in.log));
   kit::FormSetTitle(form, title_of(*in.plan));
   kit::FormPut(form, *data);
   run_browsed_form(form, [](kit::Form* f) { browse_table(f); });

@@ -14,6 +14,7 @@ struct NavLogWords {
   std::string top_of_climb = "TOC";
   std::string top_of_descent = "TOD";
   std::string calm = "calm";
+  std::string added = "added";  // the airway of a leg added to reach an airport
 };
 
 inline constexpr int navlog_columns = 14;
@@ -36,5 +37,17 @@ std::array<std::string, navlog_columns> navlog_cells(const NavLogRow& row,
 std::string navlog_line(const std::array<std::string, navlog_columns>& cells);
 
 std::string navlog_hours_minutes(int minutes);
+
+// A number of pounds or miles with thousands commas: "14,112".
+std::string navlog_thousands(long v);
+
+// The one line that says where the log's block time and fuel differ from the fuel planner's:
+// "Leg by leg 2:33, 14,112 lb; fuel planner (one mean course) 2:31, 14,050 lb".
+// Empty when they agree.
+std::string navlog_planner_note(const NavigationLog& log);
+
+// Why a log was refused: "the leg XCV - POSUV (true course 322, FL330, 442 kt) cannot be flown in
+// the wind 007/450: the crosswind reaches the true airspeed".
+std::string navlog_refusal_text(const NavRefusal& r, const NavLogWords& words);
 
 }  // namespace zav

@@ -52,11 +52,17 @@ std::optional<RouteRecord> route_record_decode(std::span<const std::uint8_t> ima
     }
     const int count = std::max<int>(std::int8_t(image[p++]), 0);
     for (int k = 0; k < count; ++k) {
-      RoutePoint pt;
-      if (points == kRouteMaxPoints || !read_record(image, p, pt)) {
+      RouteFilePoint pt;
+      if (!read_record(image, p, pt)) {
         rec.complete = false;
         rec.groups.push_back(std::move(group));
         return rec;
+      }
+      if (points == kRouteMaxPoints) {  // counted, not taken
+        rec.complete = false;
+        ++rec.points_left_out;
+        p += sizeof pt;
+        continue;
       }
       p += sizeof pt;
       RouteStoredPoint sp;
@@ -65,7 +71,8 @@ std::optional<RouteRecord> route_record_decode(std::span<const std::uint8_t> ima
       group.points.push_back(std::move(sp));
       ++points;
     }
-    rec.groups.push_back(std::move(group));
+    // Past the limit a group keeps only the points it had before it.
+    if (rec.points_left_out == 0 || !group.points.empty()) rec.groups.push_back(std::move(group));
   }
   return rec;
 }
@@ -104,7 +111,7 @@ std::vector<std::uint8_t> route_record_encode(const RouteRecord& record, int& re
         result = kRouteEncodeNoName;
         return {};
       }
-      RoutePoint pt{};
+      RouteFilePoint pt{};
       std::memcpy(pt.name, n.data(), n.size());
       pt.course_half = std::uint8_t(p.course >> 1);
       const auto* b = reinterpret_cast<const std::uint8_t*>(&pt);

@@ -30,7 +30,7 @@ struct RouteRecordHeader {
   char end_code[3];    // airport where they end
   std::int8_t group_count;
 };
-struct RoutePoint {
+struct RouteFilePoint {
   char name[5];              // up to the first blank, NUL padded
   std::uint8_t course_half;  // course of the leg from this point, degrees / 2
 };
@@ -41,9 +41,9 @@ static_assert(sizeof(RouteRecordHeader) == 7);
 static_assert(offsetof(RouteRecordHeader, start_code) == 0);
 static_assert(offsetof(RouteRecordHeader, end_code) == 3);
 static_assert(offsetof(RouteRecordHeader, group_count) == 6);
-static_assert(sizeof(RoutePoint) == 6);
-static_assert(offsetof(RoutePoint, name) == 0);
-static_assert(offsetof(RoutePoint, course_half) == 5);
+static_assert(sizeof(RouteFilePoint) == 6);
+static_assert(offsetof(RouteFilePoint, name) == 0);
+static_assert(offsetof(RouteFilePoint, course_half) == 5);
 
 inline std::size_t route_entry_number(int from, int to) { return std::size_t(from * kRouteAirports + to); }
 
@@ -62,6 +62,7 @@ struct RouteRecord {
   // False when the record ran past the end of the image or past the 100-point limit: the groups
   // hold what could be read.
   bool complete = true;
+  int points_left_out = 0;  // points the record holds beyond the 100-point limit
   int point_count() const;
 };
 

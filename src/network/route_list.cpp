@@ -20,7 +20,31 @@ void set_text(char* dst, std::size_t size, std::string_view s) {
   std::memcpy(dst, s.data(), std::min(s.size(), size - 1));
 }
 
+// Whole miles between a row and a position, rounded as the legs are.
+int miles_between(const RouteLeg& a, int north, int east) {
+  const long double dn = (long double)a.north - north, de = (long double)a.east - east;
+  return trunc_to_int(std::sqrt(dn * dn + de * de) * (long double)kMilesPerGridUnit + 0.5L);
+}
+
+std::span<const RouteLeg> table_rows(const RouteLegTable& table) {
+  return {table.rows, std::size_t(std::clamp<int>(table.count, 0, kRouteLegRows))};
+}
+
 }  // namespace
+
+RouteEndGaps route_end_gaps(const RouteLegTable& table, const AirportTable& airports,
+                            int departure, int destination) {
+  RouteEndGaps g;
+  const std::span<const RouteLeg> rows = table_rows(table);
+  if (rows.empty()) return g;
+  // A point without a position (not in the node table) cannot be measured.
+  auto placed = [](const RouteLeg& r) { return r.north != 0 || r.east != 0; };
+  if (const auto a = airport_line_position(airports, departure); a && placed(rows.front()))
+    g.departure = miles_between(rows.front(), a->north, a->east);
+  if (const auto a = airport_line_position(airports, destination); a && placed(rows.back()))
+    g.destination = miles_between(rows.back(), a->north, a->east);
+  return g;
+}
 
 StoredLegsResult route_leg_table_stored(RouteLegTable& table, std::span<const std::uint8_t> routes,
                                         std::uint16_t offset, std::string_view departure_code,
@@ -35,6 +59,7 @@ StoredLegsResult route_leg_table_stored(RouteLegTable& table, std::span<const st
     return res;
   }
   res.complete = rec->complete;
+  res.points_left_out = rec->points_left_out;
   res.reversed = rec->start_code != departure_code.substr(0, 3);
 
   std::vector<int> group_points;  // points read per group, for the reversal
@@ -152,6 +177,15 @@ RouteListResult route_list_build(RouteLegTable& table,
   res.complete = stored.complete;
   res.total_miles = stored.total_miles;
   res.missing_points = stored.missing_points;
+  res.points_left_out = stored.points_left_out;
+  const RouteEndGaps gaps = route_end_gaps(table, airports, departure, destination);
+  res.departure_gap = gaps.departure.value_or(-1);
+  res.destination_gap = gaps.destination.value_or(-1);
+  if (table.count > 0) {
+    res.first_point.assign(table.rows[0].point, strnlen(table.rows[0].point, 5));
+    const RouteLeg& last = table.rows[std::clamp<int>(table.count, 1, kRouteLegRows) - 1];
+    res.last_point.assign(last.point, strnlen(last.point, 5));
+  }
   return res;
 }
 

@@ -21,6 +21,7 @@ struct StoredLegsResult {
   int course = 0;         // length-weighted mean course; 0 when the legs add up to 0 miles
   bool reversed = false;  // the record runs from the destination
   bool complete = true;   // false when the record could not be read whole (rows read are kept)
+  int points_left_out = 0;  // points beyond the table's 100 rows
   std::vector<std::string> missing_points;  // names of points not in the node table, once each
 };
 // The stored side of the table: the record at `offset` of the route file image, read as rows and
@@ -46,11 +47,19 @@ struct RouteListResult {
   long total_miles = 0;    // the legs' sum before it is put into the 16-bit total
   std::vector<std::string> missing_points;    // stored route points not in the node table
   std::vector<std::string> unplaced_airports;  // codes of airports whose line has no position
+  int points_left_out = 0;  // stored points beyond the table's 100 rows: not shown, not counted
+  // A stored route's first and last points: how far from the departure and destination airports
+  // they lie (whole nm), -1 when that cannot be said.
+  int departure_gap = -1, destination_gap = -1;
+  std::string first_point, last_point;  // names of the table's first and last points
 
   // The table's total cannot hold the route's length: the route must not be shown or planned.
   bool too_long() const { return total_miles > kRouteTotalMax; }
-  // Points or airports without a position: the distance leaves out legs and may be short.
-  bool distance_doubtful() const { return !missing_points.empty() || !unplaced_airports.empty(); }
+  // Points or airports without a position, or points beyond the table: the distance leaves out
+  // legs and may be short.
+  bool distance_doubtful() const {
+    return !missing_points.empty() || !unplaced_airports.empty() || points_left_out > 0;
+  }
 };
 
 // The route list's table for a pair. `routes` is the image of "routes.bin" (nullopt when it could
@@ -62,6 +71,16 @@ RouteListResult route_list_build(RouteLegTable& table,
                                  int destination, const NodeTable& nodes,
                                  const AirportTable& airports, PathTable& path,
                                  SearchTrace* trace = nullptr);
+
+// How far a route's first and last points lie from its airports, whole nautical miles; nullopt
+// for an end whose airport line or point has no position, or for an empty table.
+struct RouteEndGaps {
+  std::optional<int> departure, destination;
+};
+RouteEndGaps route_end_gaps(const RouteLegTable& table, const AirportTable& airports,
+                            int departure, int destination);
+// The gap from which the route list and the checks tell about it.
+inline constexpr int kRouteEndNotice = 5;
 
 // The route list's title: "%s %s %3.3s %s %3.3s" of the form's title, the word before the
 // departure, the departure's line, the word before the destination and the destination's line.

@@ -13,6 +13,7 @@
 #include "screen/keys.hpp"
 #include "network/route_map_screen.hpp"
 #include "network/route_file.hpp"
+#include "network/route_points.hpp"
 
 namespace zav {
 
@@ -26,6 +27,7 @@ constexpr int kLastReportText = 48;
 constexpr int kPointsNotInNodeTable = 362;
 constexpr int kAirportWithoutPosition = 363;
 constexpr int kRouteTooLong = 364;
+constexpr int kStartsAway = 368, kEndsAway = 369, kPointsLeftOut = 370;
 
 std::string joined(const std::vector<std::string>& names) {
   std::string s;
@@ -143,6 +145,17 @@ bool route_list_notices(const RouteListResult& res) {
   if (!res.unplaced_airports.empty())
     kit::MessageBox(-1, 1, kit::kCentre, kit::kCentre, 0, kAirportWithoutPosition,
                     {std::string(joined(res.unplaced_airports))});
+  if (res.points_left_out > 0)
+    kit::MessageBox(-1, 1, kit::kCentre, kit::kCentre, 0, kPointsLeftOut,
+                    {int(res.points_left_out)});
+  if (res.departure_gap > kRouteEndNotice)
+    kit::MessageBox(-1, 1, kit::kCentre, kit::kCentre, 0, kStartsAway,
+                    {std::string(res.first_point), int(res.departure_gap),
+                     std::string(res.departure_text.substr(0, 3))});
+  if (res.destination_gap > kRouteEndNotice)
+    kit::MessageBox(-1, 1, kit::kCentre, kit::kCentre, 0, kEndsAway,
+                    {std::string(res.last_point), int(res.destination_gap),
+                     std::string(res.destination_text.substr(0, 3))});
   return true;
 }
 
@@ -166,9 +179,20 @@ std::optional<RoutePlanFields> route_list(const RouteListContext& ctx, int depar
     return std::nullopt;
   }
   const auto code = [](const char* text) { return std::string_view(text, strnlen(text, 3)); };
+  // The map shows the flight from airport to airport, with the legs the table leaves out.
+  const FlownRoute flown = flown_route(*table, ctx.airports, departure, destination);
+  auto map_table = std::make_unique<RouteLegTable>();
+  std::memset(map_table.get(), 0, sizeof *map_table);
+  const std::size_t n = flown.rows.size();
+  for (std::size_t i = 0; i < n && map_table->count < kRouteLegRows; ++i) {
+    // Past the table's rows the destination still ends the map.
+    const std::size_t from = map_table->count == kRouteLegRows - 1 ? n - 1 : i;
+    map_table->rows[map_table->count++] = flown.rows[from];
+  }
   run_browsed_form(form, [&](kit::Form* f) {
     browse(f, [&] {
-      show_route_map(*table, ctx.nodes, code(plan.departure_text), code(plan.destination_text));
+      show_route_map(*map_table, ctx.nodes, code(plan.departure_text),
+                     code(plan.destination_text));
     });
   });
 

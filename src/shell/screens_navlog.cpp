@@ -5,6 +5,7 @@
 #include "navlog/navlog_screen.hpp"
 #include "network/route_file.hpp"
 #include "network/route_list.hpp"
+#include "network/route_points.hpp"
 #include "shell/program_screens.hpp"
 #include "simdata/scenery.hpp"
 
@@ -24,11 +25,14 @@ void ProgramScreens::navigation_log(Session& s) {
   in.form_feed = s.settings.form_feed;
   std::optional<FlightPlanResult> plan;
   NavigationLog log;
+  // Flown from airport to airport, with the legs the route list's table leaves out.
+  const FlownRoute flown = flown_route(*table, s.airports, s.plan_request.departure,
+                                       s.plan_request.destination);
   if (res.source != RouteSource::none)
-    plan = navigation_plan(*table, s.plan_request, s.navlog_level, s.navlog_limit300);
+    plan = navigation_plan(flown.legs(), s.plan_request, s.navlog_level, s.navlog_limit300);
   if (plan) {
     SceneryLookup& scenery = s.simulator.scenery;
-    log = zav::navigation_log(*table, s.plan_request, *plan,
+    log = zav::navigation_log(flown.legs(), flown.added, s.plan_request, *plan,
                               [&](int e, int n) { return scenery.lookup_variation(e, n); });
     in.plan = &*plan;
   }

@@ -90,4 +90,35 @@ bool atc_frequency_fill(AtcFrequencyData& data, const PrimaryAirports& airports,
   return true;
 }
 
+std::vector<AtcCentreCrossed> atc_centres_crossed(const PrimaryAirports& airports,
+                                                  const Centres& centres,
+                                                  std::span<const AtcRoutePoint> route) {
+  std::vector<AtcCentreCrossed> out;
+  std::vector<int> centre_of;  // centre index of each entry of `out`
+  for (const AtcRoutePoint& p : route) {
+    const int key = sector_key(centres, p.east - kBias, p.north - kBias);
+    if (key < 0) continue;
+    const int c = key / 4, s = key % 4;
+    auto it = std::find(centre_of.begin(), centre_of.end(), c);
+    if (it == centre_of.end()) {
+      AtcCentreCrossed entry;
+      const Centre& ct = centres[std::size_t(c)];
+      if (ct.airport_index >= 0 && ct.airport_index < primary_airport_count) {
+        const char* name = airports[std::size_t(ct.airport_index)].name;
+        entry.centre.assign(name, strnlen(name, max_name_length));
+      }
+      out.push_back(std::move(entry));
+      centre_of.push_back(c);
+      it = centre_of.end() - 1;
+    }
+    AtcCentreCrossed& entry = out[std::size_t(it - centre_of.begin())];
+    const bool known = std::any_of(entry.sectors.begin(), entry.sectors.end(),
+                                   [&](const AtcCentreCrossed::Sector& x) { return x.number == s + 1; });
+    if (!known)
+      entry.sectors.push_back(
+          {s + 1, int(decode_frequency(centres[std::size_t(c)].sectors[s].frequency))});
+  }
+  return out;
+}
+
 }  // namespace zav

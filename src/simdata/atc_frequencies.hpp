@@ -2,6 +2,8 @@
 // control-centre sectors a route passes through and the destination's runways, gathered from
 // the primary airports and centres into the data buffer of the ATC frequency view.
 #pragma once
+#include <vector>
+#include <string>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -70,5 +72,20 @@ bool atc_frequency_fill(AtcFrequencyData& data, const PrimaryAirports& airports,
                         const Centres& centres, int departure, int destination,
                         std::string_view departure_text, std::string_view destination_text,
                         std::span<const AtcRoutePoint> route, const AtcVariation& variation);
+
+// The control centres a route passes through, each once in the order it is first entered, with
+// the sectors of it that the route's points lie in, each once: for a briefing, where the ATC
+// screen's list repeats a centre for every change of sector.
+struct AtcCentreCrossed {
+  std::string centre;  // the name of the centre's primary airport
+  struct Sector {
+    int number = 0;     // 1-3 the centre's sectors, 4 the rest of its area
+    int frequency = 0;  // as shown
+  };
+  std::vector<Sector> sectors;
+};
+std::vector<AtcCentreCrossed> atc_centres_crossed(const PrimaryAirports& airports,
+                                                  const Centres& centres,
+                                                  std::span<const AtcRoutePoint> route);
 
 }  // namespace zav

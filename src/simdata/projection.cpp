@@ -132,6 +132,33 @@ GeoDegrees shown_to_degrees(const ProjectionParameters& p, int north, int east) 
                                       std::int32_t(std::uint32_t(east) << 16)});
 }
 
+GeoDegrees shown_to_geographic_degrees(const ProjectionParameters& p, int north, int east) {
+  GeoDegrees g = shown_to_degrees(p, north, east);
+  g.longitude = -g.longitude;
+  return g;
+}
+
+std::optional<GridPoint> geographic_degrees_to_grid(const ProjectionParameters& p, GeoDegrees at) {
+  if (!(std::fabs(at.latitude) < 90 && std::fabs(at.longitude) <= 360)) return std::nullopt;
+  // Whole 1/256 seconds, carried into the minutes and degrees.
+  auto parts = [](ld x) {
+    ld deg = std::floor(x);
+    ld sub = std::round((x - deg) * 60 * 15360);
+    if (sub >= 60 * 15360) {
+      deg += 1;
+      sub -= 60 * 15360;
+    }
+    const int s = int(sub);
+    return GeoAngle{std::int16_t(deg), std::int16_t(s / 15360), std::int16_t(s % 15360)};
+  };
+  GeoAngle lat = parts(std::fabs(ld(at.latitude)));
+  if (at.latitude < 0)
+    lat = {std::int16_t(-lat.degrees), std::int16_t(-lat.minutes), std::int16_t(-lat.sub_minute)};
+  // The simulator's longitude is the geographic one negated.
+  return geographic_to_grid_checked(p, at.longitude > 0 ? 'W' : 'E', lat,
+                                    parts(std::fabs(ld(at.longitude))));
+}
+
 std::int16_t seconds_to_sub_minute(float seconds) { return trunc_i16(ld(seconds) * 256); }
 float sub_minute_to_seconds(std::int16_t sub_minute) { return float(sub_minute) / 256.0f; }
 

@@ -48,6 +48,16 @@ GeoDegrees grid_to_degrees(const ProjectionParameters& p, GridPoint point);
 // out right.
 GeoDegrees shown_to_degrees(const ProjectionParameters& p, int north, int east);
 
+// The simulator's longitudes grow towards the west: a larger east grid value (further east, as
+// the courses have it) gives a smaller longitude, and its 'E' hemisphere names what the rest of
+// the world calls west. The coordinate form, zavtool convert and the simulator's files keep the
+// simulator's own values; what goes outside the program (exports, maps, the briefing) uses the
+// geographic convention, east positive, which is the simulator's longitude negated.
+GeoDegrees shown_to_geographic_degrees(const ProjectionParameters& p, int north, int east);
+// The grid position of a geographic latitude and longitude (east positive); nullopt outside what
+// the grid fields hold.
+std::optional<GridPoint> geographic_degrees_to_grid(const ProjectionParameters& p, GeoDegrees at);
+
 // Seconds as the coordinate form shows them and the sub-minute part behind them.
 std::int16_t seconds_to_sub_minute(float seconds);
 float sub_minute_to_seconds(std::int16_t sub_minute);

@@ -3,9 +3,11 @@
 // the route editor's check accepts.
 #include <cstring>
 #include <map>
+#include <memory>
 
 #include "network/route_edit.hpp"
 #include "network/route_file.hpp"
+#include "network/route_list.hpp"
 #include "network/units.hpp"
 #include "tool/check_report.hpp"
 #include "tool/check_variation.hpp"
@@ -101,8 +103,10 @@ void check_route_file(CheckContext& ctx, std::vector<FileReport>& out) {
       const auto rec = zav::route_record_decode(img, offset);
       if (!rec) continue;
       if (!rec->complete) r.problem(name, "runs past the end of the file or past 100 points");
-      if (!(rec->start_code == ctx.code(from) && rec->end_code == ctx.code(to)) &&
-          !(rec->start_code == ctx.code(to) && rec->end_code == ctx.code(from)))
+      const bool between =
+          (rec->start_code == ctx.code(from) && rec->end_code == ctx.code(to)) ||
+          (rec->start_code == ctx.code(to) && rec->end_code == ctx.code(from));
+      if (!between)
         r.problem(name, "runs from " + shown_text(rec->start_code) + " to " +
                             shown_text(rec->end_code) + ", not between the airports of its entry");
       for (const zav::RouteGroup& g : rec->groups)
@@ -118,6 +122,21 @@ void check_route_file(CheckContext& ctx, std::vector<FileReport>& out) {
           all_nodes = false;
         }
       if (!all_nodes) continue;
+      // Where the points lie against the airports, for a record between them.
+      if (ctx.airports && between) {
+        auto table = std::make_unique<zav::RouteLegTable>();
+        zav::route_leg_table_stored(*table, img, offset, ctx.code(from), *ctx.nodes);
+        const zav::RouteEndGaps gaps = zav::route_end_gaps(*table, *ctx.airports, from, to);
+        auto point = [&](int row) {
+          return shown_text(std::string(table->rows[row].point, strnlen(table->rows[row].point, 5)));
+        };
+        if (gaps.departure && *gaps.departure > zav::kRouteEndNotice)
+          r.problem(name, "begins at " + point(0) + ", " + std::to_string(*gaps.departure) +
+                              " nm from " + ctx.code(from));
+        if (gaps.destination && *gaps.destination > zav::kRouteEndNotice && table->count > 0)
+          r.problem(name, "ends at " + point(table->count - 1) + ", " +
+                              std::to_string(*gaps.destination) + " nm from " + ctx.code(to));
+      }
       for (const zav::RouteCourseCheck& c :
            zav::route_course_check(route.rows, *ctx.nodes, variation))
         if (c.off)

@@ -35,9 +35,9 @@ zav::ProjectionParameters projection_of(const std::string& dir) {
   return p;
 }
 
-std::string map_of(const LoadedRoute& pair, const std::string& dir) {
-  return zav::route_map_svg(*pair.built.table, *pair.built.nodes, *pair.airports,
-                            projection_of(dir));
+std::string map_of(const LoadedRoute& pair, const std::vector<zav::RoutePoint>& points,
+                   const std::string& dir) {
+  return zav::route_map_svg(points, *pair.built.nodes, *pair.airports, projection_of(dir));
 }
 
 const char* source_text(const zav::RouteListResult& r) {
@@ -87,7 +87,8 @@ void run_briefing(const BriefingOptions& o) {
   in.limit300 = o.flight.limit300;
   in.route = &table;
   in.route_source = source_text(f.pair.built.result);
-  in.points = zav::route_points(table, projection_of(o.flight.dir));
+  in.points = zav::route_points(f.flown, projection_of(o.flight.dir));
+  in.speed_level = zav::route_speed_level(f.plan.true_airspeed, f.plan.level);
   in.log = &f.log;
   in.paper = paper;
 
@@ -99,19 +100,22 @@ void run_briefing(const BriefingOptions& o) {
   } else {
     zav::AtcFrequencyData data{};
     zav::SceneryLookup& scenery = simulator.scenery;
-    const std::vector<zav::AtcRoutePoint> points = zav::atc_route_points(table);
+    // Along the route from airport to airport.
+    std::vector<zav::AtcRoutePoint> points;
+    for (const zav::RouteLeg& leg : f.flown.rows) points.push_back({leg.north, leg.east});
     if (zav::atc_frequency_fill(data, simulator.airports, simulator.centres, f.pair.departure,
                                 f.pair.destination, f.request.departure_text,
                                 f.request.destination_text, points,
                                 [&](int e, int n) { return scenery.lookup_variation(e, n); })) {
       atc = zav::atc_report_data(data);
       in.atc = &atc;
+      in.centres = zav::atc_centres_crossed(simulator.airports, simulator.centres, points);
     } else {
       in.atc_note = "Not available: the simulator's tables hold the 26 primary airports only.";
     }
   }
-  in.map_svg = map_of(f.pair, o.flight.dir);
-  in.profile_svg = zav::flight_profile_svg(table, f.plan, f.log);
+  in.map_svg = map_of(f.pair, in.points, o.flight.dir);
+  in.profile_svg = zav::flight_profile_svg(f.flown.legs(), f.plan, f.log);
 
   write_output(cmd, o.html, zav::briefing_page(in));
   if (browser) {
@@ -134,7 +138,9 @@ struct MapOptions {
 void run_map(const MapOptions& o) {
   check_output("map", "--svg", o.svg, o.dir);
   const LoadedRoute pair = route_pair("map", o.dir, o.departure, o.destination);
-  write_output("map", o.svg, map_of(pair, o.dir));
+  const zav::FlownRoute flown =
+      zav::flown_route(*pair.built.table, *pair.airports, pair.departure, pair.destination);
+  write_output("map", o.svg, map_of(pair, zav::route_points(flown, projection_of(o.dir)), o.dir));
 }
 
 // --- profile ---
@@ -147,7 +153,7 @@ struct ProfileOptions {
 void run_profile(const ProfileOptions& o) {
   check_output("profile", "--svg", o.svg, o.flight.dir);
   const PlannedFlight f = plan_flight("profile", o.flight);
-  write_output("profile", o.svg, zav::flight_profile_svg(*f.pair.built.table, f.plan, f.log));
+  write_output("profile", o.svg, zav::flight_profile_svg(f.flown.legs(), f.plan, f.log));
 }
 
 }  // namespace

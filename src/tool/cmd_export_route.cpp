@@ -1,6 +1,7 @@
 // zavtool export-route: the route between two airports, as the route list shows it, for other
 // tools: GPX 1.1, CSV, JSON or the one-line route string, with latitude and longitude from the
 // projection of the installed scenery area.
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -104,7 +105,9 @@ std::string as_json(const Export& e) {
   j["destination"] = {{"index", e.route.destination}, {"code", e.route.destination_code}};
   j["source"] = res.source == zav::RouteSource::stored ? "stored" : "computed";
   j["route"] = e.line();
-  j["distance"] = res.distance;
+  long distance = 0;
+  for (const zav::RoutePoint& p : e.points) distance += p.length;
+  j["distance"] = distance;
   j["points"] = nlohmann::json::array();
   for (std::size_t i = 0; i < e.points.size(); ++i) {
     const zav::RoutePoint& p = e.points[i];
@@ -114,8 +117,9 @@ std::string as_json(const Export& e) {
     j["points"].push_back({{"name", e.name(i)},
                            {"type", point_type(p, e.airport_end(i))},
                            {"airway", or_null(!p.airway.empty(), e.airway(i))},
-                           {"latitude", p.latitude},
-                           {"longitude", p.longitude},
+                           {"added", p.added},
+                           {"latitude", std::round(p.latitude * 1e7) / 1e7},
+                           {"longitude", std::round(p.longitude * 1e7) / 1e7},
                            {"frequency", or_null(p.frequency, frequency_mhz(p.frequency))},
                            {"frequency_shown", or_null(p.frequency, frequency_shown(p.frequency))},
                            {"course", or_null(e.leg_from(i), p.course)},
@@ -132,6 +136,8 @@ int run_export(const ExportOptions& o) {
   const std::string output = o.output.empty() ? "-" : o.output;
   check_output("export-route", "--output", output, o.dir);
   const LoadedRoute loaded = load_route("export-route", o.dir, o.departure, o.destination);
+  if (loaded.departure == loaded.destination)
+    usage_error("export-route", "departure and destination are the same airport");
   if (const int rc = route_failure("export-route", loaded)) return rc;
   if (loaded.built.result.source == zav::RouteSource::none) {
     std::cerr << "zavtool export-route: no route between " << loaded.departure_code << " and "
@@ -141,7 +147,9 @@ int run_export(const ExportOptions& o) {
   print_route_warnings("export-route", loaded);
   zav::ProjectionParameters p;
   zav::load_projection_parameters(p, o.dir);
-  const Export e{loaded, zav::route_points(*loaded.built.table, p)};
+  const zav::FlownRoute flown =
+      zav::flown_route(*loaded.built.table, *loaded.airports, loaded.departure, loaded.destination);
+  const Export e{loaded, zav::route_points(flown, p)};
   const std::string text = o.format == "gpx"    ? as_gpx(e)
                            : o.format == "csv"  ? as_csv(e)
                            : o.format == "json" ? as_json(e)

@@ -1,5 +1,6 @@
 // zavtool navlog: the navigation log of a flight between two airports of a simulator directory,
 // along the route the route list shows, with the plan's fuel and times; text, JSON or CSV.
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "common/cp437.hpp"
 #include "navlog/navigation_log.hpp"
+#include "navlog/navlog_text.hpp"
 #include "tool/commands.hpp"
 #include "tool/flight_setup.hpp"
 #include "tool/frequency_text.hpp"
@@ -56,14 +58,25 @@ std::string wind(const zav::NavLogRow& r) {
   return buf;
 }
 
+// A number at the precision the JSON document gives it, without the noise of binary fractions.
+nlohmann::json rounded(double v, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  return std::round(v * scale) / scale;
+}
+
+std::string airway(const zav::NavLogRow& r) {
+  return r.added ? std::string("added") : zav::cp437_to_utf8(r.airway);
+}
+
 nlohmann::json row_json(const zav::NavLogRow& r) {
   return {{"from", point(r.from, r.from_kind)},
           {"to", point(r.to, r.to_kind)},
           {"airway", zav::cp437_to_utf8(r.airway)},
+          {"added", r.added},
           {"frequency", r.frequency ? frequency_mhz(r.frequency) : nlohmann::json(nullptr)},
           {"frequency_shown", r.frequency ? frequency_shown(r.frequency) : nlohmann::json(nullptr)},
           {"true_course", r.true_course},
-          {"variation", r.variation},
+          {"variation", rounded(r.variation, 1)},
           {"magnetic_course", r.magnetic_course},
           {"level", r.level},
           {"wind_from", r.wind_speed ? nlohmann::json(r.wind_from) : nlohmann::json(nullptr)},
@@ -90,11 +103,12 @@ void print_text(const zav::NavigationLog& log, const zav::FlightPlanResult& plan
   for (const zav::NavLogRow& r : log.rows)
     std::printf("%-5s %-5s %-7s %6s %03d %03d %-7s %+3d %03d %3d %4d %5s %5s %6d\n",
                 point(r.from, r.from_kind).c_str(), point(r.to, r.to_kind).c_str(),
-                zav::cp437_to_utf8(r.airway).c_str(), frequency(r.frequency).c_str(), r.true_course,
+                airway(r).c_str(), frequency(r.frequency).c_str(), r.true_course,
                 r.magnetic_course, wind(r).c_str(), r.correction, r.heading, r.ground_speed,
                 r.distance, hm(r.minutes).c_str(), hm(r.elapsed).c_str(), r.fuel_remaining);
   std::printf("\nTotal %d nm  %s  fuel used %d lb  remaining %d lb (reserve)\n", log.distance,
               hm(log.minutes).c_str(), log.fuel_burn, log.fuel_end);
+  if (log.differs_from_planner()) std::printf("%s\n", zav::navlog_planner_note(log).c_str());
 }
 
 // A CSV field: quoted, with its quotes doubled, when it holds a comma, a quote or a line break.
@@ -113,7 +127,7 @@ void print_csv(const zav::NavigationLog& log) {
   for (const zav::NavLogRow& r : log.rows)
     std::printf("%s,%s,%s,%s,%d,%.1f,%d,%d,%s,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\n",
                 csv(point(r.from, r.from_kind)).c_str(), csv(point(r.to, r.to_kind)).c_str(),
-                csv(zav::cp437_to_utf8(r.airway)).c_str(), frequency(r.frequency).c_str(),
+                csv(airway(r)).c_str(), frequency(r.frequency).c_str(),
                 r.true_course, r.variation, r.magnetic_course, r.level,
                 r.wind_speed ? std::to_string(r.wind_from).c_str() : "", r.wind_speed, r.correction,
                 r.heading, r.airspeed, r.ground_speed, r.distance, r.minutes, r.elapsed,
@@ -139,18 +153,27 @@ void run(const NavlogOptions& o) {
         {"payload", +req.payload_lb},  // a copy: the packed field cannot be bound
         {"level", plan.level},
         {"limit300", o.flight.limit300},
-        {"top_of_climb_nm", log.profile.top_of_climb},
-        {"top_of_descent_nm", log.profile.top_of_descent},
+        {"top_of_climb_nm", rounded(log.profile.top_of_climb, 1)},
+        {"top_of_descent_nm", rounded(log.profile.top_of_descent, 1)},
         {"rows", rows},
         {"distance", log.distance},
         {"total_minutes", log.minutes},
         {"total_time", hm(log.minutes)},
         {"fuel_start", log.fuel_start},
         {"fuel_used", log.fuel_burn},
-        {"fuel_remaining", log.fuel_end}};
+        {"fuel_remaining", log.fuel_end},
+        {"planner",
+         {{"total_minutes", log.planner_minutes},
+          {"total_time", hm(log.planner_minutes)},
+          {"fuel_start", log.planner_fuel}}},
+        {"planner_note", log.differs_from_planner() ? nlohmann::json(zav::navlog_planner_note(log))
+                                                    : nlohmann::json(nullptr)}};
     std::cout << j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   } else if (o.csv) {
     print_csv(log);
+    // The CSV holds the legs only: the note goes beside it.
+    if (log.differs_from_planner())
+      std::cerr << "zavtool navlog: note: " << zav::navlog_planner_note(log) << "\n";
   } else {
     print_text(log, plan, dep_code, dst_code);
   }

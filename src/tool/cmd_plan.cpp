@@ -12,6 +12,7 @@
 #include "careers/plan_comparison.hpp"
 #include "careers/units.hpp"
 #include "tool/commands.hpp"
+#include "tool/flight_setup.hpp"
 #include "tool/options.hpp"
 
 namespace zavtool {
@@ -165,10 +166,13 @@ void run_compare(const PlanOptions& o, const zav::FlightPlanRequest& req) {
   }
 }
 
-// A cruise longer than a plan's time holds is refused rather than printed wrapped.
+// A cruise longer than a plan's time holds is refused rather than printed wrapped: the work
+// cannot be done (status 1).
 void refuse_too_long(const zav::FlightPlanRequest& req) {
-  fail("a flight of " + std::to_string(req.distance) + " nm is too long to plan: its cruise would take more than " +
-       std::to_string(zav::kCruiseMinutesMax) + " minutes");
+  command_failed("plan", "a flight of " + std::to_string(req.distance) +
+                             " nm is too long to plan: its cruise would take more than " +
+                             std::to_string(zav::kCruiseMinutesMax) + " minutes",
+                 1);
 }
 
 void run(const PlanOptions& o) {
@@ -177,14 +181,14 @@ void run(const PlanOptions& o) {
     for (int t = 0; t < zav::aircraft_type_count; ++t) {
       zav::FlightPlanRequest each = req;
       each.aircraft_type = std::int16_t(t);
-      if (zav::plan_too_long(each)) refuse_too_long(req);
+      if (zav::plan_too_long(each, o.limit300)) refuse_too_long(req);
     }
   } else if (o.level != 0) {
     zav::FlightPlanResult r;
     long cruise = 0;
     zav::compute_flight_plan(req, o.level, o.limit300, r, &cruise);
     if (cruise > zav::kCruiseMinutesMax) refuse_too_long(req);
-  } else if (zav::plan_too_long(req)) {
+  } else if (zav::plan_too_long(req, o.limit300)) {  // only what the request asks for
     refuse_too_long(req);
   }
   if (o.compare) {

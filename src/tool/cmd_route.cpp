@@ -53,6 +53,8 @@ const char* source_name(zav::RouteSource s) {
 int run_route(const RouteOptions& o) {
   if (o.explain) return run_route_explain(o.dir, o.departure, o.destination, o.json);
   const LoadedRoute loaded = load_route("route", o.dir, o.departure, o.destination);
+  if (loaded.departure == loaded.destination)
+    usage_error("route", "departure and destination are the same airport");
   if (const int rc = route_failure("route", loaded)) return rc;
   print_route_warnings("route", loaded);
   const zav::RouteListResult& res = loaded.built.result;
@@ -89,12 +91,12 @@ int run_route(const RouteOptions& o) {
     j["mean_course"] = res.course;
     j["warnings"] = warnings;
     std::cout << j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-    return 0;
+    return res.source == zav::RouteSource::none ? 1 : 0;  // no route: the work cannot be done
   }
 
   if (res.source == zav::RouteSource::none) {
     std::cout << "No route between " << dep_code << " and " << dst_code << ".\n";
-    return 0;
+    return 1;
   }
   std::cout << dep_code << " - " << dst_code << ": " << source_name(res.source) << " route"
             << (res.reversed ? " (stored from " + dst_code + ")" : "") << "\n";

@@ -239,6 +239,11 @@ zav::NodeTable demo_nodes() {
     m.add(zav::make_node(m.unique(rng, true), 0, e, n, 0));
   }
 
+  // Every airport without an aid of its own is a waypoint at its field, so that the stored
+  // routes begin and end at their airports.
+  for (const DemoAirport& a : airports)
+    if (a.aid_range == 0) m.add(zav::make_node(a.code, 0, a.east, a.north, 0));
+
   auto& nodes = m.nodes();
   std::sort(nodes.begin(), nodes.end(), [](const zav::NodeRecord& a, const zav::NodeRecord& b) {
     return std::memcmp(a.name, b.name, 5) < 0;

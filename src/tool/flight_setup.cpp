@@ -9,6 +9,7 @@
 #include "network/airport_line.hpp"
 #include "network/route_list.hpp"
 #include "simdata/scenery.hpp"
+#include "navlog/navlog_text.hpp"
 #include "tool/commands.hpp"
 
 namespace zavtool {
@@ -76,13 +77,18 @@ PlannedFlight plan_flight(const std::string& command, const FlightOptions& o) {
   std::snprintf(req.destination_text, sizeof req.destination_text, "%.5s",
                 res.destination_text.c_str());
 
-  const auto plan = zav::navigation_plan(table, req, o.level, o.limit300);
+  f.flown = zav::flown_route(table, *f.pair.airports, f.pair.departure, f.pair.destination);
+  const auto plan = zav::navigation_plan(f.flown.legs(), req, o.level, o.limit300);
   if (!plan) usage_error(command, "no plan for this type and level");
   f.plan = *plan;
   req.distance = plan->distance;
   zav::SceneryLookup scenery(o.dir);
-  f.log = zav::navigation_log(table, req, *plan,
+  f.log = zav::navigation_log(f.flown.legs(), f.flown.added, req, *plan,
                               [&](int e, int n) { return scenery.lookup_variation(e, n); });
+  if (f.log.refused)
+    command_failed(command,
+                   zav::cp437_to_utf8(zav::navlog_refusal_text(*f.log.refused, zav::NavLogWords{})),
+                   1);
   return f;
 }
 

@@ -9,6 +9,7 @@
 
 #include "careers/flight_plan.hpp"
 #include "navlog/navigation_log.hpp"
+#include "network/route_points.hpp"
 #include "simdata/airport_table.hpp"
 #include "tool/options.hpp"
 #include "tool/route_load.hpp"
@@ -16,9 +17,9 @@
 namespace zavtool {
 
 // The route between two airports of a directory for the command `command`, as load_route
-// reads it. A bad airport or the same airport twice is a usage error (status 2); no route ends
-// the command with its message and status 1, an unusable route as route_failure says; warnings
-// are said on standard error.
+// reads it. A bad airport or the same airport twice is a usage error (status 2); no route or an
+// unusable route ends the command with its message and status 1; warnings are said on standard
+// error.
 LoadedRoute route_pair(const std::string& command, const std::string& dir,
                        const std::string& departure, const std::string& destination);
 
@@ -36,11 +37,13 @@ void add_flight_options(CLI::App* cmd, FlightOptions& o);
 
 struct PlannedFlight {
   LoadedRoute pair;
+  zav::FlownRoute flown;  // the route list's table from airport to airport
   zav::FlightPlanRequest request{};
   zav::FlightPlanResult plan{};
   zav::NavigationLog log;
 };
-// The flight of `o`, planned and logged; bad options are usage errors of `command`.
+// The flight of `o`, planned and logged along the route from airport to airport; bad options are
+// usage errors of `command`, a leg that cannot be flown in its wind ends it with status 1.
 PlannedFlight plan_flight(const std::string& command, const FlightOptions& o);
 
 // Ends the command with "zavtool COMMAND: what" on standard error and `status`.

@@ -210,7 +210,7 @@ int run_route_explain(const std::string& dir, const std::string& departure,
   zav::SearchTrace trace;
   const LoadedRoute r = load_route("route", dir, departure, destination, &trace);
   const zav::RouteListResult& res = r.built.result;
-  if (res.too_long()) return route_failure("route", r);
+  if (res.too_long()) return route_failure("route", r);  // status 1
   print_route_warnings("route", r);
   const zav::RouteExplanation e =
       zav::explain_route(*r.built.table, res, trace, *r.built.path, *r.built.nodes);
@@ -219,7 +219,16 @@ int run_route_explain(const std::string& dir, const std::string& departure,
               << "\n";
   else
     print_text(e, r);
-  return e.reason == zav::NoRouteReason::no_position ? 1 : 0;
+  // The explanation is printed in every case; the status is the one the other commands give.
+  switch (e.reason) {
+    case zav::NoRouteReason::same_airport:
+      return 2;
+    case zav::NoRouteReason::no_position:
+    case zav::NoRouteReason::stored_no_route:
+      return 1;
+    default:
+      return 0;
+  }
 }
 
 }  // namespace zavtool

@@ -5,6 +5,7 @@
 
 #include "common/cp437.hpp"
 #include "network/airport_line.hpp"
+#include "network/route_list.hpp"
 #include "network/route_search.hpp"
 #include "tool/commands.hpp"
 
@@ -31,6 +32,19 @@ LoadedRoute load_route(const std::string& command, const std::string& dir, const
     r.warnings.push_back("route point " + zav::cp437_to_utf8(p) +
                          " is not in the node table: the legs to and from it are left out, so "
                          "the distance may be short");
+  const zav::RouteListResult& res = r.built.result;
+  if (res.points_left_out > 0)
+    r.warnings.push_back("the stored route has " + std::to_string(res.points_left_out) +
+                         " points more than the 100 the route list holds: they and their legs "
+                         "are left out, so the distance covers only the points shown");
+  if (res.source == zav::RouteSource::stored && res.departure_gap > zav::kRouteEndNotice)
+    r.warnings.push_back("the stored route begins at " + zav::cp437_to_utf8(res.first_point) + ", " +
+                         std::to_string(res.departure_gap) + " nm from " + r.departure_code +
+                         ": a direct leg from the airport is added to the flight");
+  if (res.source == zav::RouteSource::stored && res.destination_gap > zav::kRouteEndNotice)
+    r.warnings.push_back("the stored route ends at " + zav::cp437_to_utf8(res.last_point) + ", " +
+                         std::to_string(res.destination_gap) + " nm from " + r.destination_code +
+                         ": a direct leg to the airport is added to the flight");
   return r;
 }
 
@@ -45,7 +59,7 @@ int route_failure(const std::string& command, const LoadedRoute& r) {
   if (res.too_long()) {
     std::cerr << "zavtool " << command << ": the route adds up to " << res.total_miles
               << " nm, more than the " << zav::kRouteTotalMax << " nm its total can hold\n";
-    return 2;
+    return 1;  // the route cannot be used: the work cannot be done
   }
   return 0;
 }

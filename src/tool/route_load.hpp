@@ -25,8 +25,8 @@ struct LoadedRoute {
 LoadedRoute load_route(const std::string& command, const std::string& dir, const std::string& dep,
                        const std::string& dest, zav::SearchTrace* trace = nullptr);
 
-// A route that cannot be used: an airport line without a position (status 1) or a total the
-// table cannot hold (status 2), said on standard error. 0 when the route can be used.
+// A route that cannot be used: an airport line without a position or a total the table cannot
+// hold (status 1), said on standard error. 0 when the route can be used.
 int route_failure(const std::string& command, const LoadedRoute& r);
 
 // The warnings on standard error, one line each.

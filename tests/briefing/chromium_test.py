@@ -21,7 +21,7 @@ import headless_page  # noqa: E402
 
 CHROMIUM = headless_page.find_chromium()
 FLIGHT = ["XCV", "XFH", "--type", "B737", "--payload", "30000", "--wind", "270/40/20000-40000"]
-SECTIONS = ["flight", "route", "atc", "navlog", "fuel", "map", "profile"]
+SECTIONS = ["flight", "route", "atc", "navlog", "fuel", "profile", "map"]
 
 # What the test reads from the laid-out page.
 READ_BACK = r"""(() => {
@@ -41,6 +41,12 @@ READ_BACK = r"""(() => {
     map: Object.assign(attrs(map), {box: box(map)}),
     points: [...map.querySelectorAll('circle.route-point')].map(c => Object.assign(attrs(c), {box: box(c)})),
     parallels: [...map.querySelectorAll('polyline.parallel')].map(attrs),
+    labels: [...map.querySelectorAll('text.point-label,text.airport-label,text.aid-label')]
+              .map(t => ({text: t.textContent, box: box(t)})),
+    symbols: [...map.querySelectorAll('circle.route-point,rect.airport,circle.aid')]
+               .map(e => ({name: e.getAttribute('data-name') || e.getAttribute('data-code'),
+                           box: box(e)})),
+    circles: [...map.querySelectorAll('circle.reception-circle')].map(c => box(c)),
     profile: document.querySelectorAll('#flight-profile .fuel-leg').length,
     navlog_rows: document.querySelectorAll('tr.navlog-row').length,
     route_rows: document.querySelectorAll('tr.route-row').length,
@@ -120,9 +126,10 @@ class BriefingInChromium(unittest.TestCase):
             self.assertEqual(p["data-name"], row["point"])
             lat, lon = zavtool("convert", "--grid", str(row["north"]), str(row["east"]),
                                "--dir", self.dir).split()
-            # convert cuts the seconds to two decimals: 1/360000 degree.
+            # convert cuts the seconds to two decimals: 1/360000 degree. It gives the
+            # simulator's longitude, which grows westward; the page gives the geographic one.
             self.assertAlmostEqual(float(p["data-lat"]), dms(lat), delta=4e-6)
-            self.assertAlmostEqual(float(p["data-lon"]), dms(lon), delta=4e-6)
+            self.assertAlmostEqual(float(p["data-lon"]), -dms(lon), delta=4e-6)
             # North up at one scale, where the browser drew it.
             x = width / 2 + (row["east"] - east_mid) * scale
             y = height / 2 - (row["north"] - north_mid) * scale
@@ -138,6 +145,57 @@ class BriefingInChromium(unittest.TestCase):
         east = east_mid + (x - width / 2) / scale
         geo = zavtool("convert", "--grid", "%.4f" % north, "%.4f" % east, "--dir", self.dir)
         self.assertAlmostEqual(dms(geo.split()[0]), float(par["data-lat"]), delta=1e-3)
+
+    def test_map_labels_are_clear_of_each_other_and_of_every_symbol(self):
+        m = self.page["map"]["box"]
+
+        def rect(b):
+            return (b["left"], b["top"], b["left"] + b["w"], b["top"] + b["h"])
+
+        def overlap(a, b):
+            return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+        view = rect(m)
+        labels = [(l["text"], rect(l["box"])) for l in self.page["labels"]]
+        self.assertGreater(len(labels), 5)
+        names = {l for l, _ in labels}
+        route = json.loads(zavtool("route", "XCV", "XFH", "--dir", self.dir, "--json"))["rows"]
+        for row in route:  # every point of the route is named
+            self.assertIn(row["point"], names)
+        inside = lambda r: (r[0] >= view[0] - 0.5 and r[1] >= view[1] - 0.5 and
+                            r[2] <= view[2] + 0.5 and r[3] <= view[3] + 0.5)
+        for text, r in labels:
+            self.assertTrue(inside(r), (text, r, view))
+        for i, (a, ra) in enumerate(labels):
+            for b, rb in labels[i + 1:]:
+                self.assertFalse(overlap(ra, rb), (a, b))
+            for s in self.page["symbols"]:
+                self.assertFalse(overlap(ra, rect(s["box"])), (a, s["name"]))
+        for s in self.page["symbols"]:
+            self.assertTrue(inside(rect(s["box"])), s["name"])
+        for c in self.page["circles"]:  # every reception circle whole inside the map
+            self.assertTrue(inside(rect(c)), c)
+
+    def test_the_pdf_has_page_numbers_and_the_logs_total_once(self):
+        if not shutil.which("pdftotext"):
+            self.skipTest("pdftotext (poppler-utils) is not installed: the PDF's text not read")
+        text = subprocess.run(["pdftotext", "-layout", self.pdf, "-"], check=True,
+                              capture_output=True, text=True).stdout
+        pages = text.split("\f")
+        pages = [p for p in pages if p.strip()]
+        self.assertGreaterEqual(len(pages), 2)
+        for n, page in enumerate(pages, 1):
+            self.assertIn("Page %d of %d" % (n, len(pages)), page)
+        log = json.loads(zavtool("navlog", *FLIGHT, "--dir", self.dir, "--json"))
+        total = re.compile(r"Total\s+%d\s+%s\s+%s" % (log["distance"], re.escape(log["total_time"]),
+                                                       "{:,}".format(log["fuel_remaining"])))
+        self.assertEqual(len(total.findall(text)), 1, text)
+        # The profile is on the fuel plan's page, with its top of climb and descent named.
+        fuel_page = [p for p in pages if "Fuel plan" in p]
+        self.assertEqual(len(fuel_page), 1)
+        self.assertIn("Vertical profile", fuel_page[0])
+        self.assertIn("TOC", fuel_page[0])
+        self.assertIn("TOD", fuel_page[0])
 
     def test_a_screenshot_and_a_pdf_are_made(self):
         with open(self.png, "rb") as f:

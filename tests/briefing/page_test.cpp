@@ -2,6 +2,8 @@
 // escaped and in UTF-8, and the escaping itself.
 #include <gtest/gtest.h>
 
+#include "careers/units.hpp"
+
 #include <string>
 
 #include "briefing/briefing_page.hpp"
@@ -73,6 +75,25 @@ TEST_F(Page, HoldsEverySectionAndLoadsNothing) {
   EXPECT_NE(zav::briefing_page(in).find("@page { size: letter;"), std::string::npos);
 }
 
+// Layers typed in feet are kept in whole metres (3.28 ft each); the page gives back the feet typed.
+TEST_F(Page, WindLayersInTheFeetTheyWereGivenIn) {
+  struct Case {
+    int lower_ft, upper_ft;
+    const char* shown;
+  };
+  const Case cases[] = {{20000, 40000, "between 20,000 and 40,000 ft (6,097-12,195 m)"},
+                        {0, 45000, "between 0 and 45,000 ft (0-13,719 m)"},
+                        {10000, 10010, "between 10,000 and 10,010 ft (3,048-3,051 m)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    request.route_weather.wind[0] = {zav::degrees_to_heading(270), 40,
+                                     zav::feet_to_metres(c.lower_ft), zav::feet_to_metres(c.upper_ft)};
+    EXPECT_NE(zav::briefing_page(in).find(std::string("270\xC2\xB0 / 40 kt ") + c.shown),
+              std::string::npos)
+        << zav::briefing_page(in);
+  }
+}
+
 TEST_F(Page, NamesFromTheFilesAreEscapedText) {
   const std::string html = zav::briefing_page(in);
   EXPECT_NE(html.find("Alpha &lt;Intl&gt; &amp; Co)"), std::string::npos);
@@ -97,9 +118,20 @@ TEST_F(Page, TablesFollowTheRouteLogAndPlan) {
   EXPECT_EQ(count("<tr class=\"phase\">"), 7u);
   EXPECT_NE(html.find("<td class=\"n\">114.50</td>"), std::string::npos);
   EXPECT_NE(html.find("Not available: no tables."), std::string::npos);
+  // The log's block time and fuel, the planner's beside the one that differs, and the log's
+  // line that says so.
   EXPECT_NE(html.find("<tr><th>Block fuel</th><td>18,522 lb (reserve 5,000 lb)</td></tr>"),
+            std::string::npos)
+      << html;
+  EXPECT_NE(html.find("<tr><th>Block time</th><td>2:32 (fuel planner 2:31)</td></tr>"),
             std::string::npos);
-  EXPECT_NE(html.find("<tr><th>Block time</th><td>2:31</td></tr>"), std::string::npos);
+  EXPECT_NE(html.find("<p class=\"planner-note\">Leg by leg 2:32, 18,522 lb; fuel planner (one "
+                      "mean course) 2:31, 18,522 lb.</p>"),
+            std::string::npos);
+  // The route string, with the speed and level after the departure.
+  in.speed_level = "N0442F330";
+  EXPECT_NE(zav::briefing_page(in).find("<p class=\"route-string\">AAA N0442F330 J&lt;5&gt; BBB</p>"),
+            std::string::npos);
 
   zav::AtcReportData atc;
   atc.departure = {12700, 12110, 12160, 11810, 11905};
@@ -107,8 +139,20 @@ TEST_F(Page, TablesFollowTheRouteLogAndPlan) {
   in.atc = &atc;
   const std::string with_atc = zav::briefing_page(in);
   EXPECT_NE(with_atc.find("<tr><td>Tower</td><td class=\"n\">127.00</td></tr>"), std::string::npos);
-  EXPECT_NE(with_atc.find("<tr><td>Centre &lt;1&gt;</td><td class=\"n\">130.55</td></tr>"),
+  // Without the centres crossed, the ATC list's rows; with them, each centre once with its
+  // sectors.
+  EXPECT_NE(with_atc.find("<tr class=\"centre-row\"><td>Centre &lt;1&gt;</td><td></td><td "
+                          "class=\"n\">130.55</td></tr>"),
             std::string::npos);
+  in.centres = {{"Rostava", {{1, 12285}, {2, 12320}}}, {"Umbrisa", {{4, 12530}}}};
+  const std::string crossed = zav::briefing_page(in);
+  EXPECT_NE(crossed.find("<tr class=\"centre-row\"><td>Rostava</td><td>1</td><td class=\"n\">"
+                         "122.85</td></tr>\n<tr class=\"centre-row\"><td></td><td>2</td><td "
+                         "class=\"n\">123.20</td></tr>\n<tr class=\"centre-row\"><td>Umbrisa</td>"
+                         "<td>4</td><td class=\"n\">125.30</td></tr>"),
+            std::string::npos)
+      << crossed;
+  EXPECT_EQ(crossed.find("Centre &lt;1&gt;"), std::string::npos);
 }
 
 }  // namespace

@@ -85,13 +85,14 @@ TEST_F(SmallNetwork, MapDrawsTheRouteAndTheAidsNearItWhereTheScalePutsThem) {
                 0.01);
     EXPECT_NEAR(attribute(points[i], "cy"),
                 zav::kMapSvgHeight / 2.0 - (r.north - north_mid) * scale, 0.01);
-    // Latitude and longitude are the coordinate form's, to its 1/256 second.
+    // Latitude and longitude are the coordinate form's, to its 1/256 second; the form's
+    // longitude grows westward, the map's eastward.
     zav::GeoAngle lat, lon;
     const char h = zav::grid_to_geographic(
         projection, lat, lon, {std::int32_t(r.north) * 65536, std::int32_t(r.east) * 65536});
     const double want_lat = lat.degrees + lat.minutes / 60.0 + lat.sub_minute / 921600.0;
     const double want_lon =
-        (lon.degrees + lon.minutes / 60.0 + lon.sub_minute / 921600.0) * (h == 'W' ? -1 : 1);
+        (lon.degrees + lon.minutes / 60.0 + lon.sub_minute / 921600.0) * (h == 'W' ? 1 : -1);
     EXPECT_NEAR(attribute(points[i], "data-lat"), want_lat, 2e-6);
     EXPECT_NEAR(attribute(points[i], "data-lon"), want_lon, 2e-6);
   }

@@ -113,7 +113,7 @@ TEST_F(PlanScreens, AFlightTooLongToHoldIsRefusedAndADoubtfulDistanceIsSaid) {
   screens.clear();
   Script("Enter Esc \"n\"");
   EXPECT_EQ(plan_fuel(request(0), report, true, nullptr, true), 330);
-  EXPECT_NE(before_key(0).find("the distance of 1000 nm may be wrong"), std::string::npos);
+  EXPECT_NE(before_key(0).find("the distance of 1000 nm may be short"), std::string::npos);
   EXPECT_NE(before_key(1).find("FL330"), std::string::npos) << "the plan follows";
 }
 

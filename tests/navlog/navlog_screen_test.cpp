@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "careers/units.hpp"
 #include "route_fixture.hpp"
 #include "support/headless_kit.hpp"
 #include "support/tempdir.hpp"
@@ -54,20 +55,29 @@ TEST_F(NavLogScreenTest, ShowsTheLegsAndTotalsAndPrintsOnYes) {
   EXPECT_EQ(run("Esc \"n\""), 0);
   const std::string& s = screens.at(0);
   EXPECT_TRUE(shown(s, "Navigation log DEP - DST  B737 FL330")) << s;
+  // Every row inside the frame, its last column blank before the frame's right edge.
   EXPECT_TRUE(
-      shown(s, "║From  To    Airway  Freq.   TC  MC Wind    WCA HDG  GS Dist  Time Total   Fuel"))
+      shown(s, "║From  To    Airway Freq.   TC  MC Wind    WCA HDG  GS Dist  Time Total   Fuel ║"))
       << s;
   EXPECT_TRUE(
-      shown(s, "║DEP   TOC   J1             000 000 calm     +0 000 390  114  0:22  0:22  15523"))
-      << s;
-  EXPECT_TRUE(shown(s, "║TOC   AAA   J1      114.50 000 000 calm     +0 000 442  186  0:25  0:47"))
+      shown(s, "║DEP   TOC   J1            000 000 calm     +0 000 305  114  0:23  0:23  15523 ║"))
       << s;
   EXPECT_TRUE(
-      shown(s, "║TOD   DST   J2             000 000 calm     +0 000 390  123  0:26  2:31   5000"))
+      shown(s, "║TOC   AAA   J1     114.50 000 000 calm     +0 000 442  186  0:25  0:48  13384 ║"))
+      << s;
+  EXPECT_TRUE(
+      shown(s, "║TOD   DST   J2            000 000 calm     +0 000 281  123  0:26  2:32   5000 ║"))
+      << s;
+  EXPECT_TRUE(
+      shown(s, "║                                                                              ║"))
       << s;
   EXPECT_TRUE(shown(s, "Block fuel 18522 lb  climb 114 nm to TOC, descent 123 nm from TOD")) << s;
   EXPECT_TRUE(
-      shown(s, "Total 1000 nm  block time 2:31  fuel used 13522 lb  left 5000 lb (reserve)"))
+      shown(s, "Total 1000 nm  block time 2:32  fuel used 13522 lb  left 5000 lb (reserve)"))
+      << s;
+  // The planner truncates each phase's minutes: a minute less than the legs add up to.
+  EXPECT_TRUE(
+      shown(s, "║Leg by leg 2:32, 18522 lb; fuel planner (one mean course) 2:31, 18522 lb      ║"))
       << s;
   EXPECT_TRUE(shown(s, "Up/Down PgUp/PgDn Home/End scroll")) << s;  // the help line
   EXPECT_TRUE(shown(screens.at(1), "Print the navigation log?"));
@@ -79,10 +89,12 @@ TEST_F(NavLogScreenTest, ShowsTheLegsAndTotalsAndPrintsOnYes) {
   EXPECT_EQ(page.substr(0, page.find("\r\n")), std::string((80 - title.size()) / 2, ' ') + title);
   EXPECT_NE(
       page.find(
-          "\r\nDEP   TOC   J1             000 000 calm     +0 000 390  114  0:22  0:22  15523\r\n"),
+          "\r\nDEP   TOC   J1            000 000 calm     +0 000 305  114  0:23  0:23  15523\r\n"),
       std::string::npos)
       << page;
-  EXPECT_NE(page.find("\r\nTotal 1000 nm  block time 2:31"), std::string::npos);
+  EXPECT_NE(page.find("\r\nTotal 1000 nm  block time 2:32"), std::string::npos);
+  EXPECT_NE(page.find("\r\nLeg by leg 2:32, 18522 lb; fuel planner (one mean course) 2:31, 18522 lb\r\n"),
+            std::string::npos);
   EXPECT_EQ(page.back(), '\f');
   EXPECT_EQ(page.find('\n'), page.find("\r\n") + 1);
 
@@ -91,7 +103,7 @@ TEST_F(NavLogScreenTest, ShowsTheLegsAndTotalsAndPrintsOnYes) {
 }
 
 TEST_F(NavLogScreenTest, PagesThroughALongLog) {
-  // Twenty 60 nm legs: 22 rows with the top of climb and descent, 16 shown at a time.
+  // Twenty 60 nm legs: 22 rows with the top of climb and descent, 15 shown at a time.
   std::vector<test::LegSpec> legs;
   static const char* names[] = {"P00", "P01", "P02", "P03", "P04", "P05", "P06",
                                 "P07", "P08", "P09", "P10", "P11", "P12", "P13",
@@ -108,6 +120,18 @@ TEST_F(NavLogScreenTest, PagesThroughALongLog) {
   EXPECT_EQ(screens.at(2), screens.at(0));  // Home
   EXPECT_EQ(screens.at(3), screens.at(1));  // End
   EXPECT_NE(screens.at(4), screens.at(3));  // a line up
+}
+
+TEST_F(NavLogScreenTest, AnUnflyableLegIsNamedAndNothingIsShownOrAsked) {
+  const auto route = test::route_of({{"DEP", "J1", 0, 300}, {"DST", "", 0, 0}});
+  req.route_weather.wind[0] = {degrees_to_heading(90), 450, 0, 14000};
+  make(*route);
+  ASSERT_TRUE(log.refused);
+  EXPECT_EQ(run("Enter \"y\""), -2);
+  EXPECT_TRUE(shown(screens.at(0), "No navigation log: the leg DEP - DST (true course 000")) << screens.at(0);
+  EXPECT_TRUE(shown(screens.at(0), "the crosswind reaches")) << screens.at(0);
+  EXPECT_EQ(screens.size(), 1u);
+  EXPECT_FALSE(dir.exists("log.txt"));
 }
 
 TEST_F(NavLogScreenTest, NoRouteSaysSoAndAsksNothing) {

@@ -37,7 +37,10 @@ struct RouteListScreen : public zavtest::HeadlessKitTest {
 
   RouteListScreen() {
     std::string text;
-    for (int i = 0; i < 8; ++i) text += test::airport_line(std::string(3, char('A' + i)), B, B + 100 * i);
+    // The stored routes begin and end at their airports: HHH and EEE at P1, DDD at P5, FFF at
+    // P20; CCC lies 200 units east of P1, GGG at P3.
+    const int east[8] = {0, 100, 200, 715 * 4, 0, 715 * 19, 715 * 2, 0};
+    for (int i = 0; i < 8; ++i) text += test::airport_line(std::string(3, char('A' + i)), B, B + east[i]);
     for (int i = 8; i <= 30; ++i) text += test::airport_line("X" + std::to_string(10 + i).substr(0, 2), B, B + 715 * i);
     airports = test::airports_from(text);
     for (int i = 0; i < 20; ++i)
@@ -50,6 +53,17 @@ struct RouteListScreen : public zavtest::HeadlessKitTest {
     for (int i = 0; i < 20; ++i) along.groups[0].points.push_back({"P" + std::to_string(i + 1), 90});
     EXPECT_EQ(route_file_add(img, 4, 5, along, false), 0);
     route_index_set(img, 0, 1, kRouteCompute);
+    // CCC to GGG, written byte by byte (the encoder refuses it): 120 points at P2 (515 units,
+    // 72 nm east of CCC and 100 nm short of GGG) in two groups of 100 and 20.
+    route_index_set(img, 2, 6, std::uint16_t(img.size()));
+    for (char c : std::string("CCCGGG\x02")) img.push_back(std::uint8_t(c));
+    for (const auto& [name, count] : {std::pair<std::string, int>{"FAR", 100}, {"FAR2", 20}}) {
+      for (char c : name) img.push_back(std::uint8_t(c));
+      img.push_back(0);
+      img.push_back(std::uint8_t(count));
+      for (int i = 0; i < count; ++i)
+        for (int b : {int('P'), int('2'), 0, 0, 0, 0}) img.push_back(std::uint8_t(b));
+    }
     EXPECT_TRUE(route_file_write(img, dir.path));
     routes = DosFile::open(dir.path, "routes.bin", OpenMode::read);
 
@@ -121,6 +135,31 @@ TEST_F(RouteListScreen, RouteStoredTheOtherWayIsReversed) {
   EXPECT_NE(s.find("          P4      11303    210    100"), std::string::npos) << s;
   EXPECT_NE(s.find(" J1       P2      11301    190    100"), std::string::npos) << s;
   EXPECT_NE(s.find("          P1      11300                  130"), std::string::npos) << s;
+}
+
+// A stored route past the table's rows, or one that starts or ends away from its airport: a
+// notice each before the list, and the distance handed on as doubtful. Routes that start and end
+// at their airports within the table say nothing (the other tests go straight to the list).
+TEST_F(RouteListScreen, NoticesForPointsLeftOutAndEndsAwayFromTheAirports) {
+  const auto plan = run(2, 6, "Enter Enter Enter Esc \"n\"");
+  ASSERT_TRUE(plan);
+  EXPECT_TRUE(plan->distance_doubtful);
+  ASSERT_GE(screens.size(), 4u);
+  EXPECT_NE(screens[0].find("The stored route has 20 points more than the 100 the route list"),
+            std::string::npos)
+      << screens[0];
+  EXPECT_NE(screens[1].find("The stored route begins at P2, 72 nm from the departure airport"),
+            std::string::npos)
+      << screens[1];
+  EXPECT_NE(screens[2].find("The stored route ends at P2, 100 nm from the destination airport"),
+            std::string::npos)
+      << screens[2];
+  EXPECT_NE(screens[3].find("Route from CCC to GGG"), std::string::npos) << screens[3];
+
+  const auto quiet = run(7, 3, "Esc \"n\"");
+  ASSERT_TRUE(quiet);
+  EXPECT_FALSE(quiet->distance_doubtful);
+  EXPECT_NE(screens.front().find("Route from HHH to DDD"), std::string::npos);
 }
 
 TEST_F(RouteListScreen, ComputedRoutesAndPairsWithoutARoute) {
@@ -248,6 +287,19 @@ TEST_F(RouteListScreen, ViewKeyShowsTheMapAndEscReturnsToTheList) {
   EXPECT_NE(screens[1].find("Route map HHH - DDD"), std::string::npos) << screens[1];
   EXPECT_EQ(screens[1].find("Airway   Point"), std::string::npos);  // the map covers the list
   EXPECT_EQ(screens[2], screens[0]);  // the list again, its help line included
+
+  // A stored route away from its airports: the map flies the legs to and from them, the
+  // airports at its two ends.
+  run(2, 6, "Enter Enter Enter F5 Esc Esc \"n\"");
+  ASSERT_GE(screens.size(), 5u);
+  const std::string& map = screens[4];
+  EXPECT_NE(map.find("Route map CCC - GGG"), std::string::npos) << map;
+  EXPECT_NE(map.find("║ CCC                            P2                                        GGG ║"),
+            std::string::npos)
+      << map;
+  EXPECT_NE(map.find("║  █──────────────────────────────■─────────────────────────────────────────█  ║"),
+            std::string::npos)
+      << map;
 }
 
 }  // namespace

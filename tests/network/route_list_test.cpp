@@ -70,6 +70,21 @@ TEST_F(StoredFixture, RecordFromTheOtherAirportIsReversed) {
   EXPECT_EQ(res.distance, 400);
 }
 
+// A stored course of 180 turned round is 0, not 360; every reversed course stays on the circle.
+TEST_F(StoredFixture, ReversedCoursesStayWithinTheCircle) {
+  RouteRecord r{"HHH", "DDD", {{"J1", {{"P1", 180}, {"P2", 178}, {"P3", 182}, {"P4", 0}}}}, true};
+  auto img = route_file_empty();
+  ASSERT_EQ(route_file_add(img, 7, 3, r, true), 0);
+  const auto res = route_list_build(t, std::span<const std::uint8_t>(img), 3, 7, nodes, airports, *path);
+  ASSERT_TRUE(res.reversed);
+  EXPECT_EQ(rows(), "J1:P4/2/100 :P3/358/100 :P2/0/100 :P1/0/0 ");
+  EXPECT_EQ(res.course, 0);  // the mean of 180, 178 and 182, turned round
+  for (int i = 0; i < t.count; ++i) {
+    EXPECT_GE(t.rows[i].course, 0) << i;
+    EXPECT_LE(t.rows[i].course, 359) << i;
+  }
+}
+
 TEST_F(StoredFixture, NamesWithoutTrailingNulsAndUnknownPoints) {
   // "P2" is stored NUL padded and still found; "ZZ" is no node: no position and no legs.
   RouteRecord r{"DDD", "HHH", {{"", {{"P1", 90}, {"P2", 90}, {"ZZ", 90}, {"P3", 0}}}}, true};

@@ -232,6 +232,37 @@ TEST(RouteCompute, SmallNetworks) {
   }
 }
 
+// A direct leg in every direction, every half degree, and long legs just west of north (whose
+// grid bearing comes out as 360 before it is put back on the circle): the course, with the pole
+// correction, always lies in 0 to 359.
+TEST(RouteCompute, EveryCourseLiesOnTheCircle) {
+  auto path = std::make_unique<PathTable>();
+  const NodeTable nodes;
+  struct Leg {
+    int from_north, dn, de;
+  };
+  std::vector<Leg> legs = {{-14000, 28000, -1}, {-14000, 28000, -3}, {-14000, 28000, 0}};
+  for (int a = 0; a < 720; ++a) {
+    const double r = a * 0.5 * 3.14159265358979323846 / 180;
+    legs.push_back({0, int(std::lround(2000 * std::cos(r))), int(std::lround(2000 * std::sin(r)))});
+  }
+  for (const Leg& l : legs) {
+    SCOPED_TRACE(std::to_string(l.dn) + "," + std::to_string(l.de));
+    const AirportTable airports = test::airports_from(
+        test::airport_line("AAA", B + l.from_north, B) +
+        test::airport_line("BBB", B + l.from_north + l.dn, B + l.de));
+    RouteLegTable t;
+    int distance = 0, course = 0;
+    ASSERT_EQ(route_compute(t, 0, 1, nodes, airports, *path, distance, course), kRouteComputeOk);
+    ASSERT_EQ(t.count, 2);
+    EXPECT_GE(t.rows[0].course, 0);
+    EXPECT_LE(t.rows[0].course, 359);
+    // Within a few degrees of the grid direction, on either side of north.
+    const double want = std::fmod(std::atan2(l.de, l.dn) * 180 / 3.14159265358979323846 + 360, 360);
+    EXPECT_LE(std::fabs(std::fmod(t.rows[0].course - want + 540, 360) - 180), 5.0);
+  }
+}
+
 TEST(RouteCompute, RowsCarryTheAidsFrequencyRangeAndShownPosition) {
   const AirportTable airports = test::airports_from(test::airport_line("AAA", B, B) +
                                                     test::airport_line("BBB", B, B + 2000));

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "network/node_file.hpp"
 #include "network/route_file.hpp"
@@ -122,6 +123,32 @@ TEST_F(BriefingTool, ThePdfIsPrintedFromThePageJustWritten) {
                                          (dir / "b.pdf").string() + " 2>&1");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(dir.read("b.pdf"), "%PDF-" + dir.read("b.html"));
+}
+
+}  // namespace
+
+namespace {
+
+// On the demo directory, whose routes cross several sectors of some centres: each centre once,
+// with the sectors the route's points lie in, each once.
+TEST(BriefingCentres, EachCentreOnceWithTheSectorsCrossed) {
+  zavtest::TempDir t;
+  ASSERT_EQ(zavtest::zavtool("demo " + (t / "sim").string()).status, 0);
+  const ToolRun r = zavtest::zavtool("briefing XCV XFH --type B737 --payload 30000 --html - --dir " +
+                                     (t / "sim").string());
+  ASSERT_EQ(r.status, 0);
+  std::vector<std::string> centres;
+  int rows = 0;
+  for (std::size_t at = 0; (at = r.out.find("<tr class=\"centre-row\"><td>", at)) != std::string::npos;) {
+    at += 27;
+    ++rows;
+    const std::string name = r.out.substr(at, r.out.find('<', at) - at);
+    if (!name.empty()) centres.push_back(name);
+  }
+  ASSERT_GE(centres.size(), 2u) << r.out;
+  EXPECT_GT(rows, int(centres.size()));  // some centre with more than one sector
+  for (std::size_t i = 0; i < centres.size(); ++i)
+    for (std::size_t j = i + 1; j < centres.size(); ++j) EXPECT_NE(centres[i], centres[j]);
 }
 
 }  // namespace

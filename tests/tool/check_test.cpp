@@ -253,7 +253,8 @@ TEST(ZavtoolCheck, EverySeededFaultIsReportedWithFileAndRecord) {
        [](const zavtest::TempDir& t) {
          edit(t, "nodes.bin", [](std::string& n) { n.resize(n.size() - 6); });
        },
-       "nodes.bin", "node 423", "runs past the end of the file: 7 of 13 bytes"},
+       // The last node, ZYM's field, is also the first point of a stored route.
+       "nodes.bin", "node 445", "runs past the end of the file: 7 of 13 bytes", 2},
       {"all the nodes the program reads",
        [](const zavtest::TempDir& t) {
          edit(t, "nodes.bin", [](std::string& n) {
@@ -368,6 +369,11 @@ TEST(ZavtoolCheck, EverySeededFaultIsReportedWithFileAndRecord) {
          edit(t, "routes.bin", [&](std::string& r) { r.replace(first_point, 5, "QQQQQ"); });
        },
        "routes.bin", "record at offset", "point \"QQQQQ\" is not a node of nodes.bin"},
+      {"a stored route that begins at an aid far from its airport",
+       [&](const zavtest::TempDir& t) {
+         edit(t, "routes.bin", [&](std::string& r) { r.replace(first_point, 5, std::string("FRH\0\0", 5)); });
+       },
+       "routes.bin", "record at offset", "at \"FRH\", ", -1},  // its course is off too
       {"a course twenty degrees off",
        [&](const zavtest::TempDir& t) {
          edit(t, "routes.bin", [&](std::string& r) { r[first_point + 5] = char(r[first_point + 5] + 10); });

@@ -2,6 +2,7 @@
 // Python's csv module, the JSON by nlohmann; and zavtool route --explain on a small directory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -108,8 +109,10 @@ TEST_F(ExportTool, JsonPointsComeFromTheRouteAndTheProjection) {
   for (const json& pt : j["points"]) {
     const auto g =
         zav::grid_to_degrees(p, {pt["north"].get<int>() * 65536, pt["east"].get<int>() * 65536});
-    EXPECT_NEAR(pt["latitude"].get<double>(), g.latitude, 1e-9);
-    EXPECT_NEAR(pt["longitude"].get<double>(), g.longitude, 1e-9);
+    // To the 7 decimals the document gives, the longitude east positive: the simulator's
+    // longitude, which grows westward, negated.
+    EXPECT_NEAR(pt["latitude"].get<double>(), g.latitude, 5.1e-8);
+    EXPECT_NEAR(pt["longitude"].get<double>(), -g.longitude, 5.1e-8);
   }
 }
 
@@ -149,7 +152,7 @@ TEST_F(ExportTool, CsvReadBackByACsvReader) {
   for (std::size_t i = 1; i < rows.size(); ++i) {
     const json& w = want["points"][i - 1];
     EXPECT_EQ(rows[i][0], w["name"]);
-    EXPECT_EQ(rows[i][1], w["airway"]);
+    EXPECT_EQ(rows[i][1], w["airway"].is_null() ? json("") : w["airway"]);
     EXPECT_NEAR(std::stod(rows[i][2].get<std::string>()), w["latitude"].get<double>(), 1e-6);
     EXPECT_NEAR(std::stod(rows[i][3].get<std::string>()), w["longitude"].get<double>(), 1e-6);
     EXPECT_EQ(rows[i][6], w["length"].is_null() ? "" : std::to_string(w["length"].get<int>()));
@@ -184,7 +187,7 @@ TEST_F(ExportTool, OutputAndRefusals) {
   };
   const std::vector<Refusal> refusals = {
       {"BBB CCC --format gpx", 1, "no route between BBB and CCC"},
-      {"AAA AAA --format gpx", 1, "no route between AAA and AAA"},
+      {"AAA AAA --format gpx", 2, "departure and destination are the same airport"},
       {"AAA DDD --format csv", 1, "destination airport's line has no position"},
       {"AAA BBB --format kml", 2, "--format"},
       {"AAA BBB", 2, "--format is required"},
@@ -207,6 +210,129 @@ TEST_F(ExportTool, OutputAndRefusals) {
   const auto none = zavtool("export-route AAA BBB --format gpx --dir " + empty.string());
   EXPECT_EQ(none.status, 1);
   EXPECT_NE(none.out.find("no airport database (AIRPORT.ZAV)"), std::string::npos) << none.out;
+}
+
+// One status per situation, the same for every command: 0 done, 1 the work could not be done
+// (no route, a refused or unflyable plan, a file that cannot be read), 2 a usage error.
+TEST_F(ExportTool, OneStatusPerSituationForEveryCommand) {
+  const std::string out = (d / "out").string();
+  const std::string flight = " --type B737 --payload 1000";
+  const std::vector<std::string> commands = {
+      "route {}",        "route {} --explain", "navlog {}" + flight,
+      "briefing {}" + flight + " --html " + out + ".html",
+      "export-route {} --format json", "map {} --svg " + out + ".svg",
+      "profile {}" + flight + " --svg " + out + ".svg"};
+  const std::filesystem::path empty = d / "empty";
+  std::filesystem::create_directory(empty);
+  struct Row {
+    const char* situation;
+    std::string pair, dir;
+    int status;
+    bool planned_only = false;  // for the commands that plan a flight
+  };
+  const std::vector<Row> rows = {
+      {"done", "AAA BBB", dir.string(), 0},
+      {"no route", "BBB CCC", dir.string(), 1},
+      {"an airport without a position", "AAA DDD", dir.string(), 1},
+      {"no airport database", "AAA BBB", empty.string(), 1},
+      {"a leg that cannot be flown", "AAA BBB --wind 0/900/0-45000", dir.string(), 1, true},
+      {"the same airport twice", "AAA AAA", dir.string(), 2},
+      {"an unknown airport", "AAA ZZZ", dir.string(), 2},
+      {"an unknown option", "AAA BBB --bogus", dir.string(), 2},
+  };
+  for (const std::string& c : commands) {
+    const bool plans = c.find(flight) != std::string::npos;
+    for (const Row& r : rows) {
+      if (r.planned_only && !plans) continue;
+      std::string cmd = c;
+      cmd.replace(cmd.find("{}"), 2, r.pair);
+      SCOPED_TRACE(cmd + " (" + r.situation + ")");
+      const auto run = zavtool(cmd + " --dir " + r.dir);
+      EXPECT_EQ(run.status, r.status) << run.out;
+    }
+  }
+  struct Plan {
+    std::string args;
+    int status;
+  };
+  for (const Plan& p : std::vector<Plan>{
+           {"--type B737 --distance 1000 --payload 1", 0},
+           {"--type B737 --distance 40000 --payload 1 --wind 0/999/0-100000", 1},
+           {"--type B999 --distance 1000 --payload 1", 2},
+           {"--type B737 --distance 1000 --payload 1 --bogus", 2}}) {
+    SCOPED_TRACE(p.args);
+    EXPECT_EQ(zavtool("plan " + p.args).status, p.status);
+  }
+}
+
+// Names that are markup: the airway "A&B<" and the point "V,\"&<" come out of every export and
+// picture as well-formed documents that read back as the same text.
+TEST(MarkupNames, EveryExportAndPictureReadsBackItsNames) {
+  zavtest::TempDir d;
+  std::ofstream(d / "AIRPORT.ZAV", std::ios::binary) << "AAA Alpha) 09; -16384 16384 0\r\n"
+                                                       "CCC Charlie) 18; -18384 18384 0\r\n";
+  zav::NodeTable nodes;
+  zav::node_table_append(nodes, zav::make_aid("AAA", 11500, false, 0, 0, 600));
+  zav::node_table_append(nodes, zav::make_node("V,\"&<", 0, 1000, 1000, 0));
+  zav::node_table_append(nodes, zav::make_aid("CCC", 11230, false, 2000, 2000, 600));
+  ASSERT_TRUE(zav::route_file_write(zav::node_file_image(nodes), d.path(), "nodes.bin"));
+  auto routes = zav::route_file_empty();
+  ASSERT_EQ(zav::route_file_add(routes, 0, 1,
+                                {"AAA", "CCC", {{"A&B<", {{"AAA", 44}, {"V,\"&<", 44}, {"CCC", 0}}}}},
+                                false),
+            0);
+  ASSERT_TRUE(zav::route_file_write(routes, d.path()));
+  const std::string at = " --dir " + d.path().string();
+  const auto gpx = d / "r.gpx", svg = d / "m.svg", html = d / "b.html";
+  ASSERT_EQ(zavtool("export-route AAA CCC --format gpx --output " + gpx.string() + at).status, 0);
+  ASSERT_EQ(zavtool("map AAA CCC --svg " + svg.string() + at).status, 0);
+  ASSERT_EQ(zavtool("briefing AAA CCC --type B737 --payload 1000 --html " + html.string() + at).status, 0);
+  // Python's XML parser: a document that is not well-formed fails it.
+  const std::string reader = R"(import json, sys, xml.etree.ElementTree as ET
+texts = []
+for f in sys.argv[1].split(","):
+    root = ET.parse(f).getroot()
+    texts += [t for e in root.iter() for t in [e.text or ""] + list(e.attrib.values())]
+print(json.dumps(texts))
+)";
+  const json texts = python_json(d.path(), reader, gpx.string() + "," + svg.string());
+  ASSERT_TRUE(texts.is_array());
+  auto holds = [&](const std::string& s) {
+    return std::find(texts.begin(), texts.end(), json(s)) != texts.end();
+  };
+  EXPECT_TRUE(holds("A&B<"));                    // the airway of the legs in the GPX
+  EXPECT_TRUE(holds("V,\"&<"));                  // the point, in the GPX and the map
+  EXPECT_TRUE(holds("AAA A&B< CCC"));            // the route string
+  const json j = json::parse(zavtool("export-route AAA CCC --format json" + at, "/dev/null").out);
+  EXPECT_EQ(j["route"], "AAA A&B< CCC");
+  EXPECT_EQ(j["points"][1]["airway"], "A&B<");
+  const std::string page = slurp(html);
+  EXPECT_NE(page.find("A&amp;B&lt;"), std::string::npos);
+  EXPECT_EQ(page.find("A&B<"), std::string::npos);
+  EXPECT_EQ(page.find("V,\"&<"), std::string::npos);
+}
+
+// Two aids whose ranges of 100 nm each just meet over their 200 nm leg: a margin of 0 is out of
+// reception (the search takes an aid only when the ranges overlap); one grid unit closer is in.
+TEST(ExplainMargins, ALegWhoseRangesJustMeetIsOutOfReception) {
+  for (const int east : {1430, 1423}) {
+    SCOPED_TRACE(east);
+    zavtest::TempDir d;
+    std::ofstream(d / "AIRPORT.ZAV", std::ios::binary)
+        << "AAA Alpha) 09; -16384 16384 0\r\nBBB Bravo) 27; -16384 " << 16384 + east << " 0\r\n";
+    zav::NodeTable nodes;
+    zav::node_table_append(nodes, zav::make_aid("AAA", 11500, false, 0, 0, 715));
+    zav::node_table_append(nodes, zav::make_aid("BBB", 11600, false, east, 0, 715));
+    ASSERT_TRUE(zav::route_file_write(zav::node_file_image(nodes), d.path(), "nodes.bin"));
+    const auto t = zavtool("route AAA BBB --explain --dir " + d.path().string());
+    ASSERT_EQ(t.status, 0) << t.out;
+    const std::string length = east == 1430 ? "200" : "199";
+    const std::string margin = east == 1430 ? "    +0 nm  (out of reception)\n" : "    +1 nm\n";
+    EXPECT_NE(t.out.find("  AAA   -> BBB     " + length + " nm  ranges  100 +  100 nm  margin" +
+                         margin),
+              std::string::npos)
+        << t.out;
+  }
 }
 
 // --explain: the route by the aid in reach with each leg's margin and the search's choice, and
@@ -243,10 +369,10 @@ TEST_F(ExportTool, ExplainSaysWhyTheRouteGoesAsItDoes) {
     std::string reason, says;
   };
   const std::vector<NoRoute> cases = {
-      {"BBB CCC", 0, "stored_no_route", "The route file holds \"no route\" for BBB - CCC."},
+      {"BBB CCC", 1, "stored_no_route", "The route file holds \"no route\" for BBB - CCC."},
       {"AAA DDD", 1, "no_position", "The line of DDD in the airport database has no position."},
       {"BBB AAA", 0, "no_aid_in_range", "No aid within range of BBB leads towards AAA"},
-      {"CCC CCC", 0, "same_airport", "Departure and destination are the same airport."},
+      {"CCC CCC", 2, "same_airport", "Departure and destination are the same airport."},
   };
   for (const NoRoute& c : cases) {
     SCOPED_TRACE(c.pair);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -43,21 +44,24 @@ struct NavlogTool : ::testing::Test {
   std::string at() const { return " --dir " + dir.string(); }
 };
 
-// Fuel: 18,522 lb at the start; 2,999 for take-off, departure and climb; the cruise's 8,794 shared
-// by time (385.55 of 762.95 cruise miles: 4,444 lb); 5,000 left at the destination.
+// Still air: the climb's 22.5 minutes at the plan's still-air climb speed (114 nm, 305 kt), the
+// cruise at 442 kt, the descent's 26.2 minutes over 123 nm; fuel 2,999 lb for the climb, the
+// plan's cruise flow over the cruise, 5,000 left. The planner truncates each phase to the minute,
+// so its block time is a minute shorter, and the log says so.
 TEST_F(NavlogTool, TextLogOfTheBestLevel) {
   const ToolRun r = zavtool("navlog aaa BBB --type B737 --payload 30000" + at());
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out,
-            "AAA - BBB  B737  FL330  1000 nm  block fuel 18522 lb  block time 2:31\n"
+            "AAA - BBB  B737  FL330  1000 nm  block fuel 18522 lb  block time 2:32\n"
             "\n"
             "From  To    Airway    Freq  TC  MC Wind    WCA HDG  GS Dist  Time Total   Fuel\n"
-            "AAA   TOC   J5             090 090 calm     +0 090 390  114  0:22  0:22  15523\n"
-            "TOC   MID   J5      114.50 090 090 calm     +0 090 442  386  0:52  1:14  11079\n"
-            "MID   TOD   J5             090 090 calm     +0 090 442  377  0:51  2:05   6729\n"
-            "TOD   BBB   J5             090 090 calm     +0 090 390  123  0:26  2:31   5000\n"
+            "AAA   TOC   J5             090 090 calm     +0 090 305  114  0:23  0:23  15523\n"
+            "TOC   MID   J5      114.50 090 090 calm     +0 090 442  386  0:52  1:15  11079\n"
+            "MID   TOD   J5             090 090 calm     +0 090 442  377  0:51  2:06   6729\n"
+            "TOD   BBB   J5             090 090 calm     +0 090 281  123  0:26  2:32   5000\n"
             "\n"
-            "Total 1000 nm  2:31  fuel used 13522 lb  remaining 5000 lb (reserve)\n");
+            "Total 1000 nm  2:32  fuel used 13522 lb  remaining 5000 lb (reserve)\n"
+            "Leg by leg 2:32, 18,522 lb; fuel planner (one mean course) 2:31, 18,522 lb\n");
 }
 
 TEST_F(NavlogTool, JsonAndCsvCarryTheSameLog) {
@@ -87,15 +91,29 @@ TEST_F(NavlogTool, JsonAndCsvCarryTheSameLog) {
   for (const auto& row : j["rows"]) minutes += row["minutes"].get<int>();
   EXPECT_EQ(minutes, j["total_minutes"]);
 
-  const ToolRun c = zavtool("navlog AAA BBB --type B737 --payload 30000 --csv" + at());
+  const ToolRun c = zavtool("navlog AAA BBB --type B737 --payload 30000 --csv" + at(), "/dev/null");
   ASSERT_EQ(c.status, 0) << c.out;
   EXPECT_EQ(c.out.substr(0, c.out.find('\n')),
             "from,to,airway,frequency,true_course,variation,magnetic_course,level,wind_from,"
             "wind_speed,correction,heading,true_airspeed,ground_speed,distance,minutes,"
             "elapsed_minutes,fuel_used,fuel_remaining");
-  EXPECT_NE(c.out.find("\nTOC,MID,J5,114.50,90,0.0,90,330,,0,0,90,442,442,386,52,74,4444,11079\n"),
+  EXPECT_NE(c.out.find("\nTOC,MID,J5,114.50,90,0.0,90,330,,0,0,90,442,442,386,52,75,4444,11079\n"),
             std::string::npos)
       << c.out;
+  // The CSV holds the legs; the planner's figures go beside it, on standard error.
+  EXPECT_EQ(c.out.find("Leg by leg"), std::string::npos);
+  const ToolRun e = zavtool("navlog AAA BBB --type B737 --payload 30000 --csv" + at(), "&1 >/dev/null");
+  EXPECT_EQ(e.out, "zavtool navlog: note: Leg by leg 2:32, 18,522 lb; fuel planner (one mean course) "
+                   "2:31, 18,522 lb\n");
+  // JSON: the planner's figures and the same line; numbers at their precision. The planner
+  // takes no part of a wind square to the mean course; the legs fly it at 438 kt.
+  EXPECT_EQ(j["planner"]["total_minutes"], 151);
+  EXPECT_EQ(j["planner"]["fuel_start"], 18522);
+  EXPECT_GT(j["fuel_start"].get<int>(), 18522);
+  EXPECT_TRUE(j["planner_note"].is_string());
+  const double toc = j["top_of_climb_nm"].get<double>();
+  EXPECT_LT(toc, 114.45);  // the crosswind in the last of the climb
+  EXPECT_EQ(toc * 10, std::round(toc * 10));
 }
 
 TEST_F(NavlogTool, CsvQuotesAFieldWithAComma) {
@@ -125,6 +143,11 @@ TEST_F(NavlogTool, RefusesWhatItCannotLog) {
       {"AAA BBB --type B737 --payload 1 --wind 270/50/0-1000x", 2, "--wind 270/50/0-1000x: expected"},
       {"AAA BBB --type B737 --payload 1 --json --csv", 2, "exclude"},
       {"AAA CCC --type B737 --payload 1", 1, "no route between AAA and CCC"},
+      // A leg that cannot be flown: the work cannot be done.
+      {"AAA BBB --type B737 --payload 1 --wind 0/450/0-45000", 1,
+       "the leg AAA - MID (true course 090, FL"},
+      {"AAA BBB --type B737 --payload 1 --wind 90/460/0-45000", 1,
+       "cannot be flown in the wind 090/460: the ground speed falls to zero or below"},
   };
   for (const Case& c : cases) {
     const ToolRun r = zavtool("navlog " + c.args + at());

@@ -107,15 +107,37 @@ TEST(ZavtoolPlan, BadInputIsRefusedClearly) {
 }
 
 // A headwind brings the ground speed down to 60 knots: 40,000 nm take more cruise minutes than a
-// plan's time holds, which is refused, never printed wrapped.
-TEST(ZavtoolPlan, ACruiseLongerThanThePlanHoldsExitsTwo) {
+// plan's time holds, which is refused (the work cannot be done), never printed wrapped.
+TEST(ZavtoolPlan, ACruiseLongerThanThePlanHoldsIsRefused) {
   const std::string headwind = " --payload 30000 --wind 0/999/0-100000";
   for (const char* how : {"--type B737", "--type B737 --level 330", "--type B737 --json", "--compare"}) {
     ToolRun r = zavtool(std::string("plan ") + how + " --distance 40000" + headwind);
-    EXPECT_EQ(r.status, 2) << how;
+    EXPECT_EQ(r.status, 1) << how;
     EXPECT_NE(r.out.find("a flight of 40000 nm is too long to plan"), std::string::npos) << how << "\n" << r.out;
   }
   EXPECT_EQ(zavtool("plan --type B737 --distance 30000" + headwind).status, 0);
+}
+
+// A 200-knot headwind between FL110 and FL180 only: with the 300-knot limit the B737 makes 100
+// knots there and 60,000 nm would take 36,000 minutes; without it, 198 knots and 18,200 minutes at
+// worst. zavtool plan refuses what its request asks for, and only that.
+TEST(ZavtoolPlan, OnlyThePlansTheRequestAsksForAreRefusedForTheirLength) {
+  const std::string trip = " --type B737 --distance 60000 --payload 30000 --wind 0/200/10900-18000";
+  struct Case {
+    std::string args;
+    int status;
+  };
+  const Case cases[] = {{"", 0},
+                        {" --limit300", 1},
+                        {" --level 110", 0},
+                        {" --level 110 --limit300", 1},
+                        {" --level 190 --limit300", 0},  // above the limit's levels
+                        {" --json", 0}};
+  for (const Case& c : cases) {
+    const ToolRun r = zavtool("plan" + trip + c.args);
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+    EXPECT_EQ(r.out.find("too long to plan") != std::string::npos, c.status == 1) << c.args;
+  }
 }
 
 }  // namespace

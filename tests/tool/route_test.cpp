@@ -59,9 +59,16 @@ TEST_F(RouteTool, ComputedRouteAsText) {
 }
 
 TEST_F(RouteTool, StoredRouteFromTheOtherEndAsJson) {
-  const ToolRun r = zavtool("route 0 2 --json" + at());
+  const ToolRun r = zavtool("route 0 2 --json" + at(), "/dev/null");
   ASSERT_EQ(r.status, 0) << r.out;
   const auto j = nlohmann::json::parse(r.out);
+  // The record runs between V1 and W1, 140 nm from each airport: the route list's rows stay as
+  // stored, and the flight adds the legs from and to the airports.
+  ASSERT_EQ(j["warnings"].size(), 2u);
+  EXPECT_EQ(j["warnings"][0], "the stored route begins at V1, 140 nm from AAA: a direct leg from "
+                              "the airport is added to the flight");
+  EXPECT_EQ(j["warnings"][1], "the stored route ends at W1, 140 nm from CCC: a direct leg to the "
+                              "airport is added to the flight");
   EXPECT_EQ(j["source"], "stored");
   EXPECT_EQ(j["reversed"], true);
   ASSERT_EQ(j["rows"].size(), 2u);
@@ -79,13 +86,51 @@ TEST_F(RouteTool, StoredRouteFromTheOtherEndAsJson) {
 
 TEST_F(RouteTool, NoRouteAndBadAirports) {
   ToolRun r = zavtool("route BBB CCC" + at());
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);  // the work cannot be done
   EXPECT_EQ(r.out, "No route between BBB and CCC.\n");
   r = zavtool("route AAA XYZ" + at());
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.out.find("unknown airport \"XYZ\""), std::string::npos);
   r = zavtool("route AAA 9" + at());
   EXPECT_EQ(r.status, 2);
+}
+
+// A stored record of 120 points, written byte by byte (the route editor refuses it): the first
+// 100 are shown, and every command that uses the route says how many are left out, so the
+// distance is known to cover only the points shown.
+TEST_F(RouteTool, AStoredRouteLongerThanTheTableIsSaidToBeCut) {
+  auto routes = zav::route_file_empty();
+  zav::route_index_set(routes, 0, 1, std::uint16_t(routes.size()));
+  for (char c : std::string("AAABBB\x02")) routes.push_back(std::uint8_t(c));
+  int point = 0;
+  for (const auto& [name, count] : {std::pair<std::string, int>{"J1", 100}, {"J2", 20}}) {
+    for (char c : name) routes.push_back(std::uint8_t(c));
+    routes.push_back(0);
+    routes.push_back(std::uint8_t(count));
+    for (int i = 0; i < count; ++i, ++point)
+      for (int b : {int('W'), point % 2 ? int('1') : int('2'), 0, 0, 0, 45}) routes.push_back(std::uint8_t(b));
+  }
+  zav::NodeTable nodes;
+  zav::node_table_append(nodes, zav::make_node("W1", 0, 1000, 0, 0));
+  zav::node_table_append(nodes, zav::make_node("W2", 0, 1715, 0, 0));  // 100 nm on
+  ASSERT_TRUE(zav::route_file_write(zav::node_file_image(nodes), dir, "nodes.bin"));
+  ASSERT_TRUE(zav::route_file_write(routes, dir));
+
+  const ToolRun r = zavtool("route AAA BBB --json" + at(), "/dev/null");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const auto j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["rows"].size(), 100u);
+  EXPECT_EQ(j["distance"], 9900);  // 99 legs of the 119
+  EXPECT_EQ(j["complete"], false);
+  bool said = false;
+  for (const auto& w : j["warnings"])
+    said = said || w.get<std::string>().find("the stored route has 20 points more than the 100 the "
+                                             "route list holds") == 0;
+  EXPECT_TRUE(said) << j["warnings"];
+  const ToolRun n = zavtool("navlog AAA BBB --type B737 --payload 1000" + at(), "&1 >/dev/null");
+  EXPECT_NE(n.out.find("zavtool navlog: warning: the stored route has 20 points more"),
+            std::string::npos)
+      << n.out;
 }
 
 TEST_F(RouteTool, PointsWithoutAPositionWarnAndATotalTooLongIsRefused) {
@@ -109,13 +154,15 @@ TEST_F(RouteTool, PointsWithoutAPositionWarnAndATotalTooLongIsRefused) {
   ToolRun r = zavtool("route AAA BBB --json" + at(), "/dev/null");
   ASSERT_EQ(r.status, 0);
   const auto j = nlohmann::json::parse(r.out);
-  ASSERT_EQ(j["warnings"].size(), 1u);
+  // ZZ has no position, so the route's end cannot be measured; its start, V1, lies 140 nm out.
+  ASSERT_EQ(j["warnings"].size(), 2u);
   EXPECT_NE(j["warnings"][0].get<std::string>().find("ZZ is not in the node table"), std::string::npos);
+  EXPECT_NE(j["warnings"][1].get<std::string>().find("begins at V1, 140 nm from AAA"), std::string::npos);
   r = zavtool("route AAA BBB" + at(), "&1 >/dev/null");
-  EXPECT_EQ(r.out, warning) << "the text output warns on standard error";
+  EXPECT_EQ(r.out.substr(0, warning.size()), warning) << "the text output warns on standard error";
 
   r = zavtool("route AAA CCC --json" + at());
-  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "zavtool route: the route adds up to 71335 nm, more than the 65535 nm its total can hold\n");
 }
 

@@ -20,7 +20,7 @@
 namespace zav {
 namespace {
 
-constexpr int kDroppedMessage = 368;  // "zavutil was ended: the unsaved changes of %s are dropped."
+constexpr int kDroppedMessage = 371;  // "zavutil was ended: the unsaved changes of %s are dropped."
 constexpr std::size_t kPathRoom = 4096;
 constexpr std::size_t kTextRoom = 2048;
 

@@ -56,7 +56,11 @@ Journal read_journal(const fs::path& dir) {
     j.problem = std::string(save_journal_name) + " is not a plain file";
     return j;
   }
-  const int fd = sysio::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  int fd = -1;
+  for (int tries = 0; tries < 8 && fd < 0; ++tries) {
+    fd = sysio::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno != EINTR) break;
+  }
   if (fd < 0) {
     j.problem = std::string("cannot open ") + save_journal_name + ": " + std::strerror(errno);
     return j;

@@ -105,7 +105,6 @@ TEST(Recovery, AJournalThatCannotBeFollowedLeavesEveryFileAsItIs) {
   };
   const Case cases[] = {
       {"EIO opening the journal", {sysio::Op::open, 1, EIO, save_journal_name}},
-      {"EINTR opening the journal", {sysio::Op::open, 1, EINTR, save_journal_name}},
       {"EIO reading the journal", {sysio::Op::read, 1, EIO, save_journal_name}},
       {"a short read of the journal", {sysio::Op::read, 1, 0, save_journal_name}},
       {"EIO on the recovery's rename", {sysio::Op::rename, 1, EIO, ".zav-save-AAAAAA"}},
@@ -128,6 +127,16 @@ TEST(Recovery, AJournalThatCannotBeFollowedLeavesEveryFileAsItIs) {
     EXPECT_TRUE(next.ok) << c.what << ": " << next.error;
     EXPECT_EQ(files_of(d), (Files{{"FOREIGN.ZAV", "new names"}, {"ZAV.EXE", "new exe"}})) << c.what;
   }
+}
+
+TEST(Recovery, AnInterruptedOpenOfTheJournalIsTriedAgain) {
+  TempDir d;
+  cut_off_pair(d);
+  sysio::arm(sysio::Fault{sysio::Op::open, 1, EINTR, save_journal_name});
+  const Recovery r = recover_interrupted_saves(d.path());
+  sysio::arm(std::nullopt);
+  EXPECT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(files_of(d), (Files{{"FOREIGN.ZAV", "new names"}, {"ZAV.EXE", "new exe"}}));
 }
 
 TEST(Recovery, AJournalNamingAnythingButTheSaveSetIsRefusedWholeAndEscaped) {

@@ -57,8 +57,7 @@ void run_briefing(const BriefingOptions& o) {
   if (!o.pdf.empty()) {
     check_output(cmd, "--pdf", o.pdf, o.flight.dir);
     if (o.pdf == "-" || o.html == "-") usage_error(cmd, "--pdf needs --html FILE and a PDF file");
-    std::error_code ec;
-    if (fs::weakly_canonical(o.pdf, ec) == fs::weakly_canonical(o.html, ec))
+    if (resolved_output(o.pdf) == resolved_output(o.html))
       usage_error(cmd, "--html and --pdf name the same file");
   }
   zav::Paper paper = zav::Paper::a4;

@@ -133,6 +133,7 @@ TEST_F(PrintToPdf, ABrowserThatFailsOrHangsLeavesTheTargetAsItWas) {
       {"echo 'no profile here' >&2; exit 3", 30,
        "did not print the page (exit status 3), it said: no profile here"},
       {"echo 'not a pdf' > \"$pdf\"", 30, "did not print the page (exit status 0)"},
+      {"printf '%%PD' > \"$pdf\"", 30, "did not print the page (exit status 0)"},
       {"exec sleep 20", 1, "did not finish within 1 seconds"},
   };
   for (const Case& c : cases) {

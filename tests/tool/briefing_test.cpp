@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "network/node_file.hpp"
@@ -73,10 +74,10 @@ TEST_F(BriefingTool, RefusesBadOptionsAndTheSimulatorsOwnFiles) {
        "zavtool briefing: --paper must be A4 or Letter"},
       {"briefing " + flight() + " --html - --pdf x.pdf", 2,
        "zavtool briefing: --pdf needs --html FILE and a PDF file"},
-      {"briefing " + flight() + " --html " + (dir / "CAREER.ZAV").string(), 2,
+      {"briefing " + flight() + " --html " + (dir / "CAREER.ZAV").string(), 1,
        "zavtool briefing: --html " + (dir / "CAREER.ZAV").string() +
            " is one of the simulator's files in " + dir.path().string() + "; choose another name"},
-      {"map AAA BBB --svg " + (dir / "nodes.bin").string() + at(), 2,
+      {"map AAA BBB --svg " + (dir / "nodes.bin").string() + at(), 1,
        "zavtool map: --svg " + (dir / "nodes.bin").string() +
            " is one of the simulator's files in " + dir.path().string() + "; choose another name"},
       {"map AAA --svg x.svg" + at(), 2, "zavtool map: DEST is required"},
@@ -94,6 +95,68 @@ TEST_F(BriefingTool, RefusesBadOptionsAndTheSimulatorsOwnFiles) {
     EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;  // one line
   }
   EXPECT_EQ(dir.read("career.zav"), "career");
+}
+
+// Every command that writes a file takes the same rule: nothing the simulator or zavutil reads
+// is replaced, wherever under the directory it lies, in any case, through a link, or where
+// "scenery.dat" says the scenery is.
+TEST_F(BriefingTool, NoOutputReplacesAFileTheSimulatorReads) {
+  namespace fs = std::filesystem;
+  fs::create_directories(dir / "SCENERY");
+  fs::create_directories(dir / "sub");
+  zavtest::TempDir away;  // scenery kept outside the directory
+  dir.write("scenery.dat", (away / "LAND").string() + "\r\n1\r\n");
+  dir.write("SCENERY/DEMO.SCN", "scenery");
+  dir.write("sub/career.zav", "career");
+  away.write("LAND.BGL", "far scenery");
+  fs::create_symlink(dir / "SCENERY/DEMO.SCN", dir / "link.gpx");
+  const std::string scn = (dir / "SCENERY/DEMO.SCN").string();
+  const std::vector<std::string> refused = {
+      scn,
+      (dir / "SCENERY/demo.sp1").string(),
+      (dir / "SCENERY/OTHER.Sp3").string(),
+      (dir / "sub/CAREER.ZAV").string(),
+      (dir / "sub/x/../Nodes.Bin").string(),
+      (dir / "sub/PILOT.log").string(),
+      (dir / "link.gpx").string(),
+      (away / "LAND.BGL").string(),
+  };
+  const std::vector<std::pair<std::string, std::string>> commands = {
+      {"export-route AAA BBB --format gpx" + at() + " --output ", "export-route"},
+      {"map AAA BBB" + at() + " --svg ", "map"},
+      {"profile " + flight() + " --svg ", "profile"},
+      {"briefing " + flight() + " --html ", "briefing"},
+  };
+  const auto before = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(dir.path()))
+      if (e.is_regular_file()) files[e.path().string()] = dir.read(fs::relative(e.path(), dir.path()).string());
+    return files;
+  };
+  const auto kept = before();
+  for (const auto& [cmd, name] : commands)
+    for (const std::string& out : refused) {
+      const ToolRun r = zavtool(cmd + out);
+      EXPECT_EQ(r.status, 1) << cmd << out << ": " << r.out;
+      EXPECT_NE(r.out.find("zavtool " + name + ": "), std::string::npos) << r.out;
+      EXPECT_NE(r.out.find("is one of the simulator's files in"), std::string::npos) << r.out;
+    }
+  EXPECT_EQ(before(), kept);
+  EXPECT_EQ(away.read("LAND.BGL"), "far scenery");
+  // What is not the simulator's is written: a picture beside the scenery, another name away.
+  EXPECT_EQ(zavtool("map AAA BBB" + at() + " --svg " + (dir / "SCENERY/map.svg").string()).status, 0);
+  EXPECT_EQ(zavtool("map AAA BBB" + at() + " --svg " + (away / "OTHER.svg").string()).status, 0);
+}
+
+TEST_F(BriefingTool, ThePageAndThePdfAreOneFileHoweverTheyAreSpelled) {
+  for (const std::string pdf : {"./x.html", "sub/../x.html", "x.html"}) {
+    const ToolRun r = zavtest::run_command("cd " + dir.path().string() + " && " + ZAVTOOL_PATH +
+                                           " briefing " + flight() + " --html x.html --pdf " +
+                                           pdf + " 2>&1");
+    EXPECT_EQ(r.status, 2) << pdf;
+    EXPECT_EQ(r.out, "zavtool briefing: --html and --pdf name the same file\n") << pdf;
+  }
+  EXPECT_FALSE(dir.exists("x.html"));
 }
 
 TEST_F(BriefingTool, WithoutABrowserThePdfIsRefusedBeforeAnythingIsWritten) {

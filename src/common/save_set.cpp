@@ -160,6 +160,20 @@ bool is_save_set_name(std::string_view n) {
 
 SaveResult save_together(const fs::path& dir, std::span<const SaveFile> files) {
   SaveResult result;
+  // A set cut off among its renames is finished only from its own journal, by the next start:
+  // a second set would write over that journal and strand the first set's last files. A journal
+  // whose renames were all done (only its removal failed) is removed now.
+  if (const Journal pending = read_journal(dir); pending.present) {
+    bool finished = pending.problem.empty();
+    for (const auto& l : pending.lines) {
+      struct stat st {};
+      if (sysio::lstat((dir / l.temp).c_str(), &st) == 0 || errno != ENOENT) finished = false;
+    }
+    if (!finished || sysio::unlink((dir / save_journal_name).c_str()) != 0) {
+      result.error = std::string("an earlier save is not finished (") + save_journal_name + ")";
+      return result;
+    }
+  }
   std::vector<PreparedSave> prepared;
   auto discard_all = [&] {
     for (const auto& p : prepared) discard_save(p);

@@ -26,7 +26,7 @@ bool is_save_set_name(std::string_view name);
 
 // Replaces every file of `files` in `dir` (names of the save set only, plain files, not links).
 // A failure before the renames leaves every file as it was; a failure among them leaves the
-// journal, so the next start finishes the set.
+// journal, so the next start finishes the set. While a journal is there, no other set is saved.
 SaveResult save_together(const std::filesystem::path& dir, std::span<const SaveFile> files);
 
 struct Recovery {

@@ -28,15 +28,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-zav::ProjectionParameters projection_of(const std::string& dir) {
-  zav::ProjectionParameters p;
-  zav::load_projection_parameters(p, dir);
-  return p;
-}
-
-std::string map_of(const LoadedRoute& pair, const std::string& dir) {
+std::string map_of(const std::string& command, const LoadedRoute& pair, const std::string& dir) {
   return zav::route_map_svg(*pair.built.table, *pair.built.nodes, *pair.airports,
-                            projection_of(dir));
+                            load_projection(command, dir));
 }
 
 const char* source_text(const zav::RouteListResult& r) {
@@ -85,7 +79,7 @@ void run_briefing(const BriefingOptions& o) {
   in.limit300 = o.flight.limit300;
   in.route = &table;
   in.route_source = source_text(f.pair.built.result);
-  in.points = zav::route_points(table, projection_of(o.flight.dir));
+  in.points = zav::route_points(table, load_projection("briefing", o.flight.dir));
   in.log = &f.log;
   in.paper = paper;
 
@@ -108,7 +102,7 @@ void run_briefing(const BriefingOptions& o) {
       in.atc_note = "Not available: the simulator's tables hold the 26 primary airports only.";
     }
   }
-  in.map_svg = map_of(f.pair, o.flight.dir);
+  in.map_svg = map_of("briefing", f.pair, o.flight.dir);
   in.profile_svg = zav::flight_profile_svg(table, f.plan, f.log);
 
   write_output(cmd, o.html, zav::briefing_page(in));
@@ -132,7 +126,7 @@ struct MapOptions {
 void run_map(const MapOptions& o) {
   check_output("map", "--svg", o.svg, o.dir);
   const LoadedRoute pair = route_pair("map", o.dir, o.departure, o.destination);
-  write_output("map", o.svg, map_of(pair, o.dir));
+  write_output("map", o.svg, map_of("map", pair, o.dir));
 }
 
 // --- profile ---

@@ -139,8 +139,7 @@ int run_export(const ExportOptions& o) {
     return 1;
   }
   print_route_warnings("export-route", loaded);
-  zav::ProjectionParameters p;
-  zav::load_projection_parameters(p, o.dir);
+  const zav::ProjectionParameters p = load_projection("export-route", o.dir);
   const Export e{loaded, zav::route_points(*loaded.built.table, p)};
   const std::string text = o.format == "gpx"    ? as_gpx(e)
                            : o.format == "csv"  ? as_csv(e)

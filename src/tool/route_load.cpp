@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "common/cp437.hpp"
+#include "common/shown_name.hpp"
 #include "network/airport_line.hpp"
 #include "network/route_search.hpp"
 #include "tool/commands.hpp"
@@ -13,8 +14,12 @@ namespace zavtool {
 LoadedRoute load_route(const std::string& command, const std::string& dir, const std::string& dep,
                        const std::string& dest, zav::SearchTrace* trace) {
   LoadedRoute r;
-  zav::load_airport_table(*r.airports, dir);
-  if (r.airports->empty()) {  // a file that cannot be read: the work fails, the line was right
+  if (!zav::load_airport_table(*r.airports, dir)) {
+    std::cerr << "zavtool " << command << ": cannot read AIRPORT.ZAV in full in "
+              << zav::shown_name(dir) << "\n";
+    throw CLI::RuntimeError(1);
+  }
+  if (r.airports->empty()) {  // no file: the work fails, the line was right
     std::cerr << "zavtool " << command << ": no airport database (AIRPORT.ZAV) in " << dir << "\n";
     throw CLI::RuntimeError(1);
   }
@@ -24,6 +29,11 @@ LoadedRoute load_route(const std::string& command, const std::string& dir, const
   r.departure = *d;
   r.destination = *a;
   r.built = build_directory_route(dir, *d, *a, *r.airports, trace);
+  if (!r.built.unreadable.empty()) {
+    std::cerr << "zavtool " << command << ": cannot read " << r.built.unreadable << " in full in "
+              << zav::shown_name(dir) << "\n";
+    throw CLI::RuntimeError(1);
+  }
   r.departure_code = zav::cp437_to_utf8(zav::airport_line_prefix(*r.airports, *d, 3));
   r.destination_code = zav::cp437_to_utf8(zav::airport_line_prefix(*r.airports, *a, 3));
   // Legs to points without a position are left out of the table.
@@ -32,6 +42,15 @@ LoadedRoute load_route(const std::string& command, const std::string& dir, const
                          " is not in the node table: the legs to and from it are left out, so "
                          "the distance may be short");
   return r;
+}
+
+zav::ProjectionParameters load_projection(const std::string& command, const std::string& dir) {
+  zav::ProjectionParameters p;
+  if (const std::string why = zav::load_projection_parameters(p, dir); !why.empty()) {
+    std::cerr << "zavtool " << command << ": " << why << "\n";
+    throw CLI::RuntimeError(1);
+  }
+  return p;
 }
 
 int route_failure(const std::string& command, const LoadedRoute& r) {

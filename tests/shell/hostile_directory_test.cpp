@@ -254,7 +254,9 @@ TEST(PlantedFifo, InPlaceOfAnyFileIsRefusedAtOnceByZavutilAndCheck) {
     EXPECT_NE(status, 124) << name << ": zavutil waited on the FIFO";
     // The files a start needs are not taken for missing ones: the start is refused.
     for (const char* needed : {"airport.zav", "career.zav", "nodes.bin", "routes.bin"})
-      if (std::string_view(name) == needed) EXPECT_EQ(status, 253) << name;
+      if (std::string_view(name) == needed) {
+        EXPECT_EQ(status, 253) << name;
+      }
     EXPECT_EQ(snapshot(sim), before) << name;
     const auto check = zavtest::run_command("timeout 20 " + std::string(ZAVTOOL_PATH) + " check " +
                                             sim.string() + " 2>&1");

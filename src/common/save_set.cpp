@@ -3,6 +3,7 @@
 #include "common/save_set.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +23,27 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t journal_max = 4096;
+
+// SIGTERM and SIGHUP blocked while it lives; one that came meanwhile is acted on when it ends.
+class HeldSignals {
+ public:
+  HeldSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGHUP);
+    held_ = ::sigprocmask(SIG_BLOCK, &set, &before_) == 0;
+  }
+  ~HeldSignals() {
+    if (held_) ::sigprocmask(SIG_SETMASK, &before_, nullptr);
+  }
+  HeldSignals(const HeldSignals&) = delete;
+  HeldSignals& operator=(const HeldSignals&) = delete;
+
+ private:
+  sigset_t before_{};
+  bool held_ = false;
+};
 
 bool same_nocase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -216,7 +238,9 @@ SaveResult save_together(const fs::path& dir, std::span<const SaveFile> files) {
     return result;
   }
   // From here on the journal stands for the whole set: a rename that fails leaves its temporary
-  // file for the next start to rename.
+  // file for the next start to rename. A request to end (SIGTERM, SIGHUP) waits until the
+  // renames are done, so a set is not left halfway for so little.
+  const HeldSignals held;
   for (const auto& p : prepared) {
     if (sysio::rename(p.temp.c_str(), p.target.c_str()) != 0) {
       result.error = "cannot replace " + p.name + ": " + std::strerror(errno);
@@ -243,6 +267,7 @@ Recovery recover_interrupted_saves(const fs::path& dir) {
       if (sysio::lstat((dir / l.temp).c_str(), &st) == 0 ? !S_ISREG(st.st_mode) : errno != ENOENT)
         return stopped(dir, l.temp + " is not a plain file", targets);
     }
+    const HeldSignals held;
     for (const auto& l : j.lines) {
       struct stat st {};
       if (sysio::lstat((dir / l.temp).c_str(), &st) != 0) continue;  // renamed before the cut

@@ -156,7 +156,11 @@ TEST_F(PrintToPdf, AnEndedBrowserTakesItsChildrenWithIt) {
     int signal;
   } cases[] = {
       {"too long", "sleep 30 & echo $! > '" + child + "'; wait", 1, 0},
-      {"interrupted", "sleep 30 & echo $! > '" + child + "'; kill -INT $PPID; wait", 30, SIGINT},
+      {"interrupted",
+       "sleep 30 & echo $! > '" + child + "'; kill -INT $(awk '{print $4}' /proc/$PPID/stat); wait",
+       30, SIGINT},
+      {"quit", "sleep 30 & echo $! > '" + child + "'; kill -QUIT $(awk '{print $4}' /proc/$PPID/stat); wait",
+       30, SIGQUIT},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -3,8 +3,10 @@
 // through a browser that is missing or a stand-in that shows what it was given.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -185,6 +187,64 @@ TEST_F(BriefingTool, ThePdfIsPrintedFromThePageJustWritten) {
                                          (dir / "b.pdf").string() + " 2>&1");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(dir.read("b.pdf"), "%PDF-" + dir.read("b.html"));
+}
+
+// zavtool ended by a signal while the browser prints: SIGQUIT it catches, SIGKILL it cannot.
+// Either way no process of the browser's group is left, and the browser's temporary profile is
+// gone at the latest after the next run.
+TEST_F(BriefingTool, ABrowserDiesWithZavtoolAndItsProfileGoesByTheNextRun) {
+  namespace fs = std::filesystem;
+  const auto gone = [](const std::string& pid) {
+    for (int i = 0; i < 200; ++i) {
+      std::ifstream stat("/proc/" + pid + "/stat");
+      std::string line;
+      if (!std::getline(stat, line) || line.find(") Z ") != std::string::npos) return true;
+      ::usleep(10'000);
+    }
+    return false;
+  };
+  const auto first_line = [](std::string text) { return text.substr(0, text.find('\n')); };
+  for (const int sig : {SIGQUIT, SIGKILL}) {
+    SCOPED_TRACE(sig);
+    for (const char* f : {"browser.pid", "child.pid", "profile.txt"}) fs::remove(dir / f);
+    // A browser that leaves a child behind and waits.
+    dir.write("browser.sh",
+              "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in --user-data-dir=*) echo \"${a#*=}\" > '" +
+                  (dir / "profile.txt").string() + "';; esac; done\nsleep 60 & echo $! > '" +
+                  (dir / "child.pid").string() + "'\necho $$ > '" + (dir / "browser.pid").string() +
+                  "'\nwait\n");
+    ::chmod((dir / "browser.sh").c_str(), 0755);
+    const std::string cmd = "exec env ZAVTOOL_CHROMIUM=" + (dir / "browser.sh").string() + " " +
+                            ZAVTOOL_PATH + " briefing " + flight() + " --html " +
+                            (dir / "k.html").string() + " --pdf " + (dir / "k.pdf").string() +
+                            " 2>/dev/null";
+    const pid_t tool = ::fork();
+    if (tool == 0) {
+      ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ASSERT_GT(tool, 0);
+    for (int i = 0; i < 500 && !dir.exists("browser.pid"); ++i) ::usleep(10'000);
+    ::usleep(50'000);
+    ASSERT_TRUE(dir.exists("browser.pid"));
+    ::kill(tool, sig);
+    int status = 0;
+    ::waitpid(tool, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+    EXPECT_TRUE(gone(first_line(dir.read("browser.pid")))) << "the browser outlived zavtool";
+    EXPECT_TRUE(gone(first_line(dir.read("child.pid")))) << "the browser's child outlived zavtool";
+    const fs::path work = fs::path(first_line(dir.read("profile.txt"))).parent_path();
+    ASSERT_FALSE(work.empty());
+    // The next run, with a browser that prints, removes what a killed run left.
+    dir.write("browser.sh", "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in --print-to-pdf=*) "
+                            "printf '%%PDF-1.4' > \"${a#*=}\";; esac; done\n");
+    const ToolRun next = zavtest::run_command("ZAVTOOL_CHROMIUM=" + (dir / "browser.sh").string() +
+                                              " " + ZAVTOOL_PATH + " briefing " + flight() +
+                                              " --html " + (dir / "k.html").string() + " --pdf " +
+                                              (dir / "k.pdf").string() + " 2>&1");
+    EXPECT_EQ(next.status, 0) << next.out;
+    EXPECT_FALSE(fs::exists(work)) << work;
+  }
 }
 
 }  // namespace

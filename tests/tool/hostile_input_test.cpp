@@ -143,3 +143,37 @@ TEST(UnreadableDataFile, EndsEveryCommandThatReadsItWithStatusOneNamingIt) {
     }
   }
 }
+
+// scenery.dat there but not readable makes the variation unknown,
+// not 0: the commands that use it say which file and end with status 1; with the file readable
+// again they give the variation.
+TEST(UnreadableScenery, MakesTheVariationUnknownNotZero) {
+  const std::vector<std::string> commands = {"variation 16384 16384",
+                                             "navlog XCV QMR" + kFlight,
+                                             "briefing XCV QMR" + kFlight + " --html -"};
+  // (A scenery file that cannot be read is tried through the fault seam in the scenery tests: a
+  // file planted here in its place is not a scenery file the listing offers.)
+  for (const char* file : {"scenery.dat"}) {
+    Demo demo;
+    std::vector<std::string> good;
+    for (const std::string& cmd : commands) {
+      const ToolRun r = run(cmd + demo.at());
+      EXPECT_EQ(r.status, 0) << cmd << ": " << r.out;
+      good.push_back(r.out);
+    }
+    const std::string kept = demo.d.read("sim/" + std::string(file));
+    fs::remove(demo.sim / file);
+    fs::create_directory(demo.sim / file);
+    const std::string name = fs::path(file).filename().string();
+    for (const std::string& cmd : commands) {
+      const ToolRun r = run(cmd + demo.at());
+      EXPECT_EQ(r.status, 1) << file << ": " << cmd << ": " << r.out;
+      EXPECT_NE(r.out.find("cannot read " + name), std::string::npos) << file << ": " << cmd << ": " << r.out;
+      EXPECT_EQ(r.out.find("0.0000"), std::string::npos) << file << ": " << cmd << ": " << r.out;
+    }
+    fs::remove(demo.sim / file);
+    demo.d.write("sim/" + std::string(file), kept);
+    for (std::size_t i = 0; i < commands.size(); ++i)
+      EXPECT_EQ(run(commands[i] + demo.at()).out, good[i]) << commands[i];
+  }
+}

@@ -38,7 +38,7 @@ LoadedRoute load_route(const std::string& command, const std::string& dir, const
   r.destination_code = zav::cp437_to_utf8(zav::airport_line_prefix(*r.airports, *a, 3));
   // Legs to points without a position are left out of the table.
   for (const std::string& p : r.built.result.missing_points)
-    r.warnings.push_back("route point " + zav::cp437_to_utf8(p) +
+    r.warnings.push_back("route point " + zav::shown_name(zav::cp437_to_utf8(p)) +
                          " is not in the node table: the legs to and from it are left out, so "
                          "the distance may be short");
   return r;

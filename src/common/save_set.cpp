@@ -206,6 +206,14 @@ SaveResult save_together(const fs::path& dir, std::span<const SaveFile> files) {
       result.error = "cannot save " + f.name + " with other files";
       return result;
     }
+    // The journal names plain files of this directory: a link is not saved with others.
+    const auto target = resolve_for_write(dir, f.name);
+    struct stat st {};
+    if (target && sysio::lstat(target->c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+      discard_all();
+      result.error = "cannot save " + f.name + " with other files: it is a link";
+      return result;
+    }
     auto p = prepare_save(
         dir, f.name,
         [&](DosFile& out) { return out.write_all(f.contents.data(), f.contents.size()); },
@@ -214,15 +222,12 @@ SaveResult save_together(const fs::path& dir, std::span<const SaveFile> files) {
       discard_all();
       return result;
     }
-    // The journal names plain files of this directory: a link is not replaced with others.
-    if (p->target.parent_path() != p->temp.parent_path() ||
-        !is_save_set_name(p->target.filename().string())) {
-      prepared.push_back(std::move(*p));
+    prepared.push_back(std::move(*p));
+    if (!is_save_set_name(prepared.back().target.filename().string())) {
       discard_all();
-      result.error = "cannot save " + f.name + " with other files: it is a link";
+      result.error = "cannot save " + f.name + " with other files";
       return result;
     }
-    prepared.push_back(std::move(*p));
   }
   std::string journal;
   for (const auto& p : prepared)

@@ -45,6 +45,43 @@ TEST(SaveTogether, AFileThatCannotBeWrittenLeavesEveryFileAsItWas) {
   EXPECT_EQ(d.read("a.bin"), "old");
 }
 
+// A set is saved only as plain files of its directory: a link among them refuses the whole set,
+// and nothing is written anywhere.
+TEST(SaveTogether, ALinkInTheSetRefusesItWithEveryFileAsItWas) {
+  TempDir d, away;
+  away.write("ZAV.EXE", "old exe");
+  fs::create_symlink(away / "ZAV.EXE", d / "ZAV.EXE");
+  d.write("FOREIGN.ZAV", "old names");
+  const auto exe = bytes("new exe"), names = bytes("new names");
+  const SaveFile files[] = {{"FOREIGN.ZAV", names}, {"ZAV.EXE", exe}};
+  const SaveResult r = save_together(d.path(), files);
+  EXPECT_FALSE(r);
+  EXPECT_NE(r.error.find("it is a link"), std::string::npos) << r.error;
+  EXPECT_EQ(d.names(), (std::vector<std::string>{"FOREIGN.ZAV", "ZAV.EXE"}));
+  EXPECT_TRUE(fs::is_symlink(d / "ZAV.EXE"));
+  EXPECT_EQ(d.read("FOREIGN.ZAV"), "old names");
+  EXPECT_EQ(away.names(), std::vector<std::string>{"ZAV.EXE"});
+  EXPECT_EQ(away.read("ZAV.EXE"), "old exe");
+}
+
+// While a journal waits for the next start, no other set is saved over it; a journal whose
+// renames were all done is removed and the set saved.
+TEST(SaveTogether, WaitsForAPendingJournalAndRemovesAFinishedOne) {
+  TempDir d;
+  d.write("nodes.bin", "old nodes");
+  d.write(".zav-save-AAAAAA", "pending names");
+  d.write(save_journal_name, ".zav-save-AAAAAA\tFOREIGN.ZAV\n");
+  const auto nodes = bytes("new nodes");
+  const SaveFile files[] = {{"nodes.bin", nodes}};
+  EXPECT_FALSE(save_together(d.path(), files));
+  EXPECT_EQ(d.read("nodes.bin"), "old nodes");
+  EXPECT_EQ(d.read(save_journal_name), ".zav-save-AAAAAA\tFOREIGN.ZAV\n");
+  fs::remove(d / ".zav-save-AAAAAA");  // renamed into place before the journal's removal failed
+  EXPECT_TRUE(save_together(d.path(), files));
+  EXPECT_EQ(d.names(), std::vector<std::string>{"nodes.bin"});
+  EXPECT_EQ(d.read("nodes.bin"), "new nodes");
+}
+
 TEST(Recovery, FinishesTheJournalsRenamesAndRemovesOnlyTheSavesOwnTemporaryFiles) {
   TempDir d;
   d.write("ZAV.EXE", "new exe");  // renamed before the run was cut off

@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -51,6 +52,10 @@ bool fails(Op op, std::initializer_list<std::string_view> files = {}) {
   }
   if (s.fault->nth != nth) return false;
   s.delivered = true;
+  if (s.fault->raise) {
+    ::raise(s.fault->raise);
+    return false;
+  }
   errno = s.fault->error;
   return true;
 }

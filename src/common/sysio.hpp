@@ -47,11 +47,14 @@ std::int64_t clock_ns();
 // file, so a read that comes up short can be tried too. With `file` set, only calls on a file
 // of that name (the last part of its path; either path of a rename; the directory of a scan)
 // are counted towards `nth`, so one file can be made to fail wherever its calls fall.
+// With `raise` set the call does not fail: that signal is raised just before the call goes
+// through, so a test can see what a signal arriving at that moment finds.
 struct Fault {
   Op op = Op::open;
   long nth = 0;
   int error = 0;
   std::string file{};
+  int raise = 0;
 };
 void arm(const std::optional<Fault>& fault);
 // Calls of each kind since the last arm (or since the start).

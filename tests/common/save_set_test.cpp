@@ -3,9 +3,11 @@
 #include "common/save_set.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 
@@ -80,6 +82,47 @@ TEST(SaveTogether, WaitsForAPendingJournalAndRemovesAFinishedOne) {
   EXPECT_TRUE(save_together(d.path(), files));
   EXPECT_EQ(d.names(), std::vector<std::string>{"nodes.bin"});
   EXPECT_EQ(d.read("nodes.bin"), "new nodes");
+}
+
+namespace {
+// What the directory held when SIGTERM was acted on.
+std::vector<std::string> g_seen_at_term;
+fs::path g_watched;
+extern "C" void note_term(int) {
+  g_seen_at_term.clear();
+  for (const auto& e : fs::directory_iterator(g_watched)) g_seen_at_term.push_back(e.path().filename().string());
+}
+}  // namespace
+
+// A request to end that comes among the renames of a set (here at the first) is acted on only
+// once the set is whole: the handler finds both files new and no journal or temporary file.
+TEST(SaveTogether, SigtermAmongTheRenamesWaitsUntilTheSetIsWhole) {
+  for (const int sig : {SIGTERM, SIGHUP}) {
+    TempDir d;
+    d.write("ZAV.EXE", "old exe");
+    d.write("FOREIGN.ZAV", "old names");
+    g_watched = d.path();
+    g_seen_at_term.clear();
+    struct sigaction act {}, before {};
+    act.sa_handler = note_term;
+    sigemptyset(&act.sa_mask);
+    ::sigaction(sig, &act, &before);
+    const auto exe = bytes("new exe"), names = bytes("new names");
+    const SaveFile files[] = {{"ZAV.EXE", exe}, {"FOREIGN.ZAV", names}};
+    sysio::Fault raise_at_first{sysio::Op::rename, 1, 0, "ZAV.EXE"};
+    raise_at_first.raise = sig;
+    sysio::arm(raise_at_first);
+    const bool saved = bool(save_together(d.path(), files));
+    const bool delivered = sysio::fault_delivered();
+    sysio::arm(std::nullopt);
+    ::sigaction(sig, &before, nullptr);
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(delivered);
+    std::sort(g_seen_at_term.begin(), g_seen_at_term.end());
+    EXPECT_EQ(g_seen_at_term, (std::vector<std::string>{"FOREIGN.ZAV", "ZAV.EXE"}))
+        << "the signal was acted on among the renames";
+    EXPECT_EQ(d.read("FOREIGN.ZAV"), "new names");
+  }
 }
 
 TEST(Recovery, FinishesTheJournalsRenamesAndRemovesOnlyTheSavesOwnTemporaryFiles) {

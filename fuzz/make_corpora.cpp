@@ -58,6 +58,9 @@ int main(int argc, char** argv) {
 
   seed("airport_table", "demo-airport.zav", f.at("airport.zav"));
   seed("scenery_dat", "demo", Bytes(1, char(f.at("scenery.dat").size())) + f.at("scenery.dat") + f.at("latlon.bin"));
+  seed("journal", "pair", ".zav-save-BBBBBB\tZAV.EXE\n.zav-save-AAAAAA\tFOREIGN.ZAV\n");
+  seed("journal", "lock", ".zav-save-AAAAAA\tFOREIGN.ZAV\n.zav-save-BBBBBB\tzavutil.lck\n");
+  seed("journal", "pilot", ".zav-save-AAAAAA\tDEMO.LOG\n");
   seed("career", "demo-career", f.at("career.zav").substr(2));
   seed("pilot", "demo-car", "\x01" + f.at("DEMO.CAR"));
   seed("pilot", "demo-log", Bytes(1, '\0') + f.at("DEMO.LOG"));

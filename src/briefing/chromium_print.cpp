@@ -4,7 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 #include "common/dosfile.hpp"
 #include "common/safe_save.hpp"
@@ -44,13 +45,23 @@ std::optional<std::filesystem::path> on_path(const std::string& name, const char
   }
 }
 
-// A temporary directory of the run, removed with everything in it when the run ends.
+constexpr const char* kWorkPrefix = "zavtool-pdf-";
+
+// A temporary directory of the run, removed with everything in it when the run ends. It names
+// the process that made it, so a later run can remove one a killed run left.
 struct WorkDirectory {
   std::filesystem::path path;
   WorkDirectory() {
     std::error_code ec;
-    std::string tmpl = (std::filesystem::temp_directory_path(ec) / "zavtool-pdf-XXXXXX").string();
+    std::string tmpl =
+        (std::filesystem::temp_directory_path(ec) / (std::string(kWorkPrefix) + "XXXXXX")).string();
     if (!ec && ::mkdtemp(tmpl.data())) path = tmpl;
+    if (!path.empty()) {
+      const std::string pid = std::to_string(long(::getpid())) + "\n";
+      if (!safe_save(path, "owner", std::span<const std::uint8_t>(
+                                        reinterpret_cast<const std::uint8_t*>(pid.data()), pid.size())))
+        path.clear();
+    }
   }
   ~WorkDirectory() {
     std::error_code ec;
@@ -58,11 +69,79 @@ struct WorkDirectory {
   }
 };
 
+// Removes the temporary directories of earlier runs whose process is gone (killed before it
+// could clean up). A directory of a live process, or one without an owner, is left alone.
+void remove_abandoned_work() {
+  std::error_code ec;
+  const std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+  if (ec) return;
+  for (std::filesystem::directory_iterator it(tmp, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(kWorkPrefix) || name.size() != std::strlen(kWorkPrefix) + 6) continue;
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+      continue;
+    const auto owner = read_whole_file(it->path(), "owner", 32);
+    if (!owner) continue;
+    const long pid = std::strtol(std::string(owner->begin(), owner->end()).c_str(), nullptr, 10);
+    if (pid <= 0 || pid == long(::getpid()) || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+      continue;
+    std::error_code gone;
+    std::filesystem::remove_all(it->path(), gone);
+  }
+}
+
+// The signals that end the program which it can catch: each ends the browser's group first.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
+
+// The browser's keeper, in a child process of its own that leads the browser's process group.
+// The system sends it SIGTERM when the program dies, however it dies (SIGKILL too); it then ends
+// the whole group. Otherwise it waits for the browser and ends with its status. Only
+// async-signal-safe calls: this runs between fork and exec.
+[[noreturn]] void keep_browser(char* const* argv, const char* log, pid_t program,
+                               const sigset_t& started_with, int exec_failed) {
+  ::setpgid(0, 0);
+  sigset_t watch;
+  sigemptyset(&watch);
+  sigaddset(&watch, SIGCHLD);
+  sigaddset(&watch, SIGTERM);
+  ::sigprocmask(SIG_BLOCK, &watch, nullptr);
+  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (::getppid() != program) ::_exit(1);  // the program died before the keeper could watch
+  const pid_t browser = ::fork();
+  if (browser == 0) {
+    const int in = ::open("/dev/null", O_RDONLY);
+    const int out = ::open(log, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (in < 0 || out < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(out, 2) < 0)
+      ::_exit(127);
+    // The browser starts with the signal handlers and mask the program was started with.
+    for (int sig : kEndingSignals) ::signal(sig, SIG_DFL);
+    ::signal(SIGCHLD, SIG_DFL);
+    ::sigprocmask(SIG_SETMASK, &started_with, nullptr);
+    ::execve(argv[0], argv, environ);
+    const char failed = 1;
+    (void)!::write(exec_failed, &failed, 1);
+    ::_exit(127);
+  }
+  if (browser < 0) ::_exit(127);
+  for (;;) {
+    const int sig = ::sigwaitinfo(&watch, nullptr);
+    if (sig == SIGTERM) {
+      ::kill(0, SIGKILL);  // the group, the keeper with it
+      ::_exit(1);
+    }
+    int status = 0;
+    if (sig == SIGCHLD && ::waitpid(browser, &status, WNOHANG) == browser)
+      ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+  }
+}
+
 // Runs `args` with standard input from /dev/null and both outputs into `log`; the exit status,
 // -1 when it could not start, -2 when it was ended for taking longer than `timeout_seconds`,
-// -3 when the user interrupted (or a hang-up or termination came): the browser runs in a
-// process group of its own, which the terminal's signals do not reach, so it is ended here
-// with its children, and `signal` says which signal came.
+// -3 when the user interrupted (or a hang-up, termination or other ending signal came): the
+// browser runs in a process group of its own, which the terminal's signals do not reach, so it
+// is ended here with its children, and `signal` says which signal came. A program that dies
+// without a chance to do so takes the group with it through the keeper.
 int run(const std::vector<std::string>& args, const std::filesystem::path& log,
         int timeout_seconds, int& signal) {
   std::vector<char*> argv;
@@ -70,27 +149,24 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& log,
   argv.push_back(nullptr);
   sigset_t ending, previous;
   sigemptyset(&ending);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, sig);
+  for (int sig : kEndingSignals) sigaddset(&ending, sig);
   ::sigprocmask(SIG_BLOCK, &ending, &previous);
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attr;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawnattr_init(&attr);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  // The browser starts with the signal mask and handlers the program was started with.
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
-                                      POSIX_SPAWN_SETSIGDEF);
-  posix_spawnattr_setpgroup(&attr, 0);
-  posix_spawnattr_setsigmask(&attr, &previous);
-  posix_spawnattr_setsigdefault(&attr, &ending);
-  pid_t pid = -1;
-  const int rc = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
+  int exec_failed[2] = {-1, -1};
+  if (::pipe2(exec_failed, O_CLOEXEC) != 0) {
+    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+    return -1;
+  }
+  const std::string log_path = log.string();
+  const pid_t program = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(exec_failed[0]);
+    keep_browser(argv.data(), log_path.c_str(), program, previous, exec_failed[1]);
+  }
+  ::close(exec_failed[1]);
   int result = -1;
-  if (rc == 0) {
+  if (pid > 0) {
+    ::setpgid(pid, pid);  // also done by the keeper: whichever runs first
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
     int status = 0;
@@ -99,6 +175,9 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& log,
       if (done == pid) {
         result = WIFEXITED(status) ? WEXITSTATUS(status)
                                    : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        char failed = 0;
+        if (::read(exec_failed[0], &failed, 1) == 1) result = -1;
+        ::kill(-pid, SIGKILL);  // what the browser left running in its group
         break;
       }
       if (done < 0 && errno != EINTR) break;
@@ -114,6 +193,7 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& log,
       }
     }
   }
+  ::close(exec_failed[0]);
   ::sigprocmask(SIG_SETMASK, &previous, nullptr);
   return result;
 }
@@ -204,6 +284,7 @@ PdfPrintResult print_page_to_pdf(const std::filesystem::path& browser,
   std::error_code ec;
   const std::filesystem::path page = std::filesystem::absolute(html, ec);
   if (ec) return {false, "cannot name " + html.string() + ": " + ec.message()};
+  remove_abandoned_work();
   WorkDirectory work;
   if (work.path.empty()) return {false, "cannot make a temporary directory for the browser"};
   const std::filesystem::path profile = work.path / "profile", out = work.path / "page.pdf";

@@ -140,6 +140,12 @@ void graticule(std::string& out, const Frame& f, const ProjectionParameters& p) 
     }
   }
   if (!(lat_lo <= lat_hi && lon_lo <= lon_hi)) return;
+  // The earth's own limits bound every loop below, whatever the projection gave at the edges.
+  lat_lo = std::max(lat_lo, -90.0);
+  lat_hi = std::min(lat_hi, 90.0);
+  lon_lo = std::max(lon_lo, -360.0);
+  lon_hi = std::min(lon_hi, 360.0);
+  if (!(lat_lo <= lat_hi && lon_lo <= lon_hi)) return;
   double step = 30;
   for (double s : {0.1, 0.25, 0.5, 1.0, 2.0, 5.0, 10.0, 15.0, 30.0})
     if (std::max(lat_hi - lat_lo, lon_hi - lon_lo) / s <= 8) {
@@ -160,6 +166,7 @@ void graticule(std::string& out, const Frame& f, const ProjectionParameters& p) 
       const auto g = grid_at(p, at);
       if (!g) continue;
       const double x = f.x(g->east), y = f.y(g->north);
+      if (!std::isfinite(x) || !std::isfinite(y)) continue;
       if (!pts.empty()) pts += ' ';
       pts += num(x) + "," + num(y);
       // Parallels are labelled at their left end in the frame, meridians at their foot.

@@ -46,9 +46,22 @@ DirectoryLock::Attempt DirectoryLock::acquire(const fs::path& dir, std::string_v
   // A holder that is leaving removes the file while it still holds it; a file taken in that
   // moment is no longer the directory's lock file, so take the new one.
   for (int tries = 0; tries < 8; ++tries) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    // Never through a link, never blocking on a FIFO, never truncated before it is known to be
+    // the lock file alone: a second name of a data file is not cut down to a process id.
+    const int fd =
+        ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
     if (fd < 0) {
       a.error = "cannot open " + path.string() + ": " + std::strerror(errno);
+      return a;
+    }
+    struct stat opened = {};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_nlink == 0) {
+      ::close(fd);  // removed by a holder that was leaving: take the new one
+      continue;
+    }
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_nlink != 1) {
+      ::close(fd);
+      a.error = path.string() + " is not a plain file of its own; remove it if no program runs here";
       return a;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -68,10 +68,13 @@ std::optional<DosFile> DosFile::open(const fs::path& dir, std::string_view name,
       break;
     }
     case OpenMode::create: {
-      auto target = resolve_for_write(dir, name);
-      if (!target) return std::nullopt;
-      p = *target;
-      flags |= O_RDWR | O_CREAT | O_TRUNC;
+      // A file left under this name (or a link, or a second name of another file) is removed,
+      // not written through.
+      const NameLookup l = lookup_nocase(dir, name);
+      if (!l.found && !l.scanned) return std::nullopt;
+      p = l.found ? *l.found : dir / std::string(name);
+      if (l.found && sysio::unlink(p.c_str()) != 0 && errno != ENOENT) return std::nullopt;
+      flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
       break;
     }
   }
@@ -83,8 +86,12 @@ std::optional<DosFile> DosFile::open_resolved(const fs::path& path, OpenMode mod
   return open_flags(path, O_CLOEXEC | (mode == OpenMode::read ? O_RDONLY : O_RDWR));
 }
 
-std::optional<DosFile> DosFile::open_flags(fs::path p, int flags) {
-  int fd = sysio::open(p.c_str(), flags, 0644);
+std::optional<DosFile> DosFile::create_new(const fs::path& path, mode_t mode) {
+  return open_flags(path, O_CLOEXEC | O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+}
+
+std::optional<DosFile> DosFile::open_flags(fs::path p, int flags, mode_t mode) {
+  int fd = sysio::open(p.c_str(), flags | O_NONBLOCK, mode);
   if (fd < 0) return std::nullopt;
   struct stat st {};
   if (sysio::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

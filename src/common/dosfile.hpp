@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 namespace zav {
@@ -15,7 +16,8 @@ namespace zav {
 enum class OpenMode {
   read,       // existing file, read only
   readwrite,  // existing file, read and write
-  create,     // created when missing, truncated when present; read and write
+  create,     // made anew (a file of that name removed first, never written through a link);
+              // read and write
 };
 
 // The entry of `dir` whose name equals `name` without regard to case (an exact match wins), and
@@ -52,6 +54,8 @@ class DosFile {
   // Opens the file at `path` as it is spelled there (a name already resolved, from a
   // DirectoryListing say): read or readwrite only.
   static std::optional<DosFile> open_resolved(const std::filesystem::path& path, OpenMode mode);
+  // Creates the file at `path`, which must not exist yet (not even as a link), with `mode`.
+  static std::optional<DosFile> create_new(const std::filesystem::path& path, mode_t mode);
 
   bool is_open() const { return fd_ >= 0; }
   const std::filesystem::path& path() const { return path_; }
@@ -72,7 +76,9 @@ class DosFile {
   bool close();
 
  private:
-  static std::optional<DosFile> open_flags(std::filesystem::path path, int flags);
+  // Every open is non-blocking and takes regular files only: a FIFO or a device planted under a
+  // data file's name is refused at once instead of waited on.
+  static std::optional<DosFile> open_flags(std::filesystem::path path, int flags, mode_t mode = 0644);
   int fd_ = -1;
   std::filesystem::path path_;
 };

@@ -26,22 +26,32 @@ void sync_directory(const fs::path& dir) {
 namespace {
 
 // Creates a new temporary file "<prefix>XXXXXX" beside `target`, as mkstemp does, through the
-// file layer's open. Returns its path, empty on failure (errno set).
-fs::path create_temporary(const fs::path& target, std::string_view prefix) {
+// file layer's open. nullopt on failure (errno set).
+std::optional<DosFile> create_temporary(const fs::path& target, std::string_view prefix) {
   static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   static std::minstd_rand rng{std::random_device{}()};
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string leaf(prefix);
     for (int i = 0; i < 6; ++i) leaf += letters[rng() % (sizeof letters - 1)];
-    const fs::path temp = target.parent_path() / leaf;
-    int fd = sysio::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      sysio::close(fd);
-      return temp;
-    }
+    if (auto f = DosFile::create_new(target.parent_path() / leaf, 0600)) return f;
     if (errno != EEXIST) break;
   }
-  return {};
+  return std::nullopt;
+}
+
+// The file a save of `path` replaces: the file itself, or the file a link there leads to, so
+// the link stays and the data goes where it points. nullopt (errno set) when a link leads
+// nowhere.
+std::optional<fs::path> file_behind_links(const fs::path& path) {
+  struct stat st {};
+  if (sysio::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  std::error_code ec;
+  fs::path real = fs::canonical(path, ec);
+  if (ec) {
+    errno = ec.value();
+    return std::nullopt;
+  }
+  return real;
 }
 }  // namespace
 
@@ -62,28 +72,33 @@ std::optional<PreparedSave> prepare_save(const fs::path& dir, std::string_view n
     error = "cannot read the directory: " + std::string(std::strerror(errno));
     return std::nullopt;
   }
-  const fs::path target = *resolved;
-  const fs::path temp = create_temporary(target, save_temp_prefix);
-  if (temp.empty()) {
+  const auto behind = file_behind_links(*resolved);
+  if (!behind) {
+    error = "cannot follow the link " + resolved->filename().string() + ": " +
+            std::string(std::strerror(errno));
+    return std::nullopt;
+  }
+  const fs::path target = *behind;
+  auto file = create_temporary(target, save_temp_prefix);
+  if (!file) {
     error = "cannot create a temporary file: " + std::string(std::strerror(errno));
     return std::nullopt;
   }
-  PreparedSave p{temp, target, std::string(name)};
+  PreparedSave p{file->path(), target, std::string(name)};
   auto fail = [&](std::string why) -> std::optional<PreparedSave> {
+    file->close();
     sysio::unlink(p.temp.c_str());
     error = std::move(why);
     return std::nullopt;
   };
-  auto file = DosFile::open(temp.parent_path(), temp.filename().string(), OpenMode::readwrite);
-  if (!file) return fail("cannot open the temporary file");
   if (!write_body(*file)) return fail("cannot write " + p.name);
   if (!file->sync()) return fail("cannot flush " + p.name);
   // Keep the permissions of the file being replaced.
   struct stat st {};
   if (sysio::stat(target.c_str(), &st) == 0)
-    sysio::chmod(temp.c_str(), st.st_mode & 07777);
+    sysio::chmod(p.temp.c_str(), st.st_mode & 07777);
   else
-    sysio::chmod(temp.c_str(), 0644);
+    sysio::chmod(p.temp.c_str(), 0644);
   if (!file->close()) return fail("cannot close " + p.name);
   return p;
 }

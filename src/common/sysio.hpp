@@ -36,6 +36,7 @@ int close(int fd);
 off_t lseek(int fd, off_t offset, int whence);
 int fstat(int fd, struct stat* st);
 int stat(const char* path, struct stat* st);
+int lstat(const char* path, struct stat* st);
 int chmod(const char* path, mode_t mode);
 // The wall clock that file times are compared with, in nanoseconds.
 std::int64_t clock_ns();
@@ -43,11 +44,17 @@ std::int64_t clock_ns();
 // The test seam. When armed, the `nth` call (counted from 1 since arming) of kind `op` fails
 // with `error` and does nothing; every other call goes through. Arming resets the counts.
 // A read armed with error 0 does not fail: it reads nothing and returns 0, as at the end of the
-// file, so a read that comes up short can be tried too.
+// file, so a read that comes up short can be tried too. With `file` set, only calls on a file
+// of that name (the last part of its path; either path of a rename; the directory of a scan)
+// are counted towards `nth`, so one file can be made to fail wherever its calls fall.
+// With `raise` set the call does not fail: that signal is raised just before the call goes
+// through, so a test can see what a signal arriving at that moment finds.
 struct Fault {
   Op op = Op::open;
   long nth = 0;
   int error = 0;
+  std::string file{};
+  int raise = 0;
 };
 void arm(const std::optional<Fault>& fault);
 // Calls of each kind since the last arm (or since the start).

@@ -50,6 +50,16 @@ extern "C" void AtExit() {
   RestoreActive();
 }
 
+// Set when the program is continued after a stop from outside (kill -TSTP, then fg): what the
+// terminal shows then is not ours, so the screen is drawn again at once.
+volatile std::sig_atomic_t g_continued = 0;
+// Set by a stop from outside (SIGTSTP): the program stops in Read(), as for Ctrl-Z, with the
+// terminal given back first.
+volatile std::sig_atomic_t g_stop_asked = 0;
+
+extern "C" void OnContinue(int) { g_continued = 1; }
+extern "C" void OnStop(int) { g_stop_asked = 1; }
+
 // Terminal sequences are sent as they are: padding ("$<5>") matters only to real serial lines.
 std::string WithoutPadding(const char* s) {
   std::string r;
@@ -249,6 +259,13 @@ class NcursesBackend : public Backend {
     picture_ = std::make_unique<TermOutput>(std::move(caps), ExpandTermCap);
     if (o.install_signal_handlers) {
       for (int s : kSignals) std::signal(s, OnSignal);
+      // Without SA_RESTART: the wait for a key is cut short, and Read() stops or repaints.
+      struct sigaction act {};
+      sigemptyset(&act.sa_mask);
+      act.sa_handler = OnContinue;
+      ::sigaction(SIGCONT, &act, nullptr);
+      act.sa_handler = OnStop;
+      ::sigaction(SIGTSTP, &act, nullptr);
       static bool registered = false;
       if (!registered) std::atexit(AtExit);
       registered = true;
@@ -316,10 +333,30 @@ class NcursesBackend : public Backend {
 
   RawInput Read() override {
     RawInput in;
+    int interrupted_reads = 0;  // a bound, should ncurses keep reporting a cut
     for (;;) {
+      if (g_stop_asked) {
+        g_stop_asked = 0;
+        Suspend();
+        in.kind = RawInput::None;
+        return in;
+      }
+      if (g_continued) {
+        g_continued = 0;
+        Resumed();
+        in.kind = RawInput::None;
+        return in;
+      }
       wint_t ch;
+      errno = 0;
       int r = get_wch(&ch);
       if (r == ERR) {
+        // A wait cut short by a signal is no end of the input (ncurses may report the cut once
+        // more, from what it kept of the interrupted read): the input has ended only when the
+        // terminal says so.
+        pollfd p{fileno(in_), POLLIN, 0};
+        const bool cut = g_continued || g_stop_asked || errno == EINTR || ::poll(&p, 1, 0) == 0;
+        if (cut && ++interrupted_reads < 100) continue;
         in.kind = RawInput::End;
         return in;
       }
@@ -557,6 +594,12 @@ class NcursesBackend : public Backend {
     // started the program stops with it and the shell sees the job stopped.
     ::kill(0, SIGTSTP);  // stops here until the shell continues the program
     std::signal(SIGTSTP, previous);
+    g_continued = 0;  // this continue is answered here
+    Resumed();
+  }
+
+  // After a stop: the terminal set up again and the screen drawn whole.
+  void Resumed() {
     reset_prog_mode();
     NcursesUpdate();  // ncurses sets the terminal up again
     Repaint();

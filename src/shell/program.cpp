@@ -67,7 +67,15 @@ int run_program(int argc, const char* const* argv, const ProgramOptions& options
     return kStatusDirectoryInUse;
   }
   s.lock = std::move(lock.lock);
-  s.completed_saves = recover_interrupted_saves(s.dir).completed;
+  // A save cut off among its renames is finished before anything is read; one that cannot be
+  // finished is left exactly as it is, and the program does not start on a mixed set of files.
+  const Recovery recovery = recover_interrupted_saves(s.dir);
+  if (!recovery.ok) {
+    std::fprintf(stderr, "zavutil: an interrupted save cannot be finished: %s\n",
+                 recovery.error.c_str());
+    return kStatusNoDataFile;
+  }
+  s.completed_saves = recovery.completed;
   ProgramScreens program_screens;
   Screens& screens = options.screens ? *options.screens : program_screens;
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/safe_save.hpp"
+#include "common/save_set.hpp"
 
 namespace zav {
 namespace {
@@ -88,26 +89,27 @@ void save_pilot(Session& s, ShellUi& ui) {
   std::vector<std::uint8_t> summary(summary_bytes, summary_bytes + sizeof s.pilot_summary);
   auto rest = tail_of(s, car, summary.size());
   if (rest) summary.insert(summary.end(), rest->begin(), rest->end());
-  const bool car_ok = rest && bool(safe_save(s.dir, car, summary));
-  if (!car_ok) ui.error(6, car);
-  s.pilot_car = DosFile::open(s.dir, car, OpenMode::readwrite);
-
   const std::size_t entries =
       std::min<std::size_t>(std::size_t(std::max<int>(0, s.pilot_log_count)), s.pilot_log_image.size());
-  s.pilot_log.reset();
-  const bool log_ok = bool(safe_save(
-      s.dir, log,
-      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(s.pilot_log_image.data()),
-                                    entries * sizeof(LogEntry))));
+  const std::span<const std::uint8_t> entries_bytes(
+      reinterpret_cast<const std::uint8_t*>(s.pilot_log_image.data()), entries * sizeof(LogEntry));
+  // The results and the log are one set: both are replaced, or (a failure before the renames)
+  // neither; a run cut off among the renames is finished by the next start.
+  bool ok = rest.has_value();
+  if (ok) {
+    s.pilot_car.reset();
+    s.pilot_log.reset();
+    const SaveFile files[] = {{car, summary}, {log, entries_bytes}};
+    ok = bool(save_together(s.dir, files));
+  }
+  s.pilot_car = DosFile::open(s.dir, car, OpenMode::readwrite);
   s.pilot_log = DosFile::open(s.dir, log, OpenMode::readwrite);
-  if (!log_ok) {
-    ui.error(6, log);
+  if (!ok) {
+    ui.error(6, s.pilot_name);
     return;
   }
-  if (car_ok) {
-    s.pilot_flags &= ~pilot_changed;
-    ui.notice(8, s.pilot_name);
-  }
+  s.pilot_flags &= ~pilot_changed;
+  ui.notice(8, s.pilot_name);
 }
 
 int Screens::node_file_write(Session& s) { return zav::node_file_write(s.nodes, s.nodes_bin, s.dir); }
@@ -118,14 +120,14 @@ int Screens::save_simulator_tables(Session& s) { return s.simulator.save_simulat
 
 void save_network(Session& s, ShellUi& ui, Screens& screens) {
   const std::uint16_t node_route = nodes_changed | routes_changed;
+  const bool both = (s.network_flags & node_route) == node_route;
   int r = 0;
-  if (s.network_flags & nodes_changed) r = screens.node_file_write(s);
+  // The nodes alone go through the node writer.
+  if (!both && (s.network_flags & nodes_changed)) r = screens.node_file_write(s);
   if (r == -2) r = 0;  // saved; only the handle kept for the run could not be opened again
-  // Nodes written but routes not: the message names only the file that kept its old contents.
-  const bool nodes_written = r == 0 && (s.network_flags & nodes_changed);
-  if (r == 0 && (s.network_flags & routes_changed)) {
-    // "routes.bin" is replaced by the working copy in one rename: if anything fails, both
-    // files stay as they were and the edits remain in "routes.bak" for another try.
+  if (s.network_flags & routes_changed) {
+    // "routes.bin" is replaced by the working copy: if anything fails before the renames, every
+    // file stays as it was and the edits remain in "routes.bak" for another try.
     std::vector<std::uint8_t> routes;
     bool ok = s.routes_bak && s.routes_bak->seek(0);
     if (ok) {
@@ -133,18 +135,24 @@ void save_network(Session& s, ShellUi& ui, Screens& screens) {
       routes.resize(std::size_t(std::max(0L, size)));
       ok = s.routes_bak->read(routes.data(), routes.size()) == long(routes.size());
     }
-    ok = ok && bool(safe_save(s.dir, "routes.bin", routes));
+    if (ok && both) {
+      // With the nodes the routes refer to, as one set through the journal.
+      const std::vector<std::uint8_t> nodes = node_file_image(s.nodes);
+      const SaveFile files[] = {{"nodes.bin", nodes}, {"routes.bin", routes}};
+      if (s.nodes_bin) s.nodes_bin->close();
+      ok = bool(save_together(s.dir, files));
+      s.nodes_bin = DosFile::open(s.dir, "nodes.bin", OpenMode::readwrite);
+    } else if (ok) {
+      ok = bool(safe_save(s.dir, "routes.bin", routes));
+    }
     // Saved even when the new file cannot be opened again: the route list then finds no
     // stored routes rather than the replaced ones.
-    if (ok) s.routes_bin = DosFile::open(s.dir, "routes.bin", OpenMode::readwrite);
+    s.routes_bin = DosFile::open(s.dir, "routes.bin", OpenMode::readwrite);
     if (s.routes_bak) s.routes_bak->seek(0);
     r = ok ? 0 : -1;
   }
   if (s.network_flags & node_route) {
-    if (r != 0 && nodes_written) {
-      s.network_flags &= ~nodes_changed;
-      ui.error(6, "ROUTES.BIN");
-    } else if (r != 0) {
+    if (r != 0) {
       ui.error(6, "NODES/ROUTES");
     } else {
       s.network_flags &= ~node_route;

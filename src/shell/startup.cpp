@@ -32,7 +32,8 @@ int fail_start(Session& s, ShellUi& ui, const char* file) {
 }  // namespace
 
 int open_working_files(Session& s, ShellUi& ui) {
-  load_airport_table(s.airports, s.dir);
+  // A database that is there but cannot be read is not taken for a missing one.
+  if (!load_airport_table(s.airports, s.dir)) return fail_start(s, ui, "AIRPORT.ZAV");
 
   // A failed read or copy ends the run as a missing file does: every later save of the career
   // would otherwise write what the working copy lacks over the real records.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 
 #include "common/dosfile.hpp"
@@ -54,11 +55,15 @@ int AirportTable::line_count() const {
   return d.back() == '\n' ? n : n + 1;
 }
 
-void load_airport_table(AirportTable& table, const std::filesystem::path& dir) {
+bool load_airport_table(AirportTable& table, const std::filesystem::path& dir) {
   table.text.fill(0);
   auto bytes = read_text_file(dir, "airport.zav", AirportTable::size);
-  if (!bytes) return;
+  if (!bytes) {
+    const NameLookup l = lookup_nocase(dir, "airport.zav");
+    return !l.found && l.scanned;
+  }
   if (!bytes->empty()) std::memcpy(table.text.data(), bytes->data(), bytes->size());
+  return true;
 }
 
 std::string_view airport_line_code_token(std::string_view line) {
@@ -136,9 +141,41 @@ std::string scenery_base_path(const std::filesystem::path& dir) {
   return s;
 }
 
-void load_projection_parameters(ProjectionParameters& params, const std::filesystem::path& dir) {
+namespace {
+// A file of `dir` that is there (or may be, when the directory cannot be listed).
+bool present(const std::filesystem::path& dir, std::string_view name) {
+  const NameLookup l = lookup_nocase(dir, name);
+  return l.found || !l.scanned;
+}
+}  // namespace
+
+std::string projection_problem(const ProjectionParameters& p) {
+  struct Range {
+    const char* name;
+    double value, low, high;
+  };
+  // Wide enough for any scenery area on the earth; narrow enough that every formula stays finite.
+  const Range ranges[] = {
+      {"east offset in", p.east_offset_in, -1e6, 1e6},
+      {"north offset in", p.north_offset_in, -1e6, 1e6},
+      {"east offset out", p.east_offset_out, -1e6, 1e6},
+      {"north offset out", p.north_offset_out, -1e6, 1e6},
+      {"reference longitude", p.reference_longitude, -360, 360},
+      {"radius scale", p.rho_scale, 1, 1e12},
+      {"cone constant", p.cone_constant, 0.01, 1},
+      {"cone constant per degree", p.cone_constant_per_degree, 1e-4, 0.02},
+      {"radius at the origin", p.rho_origin, -1e12, 1e12},
+      {"latitude factor", p.latitude_factor, 0.5, 2},
+  };
+  for (const Range& r : ranges)
+    if (!std::isfinite(r.value) || r.value < r.low || r.value > r.high)
+      return std::string("its ") + r.name + " is " + (std::isfinite(r.value) ? "out of range" : "not a number");
+  return {};
+}
+
+std::string load_projection_parameters(ProjectionParameters& params, const std::filesystem::path& dir) {
   auto text = read_text_file(dir, "scenery.dat", kSceneryBytes);
-  if (!text) return;
+  if (!text) return present(dir, "scenery.dat") ? "cannot read scenery.dat" : "";
   std::string_view s(reinterpret_cast<const char*>(text->data()), text->size());
   std::size_t p = 0;
   while (p < s.size() && s[p] != '\0' && s[p] != '\n') ++p;
@@ -148,14 +185,22 @@ void load_projection_parameters(ProjectionParameters& params, const std::filesys
   rest = rest.substr(0, rest.find('\0'));
   std::size_t pos = 0;
   auto n = scan_int(rest, pos);
-  if (!n) return;  // no area number: the built-in constants stay
+  if (!n) return {};  // no area number: the built-in constants stay
   const std::int64_t offset = 14 + 90 * std::int64_t(std::int32_t(*n));
-  if (offset < 0 || offset > 0x7fffffff) return;
+  if (offset < 0 || offset > 0x7fffffff) return {};
   auto file = DosFile::open(dir, "latlon.bin", OpenMode::read);
-  if (!file || !file->seek(long(offset))) return;
+  if (!file) return present(dir, "latlon.bin") ? "cannot read latlon.bin" : "";
+  if (!file->seek(long(offset))) return "cannot read latlon.bin";
   std::uint8_t buf[sizeof(ProjectionParameters)];
-  long got = file->read(buf, sizeof buf);
-  if (got > 0) std::memcpy(&params, buf, std::size_t(got));
+  const long got = file->read(buf, sizeof buf);
+  if (got < 0) return "cannot read latlon.bin";
+  ProjectionParameters loaded = params;
+  if (got > 0) std::memcpy(&loaded, buf, std::size_t(got));
+  if (const std::string why = projection_problem(loaded); !why.empty())
+    return "latlon.bin: the projection of area " + std::to_string(std::int32_t(*n)) +
+           " cannot be used (" + why + ")";
+  params = loaded;
+  return {};
 }
 
 }  // namespace zav

@@ -30,7 +30,9 @@ struct AirportTable {
 static_assert(sizeof(AirportTable) == 32768);
 
 // Fills `table` from "airport.zav" in `dir`; silent when the file is missing.
-void load_airport_table(AirportTable& table, const std::filesystem::path& dir = ".");
+// False when "airport.zav" is there but cannot be read in full: the table is then left empty,
+// as for a missing file, and the caller says so.
+bool load_airport_table(AirportTable& table, const std::filesystem::path& dir = ".");
 
 struct AirportPosition {
   int north = 0;  // grid units, bias removed
@@ -76,10 +78,15 @@ static_assert(offsetof(ProjectionParameters, cone_constant_per_degree) == 56);
 static_assert(offsetof(ProjectionParameters, rho_origin) == 64);
 static_assert(offsetof(ProjectionParameters, latitude_factor) == 72);
 
-// Replaces `params` with the record of "latlon.bin" that "scenery.dat" selects; silent and
-// unchanged when a file is missing. A short record changes only the bytes delivered.
-void load_projection_parameters(ProjectionParameters& params,
-                                const std::filesystem::path& dir = ".");
+// Replaces `params` with the record of "latlon.bin" that "scenery.dat" selects; unchanged when a
+// file is missing. A short record changes only the bytes delivered. Returns what went wrong,
+// naming the file (empty when nothing did): a file that is there but cannot be read, or
+// constants no conic projection can use (not finite, or out of range); `params` is then left
+// as it was.
+std::string load_projection_parameters(ProjectionParameters& params,
+                                       const std::filesystem::path& dir = ".");
+// Empty when a conic projection can work with `p`; otherwise which constant it cannot use.
+std::string projection_problem(const ProjectionParameters& p);
 
 // The scenery base path: line 1 of "scenery.dat" (first 100 bytes); empty when missing.
 std::string scenery_base_path(const std::filesystem::path& dir = ".");

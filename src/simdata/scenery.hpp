@@ -37,6 +37,9 @@ class SceneryLookup {
 
   SceneryErrorSink show_error;  // unset: errors are only recorded
   int error() const { return state_.error; }
+  // The name of a file of the last lookup ("scenery.dat" or a scenery file) that is there but
+  // could not be read: the variation is then unknown, not 0. Empty when every file was read.
+  const std::string& unreadable() const { return unreadable_; }
   int last_shown() const { return last_shown_; }
   std::uint16_t largest_paragraphs() const { return state_.largest_paragraphs; }
   const std::filesystem::path& dir() const { return dir_; }
@@ -61,6 +64,7 @@ class SceneryLookup {
                          std::string_view station);
 
   std::filesystem::path dir_;
+  std::string unreadable_;
   SceneryScanState state_;
   int last_shown_ = 0;
   double result_ = 0.0;

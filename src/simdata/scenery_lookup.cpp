@@ -50,7 +50,10 @@ std::optional<std::string> SceneryLookup::base_path() {
   const auto dat_now = file_stamp(*dat_path_);
   auto f = DosFile::open_resolved(*dat_path_, OpenMode::read);
   const auto raw = f ? f->read_up_to(SIZE_MAX) : std::nullopt;
-  if (!raw) return std::nullopt;
+  if (!raw) {
+    unreadable_ = dat_path_->filename().string();
+    return std::nullopt;
+  }
   dat_stamp_ = {dat_now, dat_now && stamp_settled(*dat_now, taken)};
   base_ = base_from_text(text_mode_translate(*raw, base_read_max));
   base_known_ = true;
@@ -93,7 +96,10 @@ std::int16_t SceneryLookup::scan_file(const std::filesystem::path& path, int eas
     images_.erase(it);
   }
   auto f = DosFile::open_resolved(path, OpenMode::read);
-  if (!f) return scenery_no_value;
+  if (!f) {
+    unreadable_ = path.filename().string();
+    return scenery_no_value;
+  }
   const std::size_t size = std::size_t(std::max<std::int64_t>(now->size, 0));
   if (size <= image_max && image_bytes_ + size <= images_max) {
     if (auto bytes = f->read_up_to(image_max)) {
@@ -103,9 +109,11 @@ std::int16_t SceneryLookup::scan_file(const std::filesystem::path& path, int eas
       return v;
     }
   }
-  const SceneryReadAt read = [&f](std::uint64_t pos, std::uint8_t* dst, std::size_t n) -> long {
+  const SceneryReadAt read = [&](std::uint64_t pos, std::uint8_t* dst, std::size_t n) -> long {
     if (!f->seek(long(pos))) return 0;
-    return f->read(dst, n);
+    const long got = f->read(dst, n);
+    if (got < 0) unreadable_ = path.filename().string();
+    return std::max(got, 0L);
   };
   return scan_scenery_file(read, east, north, station, state_);
 }
@@ -114,6 +122,7 @@ const double& SceneryLookup::lookup(int east, int north, std::string_view statio
   std::int16_t result = scenery_no_value;
   result_ = 0.0;
   state_.error = 0;
+  unreadable_.clear();
   const bool first_lookup = state_.largest_paragraphs == 0;
 
   if (const auto base = base_path(); !base) {

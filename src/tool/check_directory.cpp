@@ -4,6 +4,8 @@
 
 #include "common/cp437.hpp"
 #include "common/dosfile.hpp"
+#include "common/save_set.hpp"
+#include "common/shown_name.hpp"
 #include "tool/check_report.hpp"
 
 namespace zavtool::check {
@@ -62,6 +64,39 @@ FileReport open_report(const std::filesystem::path& dir, const std::string& show
   return r;
 }
 
+// What an interrupted save left: a journal whose renames are still to be done, temporary files.
+void check_pending_saves(CheckContext& ctx, std::vector<FileReport>& out) {
+  const zav::PendingSaves pending = zav::find_pending_saves(ctx.dir);
+  if (pending.journal) {
+    FileReport r;
+    r.file = zav::save_journal_name;
+    r.present = true;
+    std::error_code ec;
+    r.size = std::filesystem::file_size(ctx.dir / zav::save_journal_name, ec);
+    if (ec) r.size = 0;
+    if (!pending.journal_problem.empty()) {
+      r.problem("file", "an interrupted save that cannot be finished: " + pending.journal_problem);
+    } else {
+      std::string names;
+      for (const auto& t : pending.targets) names += (names.empty() ? "" : ", ") + t;
+      r.problem("file", "an interrupted save of " + zav::shown_name(names) +
+                            " is pending: these files may not belong together until zavutil "
+                            "finishes it");
+    }
+    out.push_back(std::move(r));
+  }
+  for (const std::string& t : pending.temporaries) {
+    FileReport r;
+    r.file = zav::shown_name(t);
+    r.present = true;
+    std::error_code ec;
+    r.size = std::filesystem::file_size(ctx.dir / t, ec);
+    if (ec) r.size = 0;
+    r.problem("file", "a temporary file an interrupted save left");
+    out.push_back(std::move(r));
+  }
+}
+
 CheckReport check_directory(const std::filesystem::path& dir) {
   CheckReport report;
   report.dir = dir.string();
@@ -76,6 +111,7 @@ CheckReport check_directory(const std::filesystem::path& dir) {
   check_career_file(ctx, out);
   check_pilot_files(ctx, out);
   check_simulator_files(ctx, out);
+  check_pending_saves(ctx, out);
   return report;
 }
 

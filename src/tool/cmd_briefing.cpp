@@ -29,15 +29,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-zav::ProjectionParameters projection_of(const std::string& dir) {
-  zav::ProjectionParameters p;
-  zav::load_projection_parameters(p, dir);
-  return p;
-}
-
-std::string map_of(const LoadedRoute& pair, const std::vector<zav::RoutePoint>& points,
-                   const std::string& dir) {
-  return zav::route_map_svg(points, *pair.built.nodes, *pair.airports, projection_of(dir));
+std::string map_of(const std::string& command, const LoadedRoute& pair,
+                   const std::vector<zav::RoutePoint>& points, const std::string& dir) {
+  return zav::route_map_svg(points, *pair.built.nodes, *pair.airports, load_projection(command, dir));
 }
 
 const char* source_text(const zav::RouteListResult& r) {
@@ -58,8 +52,7 @@ void run_briefing(const BriefingOptions& o) {
   if (!o.pdf.empty()) {
     check_output(cmd, "--pdf", o.pdf, o.flight.dir);
     if (o.pdf == "-" || o.html == "-") usage_error(cmd, "--pdf needs --html FILE and a PDF file");
-    std::error_code ec;
-    if (fs::weakly_canonical(o.pdf, ec) == fs::weakly_canonical(o.html, ec))
+    if (resolved_output(o.pdf) == resolved_output(o.html))
       usage_error(cmd, "--html and --pdf name the same file");
   }
   zav::Paper paper = zav::Paper::a4;
@@ -87,7 +80,7 @@ void run_briefing(const BriefingOptions& o) {
   in.limit300 = o.flight.limit300;
   in.route = &table;
   in.route_source = source_text(f.pair.built.result);
-  in.points = zav::route_points(f.flown, projection_of(o.flight.dir));
+  in.points = zav::route_points(f.flown, load_projection("briefing", o.flight.dir));
   in.speed_level = zav::route_speed_level(f.plan.true_airspeed, f.plan.level);
   in.log = &f.log;
   in.paper = paper;
@@ -114,7 +107,7 @@ void run_briefing(const BriefingOptions& o) {
       in.atc_note = "Not available: the simulator's tables hold the 26 primary airports only.";
     }
   }
-  in.map_svg = map_of(f.pair, in.points, o.flight.dir);
+  in.map_svg = map_of("briefing", f.pair, in.points, o.flight.dir);
   in.profile_svg = zav::flight_profile_svg(f.flown.legs(), f.plan, f.log);
 
   write_output(cmd, o.html, zav::briefing_page(in));
@@ -140,7 +133,8 @@ void run_map(const MapOptions& o) {
   const LoadedRoute pair = route_pair("map", o.dir, o.departure, o.destination);
   const zav::FlownRoute flown =
       zav::flown_route(*pair.built.table, *pair.airports, pair.departure, pair.destination);
-  write_output("map", o.svg, map_of(pair, zav::route_points(flown, projection_of(o.dir)), o.dir));
+  write_output("map", o.svg,
+               map_of("map", pair, zav::route_points(flown, load_projection("map", o.dir)), o.dir));
 }
 
 // --- profile ---

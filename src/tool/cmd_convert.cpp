@@ -10,6 +10,7 @@
 #include "simdata/geo_text.hpp"
 #include "simdata/projection.hpp"
 #include "tool/commands.hpp"
+#include "tool/projection_load.hpp"
 
 namespace zavtool {
 namespace {
@@ -39,8 +40,7 @@ zav::GeoAngle positive(zav::GeoAngle a) {
 }
 
 int run_convert(const ConvertArgs& a) {
-  zav::ProjectionParameters p;
-  zav::load_projection_parameters(p, a.dir);
+  const zav::ProjectionParameters p = load_projection("convert", a.dir);
   if (!a.grid.empty()) {
     // Shown values (grid + 16384), as the forms show them.
     const double north = a.grid[0], east = a.grid[1];

@@ -145,8 +145,7 @@ int run_export(const ExportOptions& o) {
     return 1;
   }
   print_route_warnings("export-route", loaded);
-  zav::ProjectionParameters p;
-  zav::load_projection_parameters(p, o.dir);
+  const zav::ProjectionParameters p = load_projection("export-route", o.dir);
   const zav::FlownRoute flown =
       zav::flown_route(*loaded.built.table, *loaded.airports, loaded.departure, loaded.destination);
   const Export e{loaded, zav::route_points(flown, p)};

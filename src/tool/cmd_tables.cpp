@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/cp437.hpp"
+#include "common/save_set.hpp"
 #include "simdata/frequency.hpp"
 #include "simdata/simulator_tables.hpp"
 #include "tool/commands.hpp"
@@ -114,6 +115,17 @@ void register_tables(CLI::App& app) {
   cmd->add_flag("--json", args->json, "print JSON");
   cmd->add_option("--dir", args->dir, "simulator directory (ZAV.EXE, FOREIGN.ZAV)");
   cmd->callback([args] {
+    // Halfway through a save the two files do not belong together: neither is shown.
+    const zav::PendingSaves pending = zav::find_pending_saves(args->dir);
+    if (pending.journal) {
+      std::fprintf(stderr,
+                   "zavtool tables: ZAV.EXE and FOREIGN.ZAV may not belong together: an "
+                   "interrupted save is pending in %s (%s); start zavutil to finish it\n",
+                   zav::save_journal_name,
+                   pending.journal_problem.empty() ? "not yet finished"
+                                                   : pending.journal_problem.c_str());
+      throw CLI::RuntimeError(1);
+    }
     zav::SimulatorTables t(args->dir);
     const int r = t.open_simulator_tables();
     if (r != 0) {

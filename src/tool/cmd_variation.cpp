@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "common/shown_name.hpp"
 #include "simdata/scenery.hpp"
 #include "tool/commands.hpp"
 
@@ -52,6 +53,11 @@ void register_variation(CLI::App& app) {
     const double v = args->station.empty()
                          ? lookup.lookup_variation(east, north)
                          : lookup.lookup_station_variation(east, north, args->station);
+    if (!lookup.unreadable().empty()) {
+      std::fprintf(stderr, "zavtool variation: cannot read %s: the variation is unknown\n",
+                   zav::shown_name(lookup.unreadable()).c_str());
+      throw CLI::RuntimeError(1);
+    }
     std::printf("%.4f\n", v);
   });
 }

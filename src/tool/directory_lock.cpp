@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "common/save_set.hpp"
+#include "common/shown_name.hpp"
 
 namespace zavtool {
 
@@ -15,9 +16,15 @@ zav::DirectoryLock lock_directory(const std::filesystem::path& dir, const std::s
                  zav::DirectoryLock::refusal(dir, attempt).c_str());
     throw CLI::RuntimeError(attempt.busy ? exit_directory_in_use : 1);
   }
-  for (const std::string& name : zav::recover_interrupted_saves(dir).completed)
+  const zav::Recovery recovery = zav::recover_interrupted_saves(dir);
+  for (const std::string& name : recovery.completed)
     std::fprintf(stderr, "zavtool %s: finished an interrupted save of %s\n", command.c_str(),
-                 name.c_str());
+                 zav::shown_name(name).c_str());
+  if (!recovery.ok) {
+    std::fprintf(stderr, "zavtool %s: an interrupted save cannot be finished: %s\n",
+                 command.c_str(), recovery.error.c_str());
+    throw CLI::RuntimeError(1);
+  }
   return std::move(*attempt.lock);
 }
 

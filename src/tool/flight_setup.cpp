@@ -6,6 +6,7 @@
 
 #include "careers/aircraft_performance.hpp"
 #include "common/cp437.hpp"
+#include "common/shown_name.hpp"
 #include "network/airport_line.hpp"
 #include "network/route_list.hpp"
 #include "simdata/scenery.hpp"
@@ -83,8 +84,17 @@ PlannedFlight plan_flight(const std::string& command, const FlightOptions& o) {
   f.plan = *plan;
   req.distance = plan->distance;
   zav::SceneryLookup scenery(o.dir);
-  f.log = zav::navigation_log(f.flown.legs(), f.flown.added, req, *plan,
-                              [&](int e, int n) { return scenery.lookup_variation(e, n); });
+  std::string unreadable;  // a variation from a file that cannot be read is unknown, not 0
+  f.log = zav::navigation_log(f.flown.legs(), f.flown.added, req, *plan, [&](int e, int n) {
+    const double v = scenery.lookup_variation(e, n);
+    if (unreadable.empty()) unreadable = scenery.unreadable();
+    return v;
+  });
+  if (!unreadable.empty())
+    command_failed(command,
+                   "cannot read " + zav::shown_name(unreadable) +
+                       ": the magnetic variation, and so the magnetic courses, are unknown",
+                   1);
   if (f.log.refused)
     command_failed(command,
                    zav::cp437_to_utf8(zav::navlog_refusal_text(*f.log.refused, zav::NavLogWords{})),

@@ -51,9 +51,22 @@ std::optional<zav::WindLayer> parse_wind(const std::string& text, std::string& e
 DirectoryRoute build_directory_route(const std::string& dir, int departure, int destination,
                                      const zav::AirportTable& airports, zav::SearchTrace* trace) {
   DirectoryRoute r;
-  *r.nodes = zav::node_file_read(dir).value_or(zav::NodeTable{});
+  const auto missing = [&](const char* name) {
+    const zav::NameLookup l = zav::lookup_nocase(dir, name);
+    return !l.found && l.scanned;
+  };
+  const auto read_nodes = zav::node_file_read(dir);
+  if (!read_nodes && !missing("nodes.bin")) {
+    r.unreadable = "nodes.bin";
+    return r;
+  }
+  *r.nodes = read_nodes.value_or(zav::NodeTable{});
   const zav::NodeTable& nodes = *r.nodes;
   const auto routes = zav::read_whole_file(dir, "routes.bin", zav::kRouteFileMax);
+  if (!routes && !missing("routes.bin")) {
+    r.unreadable = "routes.bin";
+    return r;
+  }
   std::optional<std::span<const std::uint8_t>> image;
   if (routes) image = std::span<const std::uint8_t>(*routes);
   r.result =

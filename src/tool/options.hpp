@@ -19,12 +19,14 @@ std::optional<int> find_airport(const zav::AirportTable& airports, const std::st
 std::optional<zav::WindLayer> parse_wind(const std::string& text, std::string& error);
 
 // The route between two airports as the route list builds it, from the directory's "nodes.bin"
-// and "routes.bin" (a file that cannot be read counts as none).
+// and "routes.bin" (a missing file counts as none; one that is there but cannot be read in full
+// is named in `unreadable` and no route is built).
 struct DirectoryRoute {
   std::unique_ptr<zav::RouteLegTable> table = std::make_unique<zav::RouteLegTable>();
   std::unique_ptr<zav::PathTable> path = std::make_unique<zav::PathTable>();
   std::unique_ptr<zav::NodeTable> nodes = std::make_unique<zav::NodeTable>();
   zav::RouteListResult result;
+  std::string unreadable;
 };
 DirectoryRoute build_directory_route(const std::string& dir, int departure, int destination,
                                      const zav::AirportTable& airports,

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "common/cp437.hpp"
+#include "common/shown_name.hpp"
 #include "network/airport_line.hpp"
 #include "network/route_list.hpp"
 #include "network/route_search.hpp"
@@ -14,8 +15,12 @@ namespace zavtool {
 LoadedRoute load_route(const std::string& command, const std::string& dir, const std::string& dep,
                        const std::string& dest, zav::SearchTrace* trace) {
   LoadedRoute r;
-  zav::load_airport_table(*r.airports, dir);
-  if (r.airports->empty()) {  // a file that cannot be read: the work fails, the line was right
+  if (!zav::load_airport_table(*r.airports, dir)) {
+    std::cerr << "zavtool " << command << ": cannot read AIRPORT.ZAV in full in "
+              << zav::shown_name(dir) << "\n";
+    throw CLI::RuntimeError(1);
+  }
+  if (r.airports->empty()) {  // no file: the work fails, the line was right
     std::cerr << "zavtool " << command << ": no airport database (AIRPORT.ZAV) in " << dir << "\n";
     throw CLI::RuntimeError(1);
   }
@@ -25,11 +30,16 @@ LoadedRoute load_route(const std::string& command, const std::string& dir, const
   r.departure = *d;
   r.destination = *a;
   r.built = build_directory_route(dir, *d, *a, *r.airports, trace);
+  if (!r.built.unreadable.empty()) {
+    std::cerr << "zavtool " << command << ": cannot read " << r.built.unreadable << " in full in "
+              << zav::shown_name(dir) << "\n";
+    throw CLI::RuntimeError(1);
+  }
   r.departure_code = zav::cp437_to_utf8(zav::airport_line_prefix(*r.airports, *d, 3));
   r.destination_code = zav::cp437_to_utf8(zav::airport_line_prefix(*r.airports, *a, 3));
   // Legs to points without a position are left out of the table.
   for (const std::string& p : r.built.result.missing_points)
-    r.warnings.push_back("route point " + zav::cp437_to_utf8(p) +
+    r.warnings.push_back("route point " + zav::shown_name(zav::cp437_to_utf8(p)) +
                          " is not in the node table: the legs to and from it are left out, so "
                          "the distance may be short");
   const zav::RouteListResult& res = r.built.result;
@@ -46,6 +56,15 @@ LoadedRoute load_route(const std::string& command, const std::string& dir, const
                          std::to_string(res.destination_gap) + " nm from " + r.destination_code +
                          ": a direct leg to the airport is added to the flight");
   return r;
+}
+
+zav::ProjectionParameters load_projection(const std::string& command, const std::string& dir) {
+  zav::ProjectionParameters p;
+  if (const std::string why = zav::load_projection_parameters(p, dir); !why.empty()) {
+    std::cerr << "zavtool " << command << ": " << why << "\n";
+    throw CLI::RuntimeError(1);
+  }
+  return p;
 }
 
 int route_failure(const std::string& command, const LoadedRoute& r) {

@@ -8,6 +8,7 @@
 
 #include "simdata/airport_table.hpp"
 #include "tool/options.hpp"
+#include "tool/projection_load.hpp"
 
 namespace zavtool {
 

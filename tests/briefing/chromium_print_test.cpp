@@ -133,6 +133,7 @@ TEST_F(PrintToPdf, ABrowserThatFailsOrHangsLeavesTheTargetAsItWas) {
       {"echo 'no profile here' >&2; exit 3", 30,
        "did not print the page (exit status 3), it said: no profile here"},
       {"echo 'not a pdf' > \"$pdf\"", 30, "did not print the page (exit status 0)"},
+      {"printf '%%PD' > \"$pdf\"", 30, "did not print the page (exit status 0)"},
       {"exec sleep 20", 1, "did not finish within 1 seconds"},
   };
   for (const Case& c : cases) {
@@ -155,7 +156,11 @@ TEST_F(PrintToPdf, AnEndedBrowserTakesItsChildrenWithIt) {
     int signal;
   } cases[] = {
       {"too long", "sleep 30 & echo $! > '" + child + "'; wait", 1, 0},
-      {"interrupted", "sleep 30 & echo $! > '" + child + "'; kill -INT $PPID; wait", 30, SIGINT},
+      {"interrupted",
+       "sleep 30 & echo $! > '" + child + "'; kill -INT $(awk '{print $4}' /proc/$PPID/stat); wait",
+       30, SIGINT},
+      {"quit", "sleep 30 & echo $! > '" + child + "'; kill -QUIT $(awk '{print $4}' /proc/$PPID/stat); wait",
+       30, SIGQUIT},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "common/le.hpp"
+#include "common/save_set.hpp"
 #include "common/sysio.hpp"
 #include "shell/availability.hpp"
 #include "shell/startup.hpp"
@@ -436,15 +437,64 @@ TEST_F(ShellFixture, SavingTheNetworkReplacesTheFilesAndKeepsEditsWhenItCannot) 
   EXPECT_EQ(s.network_flags & routes_changed, 0);
 }
 
-TEST_F(ShellFixture, AFailedNodeWriteSkipsTheRoutesAndKeepsBothFlags) {
-  ASSERT_EQ(start(), 0);
-  s.network_flags |= nodes_changed | routes_changed;
-  screens.node_writer = [](Session&) { return -1; };
+// The nodes and the routes that refer to them are one set. A failure before the renames leaves
+// both old; one among them (the second rename) leaves the journal, which the next start
+// finishes. Either way the failure is shown and both changes stay pending.
+TEST_F(ShellFixture, NodesAndRoutesAreSavedAsOneSet) {
+  struct Case {
+    const char* what;
+    sysio::Fault fault;
+    bool journal_left;
+  } cases[] = {
+      {"the routes' temporary file cannot be written", {sysio::Op::write, 2, EIO}, false},
+      {"the journal cannot be renamed into place", {sysio::Op::rename, 1, EIO}, false},
+      {"the second rename fails", {sysio::Op::rename, 1, EIO, "routes.bin"}, true},
+  };
+  for (const Case& c : cases) {
+    dir.write("routes.bin", routes);
+    dir.write("Nodes.Bin", nodes);
+    Session fresh{dir.path()};
+    ASSERT_EQ(open_data_files(fresh, ui, screens), 0);
+    fresh.routes_bak->seek(0);
+    fresh.routes_bak->write_all("EDITED", 6);
+    fresh.nodes.count = 39;
+    fresh.network_flags |= nodes_changed | routes_changed;
+    ui.shown.clear();
+    sysio::arm(c.fault);
+    run_command(fresh, ui, screens, 54);
+    const bool delivered = sysio::fault_delivered();
+    sysio::arm(std::nullopt);
+    ASSERT_TRUE(delivered) << c.what;
+    EXPECT_EQ(ui.shown, (std::vector<Shown>{{"error", 6, "NODES/ROUTES"}})) << c.what;
+    EXPECT_EQ(fresh.network_flags & (nodes_changed | routes_changed),
+              nodes_changed | routes_changed)
+        << c.what;
+    std::string edited = routes;
+    edited.replace(0, 6, "EDITED");
+    EXPECT_EQ(dir.exists(save_journal_name), c.journal_left) << c.what;
+    if (c.journal_left) {
+      EXPECT_EQ(dir.read("Nodes.Bin"), nodes.substr(0, 13 * 39)) << c.what;
+      EXPECT_EQ(dir.read("routes.bin"), routes) << c.what;
+      EXPECT_TRUE(recover_interrupted_saves(dir.path()).ok);
+      EXPECT_EQ(dir.read("routes.bin"), edited) << c.what;
+    } else {
+      EXPECT_EQ(dir.read("Nodes.Bin"), nodes) << c.what;
+      EXPECT_EQ(dir.read("routes.bin"), routes) << c.what;
+    }
+    fresh.routes_bak.reset();
+    delete_file(dir.path(), "routes.bak");
+    delete_file(dir.path(), "career.bak");
+  }
+  // Without a fault both are written and both marks go.
+  Session fresh{dir.path()};
+  ASSERT_EQ(open_data_files(fresh, ui, screens), 0);
+  fresh.nodes.count = 38;
+  fresh.network_flags |= nodes_changed | routes_changed;
   ui.shown.clear();
-  run_command(s, ui, screens, 54);
-  EXPECT_EQ(ui.shown, (std::vector<Shown>{{"error", 6, "NODES/ROUTES"}}));
-  EXPECT_EQ(s.network_flags & (nodes_changed | routes_changed), nodes_changed | routes_changed);
-  EXPECT_EQ(dir.read("routes.bin"), routes);
+  run_command(fresh, ui, screens, 54);
+  EXPECT_EQ(ui.shown, (std::vector<Shown>{{"notice", 8, "NODES/ROUTES"}}));
+  EXPECT_EQ(fresh.network_flags & (nodes_changed | routes_changed), 0);
+  EXPECT_EQ(dir.read("Nodes.Bin"), nodes.substr(0, 13 * 38));
 }
 
 TEST_F(ShellFixture, ClearingTheNodesAndSavingWritesAnEmptyNodeFile) {
@@ -541,43 +591,52 @@ TEST_F(ShellFixture, APilotWhoseFilesCannotBeReadInFullIsNotLoaded) {
   }
 }
 
-// A pilot save that fails for either file says which and keeps the change pending, so the
-// exit notes still list the pilot; the file that failed keeps its old contents.
+// A pilot's log and results are one set: a save that fails keeps the change pending, so the
+// exit notes still list the pilot. Before the renames both files stay old; a failure of the
+// second rename leaves the journal, and the next start finishes the set.
 TEST_F(ShellFixture, AFailedPilotSaveKeepsItsFlag) {
   ASSERT_EQ(start(), 0);
   const std::string log = pattern(63 * 2, 4), car = pattern(454, 5);
   struct Case {
-    sysio::Op op;
-    long nth;
-    const char* file;
-  } cases[] = {{sysio::Op::rename, 1, "Anna.CAR"},
-               {sysio::Op::rename, 2, "Anna.LOG"},
-               {sysio::Op::fsync, 1, "Anna.CAR"},
-               {sysio::Op::write, 2, "Anna.LOG"}};
+    sysio::Fault fault;
+    bool journal_left;
+  } cases[] = {{{sysio::Op::rename, 1, EIO}, false},
+               {{sysio::Op::fsync, 1, EIO}, false},
+               {{sysio::Op::write, 2, EIO}, false},
+               {{sysio::Op::rename, 1, EIO, "ANNA.LOG"}, true}};
   for (const Case& c : cases) {
+    const std::string what = std::string(sysio::op_name(c.fault.op)) + " " + c.fault.file;
     dir.write("ANNA.LOG", log);
     dir.write("anna.car", car);
     Session fresh{dir.path()};
     ASSERT_EQ(open_data_files(fresh, ui, screens), 0);
     screens.pilot_typed = "Anna";
     run_command(fresh, ui, screens, 20);
-    ASSERT_EQ(fresh.pilot_flags, pilot_loaded) << c.file;
+    ASSERT_EQ(fresh.pilot_flags, pilot_loaded) << what;
     fresh.pilot_summary.current_assignment = 42;
     fresh.pilot_flags |= pilot_changed;
     ui.shown.clear();
-    sysio::arm(sysio::Fault{c.op, c.nth, EIO});
+    sysio::arm(c.fault);
     run_command(fresh, ui, screens, 25);
     const bool delivered = sysio::fault_delivered();
     sysio::arm(std::nullopt);
-    ASSERT_TRUE(delivered) << c.file;
-    EXPECT_EQ(ui.shown, (std::vector<Shown>{{"error", 6, c.file}})) << sysio::op_name(c.op);
-    EXPECT_EQ(fresh.pilot_flags, pilot_loaded | pilot_changed) << c.file;
-    EXPECT_EQ(dir.read(std::string_view(c.file) == "Anna.CAR" ? "anna.car" : "ANNA.LOG"),
-              std::string_view(c.file) == "Anna.CAR" ? car : log);
+    ASSERT_TRUE(delivered) << what;
+    EXPECT_EQ(ui.shown, (std::vector<Shown>{{"error", 6, "Anna"}})) << what;
+    EXPECT_EQ(fresh.pilot_flags, pilot_loaded | pilot_changed) << what;
+    EXPECT_EQ(dir.read("ANNA.LOG"), log) << what;
+    EXPECT_EQ(dir.exists(save_journal_name), c.journal_left) << what;
+    if (c.journal_left) {
+      EXPECT_NE(dir.read("anna.car"), car) << what << ": the first rename was done";
+      EXPECT_EQ(recover_interrupted_saves(dir.path()).completed,
+                std::vector<std::string>{"ANNA.LOG"})
+          << what << ": finished by the next start";
+    } else {
+      EXPECT_EQ(dir.read("anna.car"), car) << what;
+    }
     ui.shown.clear();
     ui.answers = {0};
     exit_sequence(fresh, ui);
-    EXPECT_EQ(ui.shown.front(), (Shown{"note", 5, "Anna", 8})) << c.file;
+    EXPECT_EQ(ui.shown.front(), (Shown{"note", 5, "Anna", 8})) << what;
   }
 }
 

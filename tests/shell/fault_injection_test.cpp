@@ -207,10 +207,22 @@ int inject_everywhere(const Scenario& sc) {
         ++finished;
         EXPECT_TRUE(r.failure_shown()) << at << ": a save cut off among its renames, not shown";
         EXPECT_TRUE(r.next_start_says_so) << at << ": the next start finished a save silently";
-        for (const Target& t : sc.targets)
-          EXPECT_TRUE(r.files.count(t.file) && base.files.count(t.file) &&
-                      r.files.at(t.file) == base.files.at(t.file))
-              << at << ": " << t.file << " not finished by the next start";
+        // The set that was cut off is finished; a later set of the same run, refused while the
+        // first one's journal was pending, is old with its own failure shown.
+        const std::string journal = r.first_files.at(save_journal_name);
+        for (const Target& t : sc.targets) {
+          const bool is_new = r.files.count(t.file) && base.files.count(t.file) &&
+                              r.files.at(t.file) == base.files.at(t.file);
+          if (journal.find("\t" + t.file + "\n") != std::string::npos) {
+            EXPECT_TRUE(is_new) << at << ": " << t.file << " named by the journal, not finished";
+            continue;
+          }
+          const bool refused = before.count(t.file) && r.files.count(t.file) &&
+                               r.files.at(t.file) == before.at(t.file) &&
+                               std::any_of(t.failures.begin(), t.failures.end(),
+                                           [&](const std::string& f) { return r.shows(f); });
+          EXPECT_TRUE(is_new || refused) << at << ": " << t.file << " not finished by the next start";
+        }
         continue;
       }
       for (const Target& t : sc.targets) {

@@ -166,6 +166,27 @@ TEST_F(DemoTerminal, CtrlZSuspendsWithANormalTerminalAndFgRepaints) {
   leave();
 }
 
+// Stopped from outside (kill -TSTP), the program is drawn again as soon as fg continues it,
+// without a key.
+TEST_F(DemoTerminal, AStopFromOutsideIsRepaintedOnContinue) {
+  term->start_shell();
+  term->type("cd " + (d / "sim").string());
+  term->type("ZAVUTIL_RESOURCES=" + std::string(ZAV_SOURCE_DIR) + "/resources/zavutil " +
+             ZAVUTIL_PATH);
+  open_career_menu();
+  const std::string before = term->screen();
+  const std::string pid = zavtest::shell_output("pgrep -n -f '^" + std::string(ZAVUTIL_PATH) + "$'");
+  ASSERT_FALSE(pid.empty());
+  zavtest::shell_output("kill -TSTP " + pid);
+  ASSERT_TRUE(term->wait_for("Stopped")) << term->screen();
+  term->type("clear; echo CLEARED");
+  ASSERT_TRUE(term->wait_for("CLEARED")) << term->screen();
+  term->type("fg");
+  ASSERT_TRUE(term->wait_for("Save career")) << term->screen();
+  EXPECT_EQ(term->screen(), before);
+  leave();
+}
+
 TEST(Terminal, WithoutATerminalItSaysSoAndEndsWithStatusOne) {
   TempDir d;
   ASSERT_EQ(zavtest::zavtool("demo " + (d / "sim").string()).status, 0);

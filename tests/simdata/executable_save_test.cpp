@@ -12,6 +12,7 @@
 #include <set>
 
 #include "common/save_set.hpp"
+#include "common/sysio.hpp"
 #include "simdata/sample_tables.hpp"
 #include "simdata/simulator_tables.hpp"
 
@@ -182,3 +183,30 @@ TEST(ExecutableSave, KilledAtEachWriteTheFilesAreOldOrNewAndTheNextStartCleansUp
   EXPECT_GT(new_after, 0) << "a kill among the renames is finished by the next start";
 }
 #endif
+
+// The kept copies under another spelling are the copies: whichever listing of the directory
+// fails, neither is replaced and no second copy is made beside it.
+TEST(ExecutableSave, AKeptCopyOfAnotherCaseSurvivesEveryFailedDirectoryScan) {
+  int tried = 0;
+  for (long n = 1;; ++n) {
+    SimulatorDir sim;
+    sim.dir.write("ZAVEXE.ORG", "the copy kept before");
+    sim.dir.write("FOREIGN.ORG", "the names kept before");
+    SimulatorTables t(sim.dir.path());
+    ASSERT_EQ(t.open_simulator_tables(), 0);
+    change_tables(t, 1);
+    sysio::arm(sysio::Fault{sysio::Op::scan, n, EIO});
+    const int r = t.save_simulator_tables();
+    const bool delivered = sysio::fault_delivered();
+    sysio::arm(std::nullopt);
+    if (!delivered) break;
+    ++tried;
+    EXPECT_EQ(sim.dir.read("ZAVEXE.ORG"), "the copy kept before") << "scan " << n;
+    EXPECT_EQ(sim.dir.read("FOREIGN.ORG"), "the names kept before") << "scan " << n;
+    for (const auto& name : sim.dir.names())
+      EXPECT_TRUE(name == "ZAVEXE.ORG" || name == "FOREIGN.ORG" || name == "ZAV.EXE" ||
+                  name == "FOREIGN.ZAV")
+          << "scan " << n << ": " << name << " (status " << r << ")";
+  }
+  EXPECT_GT(tried, 0);
+}

@@ -386,3 +386,35 @@ TEST(SceneryLookup, BasePathIsCutAtTheFirstDotOrLineEnd) {
   EXPECT_EQ(scenery_lookup_base(d.path())->size(), 70u) << "only the first 70 bytes are read";
   EXPECT_FALSE(scenery_lookup_base(d.path() / "missing"));
 }
+
+// A scenery file that is there but cannot be opened makes the variation unknown: the lookup
+// names it, whatever another file gives; once it opens again, the value is there. A read that
+// fails is tried again block by block.
+TEST(SceneryLookup, AFileThatCannotBeReadIsNamedNotTakenForNoValue) {
+  for (const sysio::Op op : {sysio::Op::open, sysio::Op::read}) {
+    SceneryDir s;
+    s.file("AREA.SCN", setter_program(182));
+    s.file("ZONE.SCN", setter_program(364));
+    sysio::set_clock_ahead(std::int64_t(3600) * 1'000'000'000);
+    sysio::arm(sysio::Fault{op, 1, EIO, "AREA.SCN"});
+    const double v = s.lookup.lookup_variation(16384, 16384);
+    const bool delivered = sysio::fault_delivered();
+    sysio::arm(std::nullopt);
+    EXPECT_TRUE(delivered) << sysio::op_name(op);
+    if (op == sysio::Op::open) {
+      EXPECT_EQ(s.lookup.unreadable(), "AREA.SCN");
+    } else {
+      EXPECT_EQ(s.lookup.unreadable(), "");
+      EXPECT_DOUBLE_EQ(v, -1.0);
+    }
+    EXPECT_DOUBLE_EQ(s.lookup.lookup_variation(16384, 16384), -1.0) << sysio::op_name(op);
+    EXPECT_EQ(s.lookup.unreadable(), "") << sysio::op_name(op);
+    sysio::set_clock_ahead(0);
+  }
+  SceneryDir s;
+  s.file("AREA.SCN", setter_program(182));
+  sysio::arm(sysio::Fault{sysio::Op::read, 1, EIO, "scenery.dat"});
+  s.lookup.lookup_variation(16384, 16384);
+  sysio::arm(std::nullopt);
+  EXPECT_EQ(s.lookup.unreadable(), "scenery.dat");
+}

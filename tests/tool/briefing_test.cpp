@@ -3,10 +3,13 @@
 // through a browser that is missing or a stand-in that shows what it was given.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -74,10 +77,10 @@ TEST_F(BriefingTool, RefusesBadOptionsAndTheSimulatorsOwnFiles) {
        "zavtool briefing: --paper must be A4 or Letter"},
       {"briefing " + flight() + " --html - --pdf x.pdf", 2,
        "zavtool briefing: --pdf needs --html FILE and a PDF file"},
-      {"briefing " + flight() + " --html " + (dir / "CAREER.ZAV").string(), 2,
+      {"briefing " + flight() + " --html " + (dir / "CAREER.ZAV").string(), 1,
        "zavtool briefing: --html " + (dir / "CAREER.ZAV").string() +
            " is one of the simulator's files in " + dir.path().string() + "; choose another name"},
-      {"map AAA BBB --svg " + (dir / "nodes.bin").string() + at(), 2,
+      {"map AAA BBB --svg " + (dir / "nodes.bin").string() + at(), 1,
        "zavtool map: --svg " + (dir / "nodes.bin").string() +
            " is one of the simulator's files in " + dir.path().string() + "; choose another name"},
       {"map AAA --svg x.svg" + at(), 2, "zavtool map: DEST is required"},
@@ -95,6 +98,68 @@ TEST_F(BriefingTool, RefusesBadOptionsAndTheSimulatorsOwnFiles) {
     EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;  // one line
   }
   EXPECT_EQ(dir.read("career.zav"), "career");
+}
+
+// Every command that writes a file takes the same rule: nothing the simulator or zavutil reads
+// is replaced, wherever under the directory it lies, in any case, through a link, or where
+// "scenery.dat" says the scenery is.
+TEST_F(BriefingTool, NoOutputReplacesAFileTheSimulatorReads) {
+  namespace fs = std::filesystem;
+  fs::create_directories(dir / "SCENERY");
+  fs::create_directories(dir / "sub");
+  zavtest::TempDir away;  // scenery kept outside the directory
+  dir.write("scenery.dat", (away / "LAND").string() + "\r\n1\r\n");
+  dir.write("SCENERY/DEMO.SCN", "scenery");
+  dir.write("sub/career.zav", "career");
+  away.write("LAND.BGL", "far scenery");
+  fs::create_symlink(dir / "SCENERY/DEMO.SCN", dir / "link.gpx");
+  const std::string scn = (dir / "SCENERY/DEMO.SCN").string();
+  const std::vector<std::string> refused = {
+      scn,
+      (dir / "SCENERY/demo.sp1").string(),
+      (dir / "SCENERY/OTHER.Sp3").string(),
+      (dir / "sub/CAREER.ZAV").string(),
+      (dir / "sub/x/../Nodes.Bin").string(),
+      (dir / "sub/PILOT.log").string(),
+      (dir / "link.gpx").string(),
+      (away / "LAND.BGL").string(),
+  };
+  const std::vector<std::pair<std::string, std::string>> commands = {
+      {"export-route AAA BBB --format gpx" + at() + " --output ", "export-route"},
+      {"map AAA BBB" + at() + " --svg ", "map"},
+      {"profile " + flight() + " --svg ", "profile"},
+      {"briefing " + flight() + " --html ", "briefing"},
+  };
+  const auto before = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(dir.path()))
+      if (e.is_regular_file()) files[e.path().string()] = dir.read(fs::relative(e.path(), dir.path()).string());
+    return files;
+  };
+  const auto kept = before();
+  for (const auto& [cmd, name] : commands)
+    for (const std::string& out : refused) {
+      const ToolRun r = zavtool(cmd + out);
+      EXPECT_EQ(r.status, 1) << cmd << out << ": " << r.out;
+      EXPECT_NE(r.out.find("zavtool " + name + ": "), std::string::npos) << r.out;
+      EXPECT_NE(r.out.find("is one of the simulator's files in"), std::string::npos) << r.out;
+    }
+  EXPECT_EQ(before(), kept);
+  EXPECT_EQ(away.read("LAND.BGL"), "far scenery");
+  // What is not the simulator's is written: a picture beside the scenery, another name away.
+  EXPECT_EQ(zavtool("map AAA BBB" + at() + " --svg " + (dir / "SCENERY/map.svg").string()).status, 0);
+  EXPECT_EQ(zavtool("map AAA BBB" + at() + " --svg " + (away / "OTHER.svg").string()).status, 0);
+}
+
+TEST_F(BriefingTool, ThePageAndThePdfAreOneFileHoweverTheyAreSpelled) {
+  for (const std::string pdf : {"./x.html", "sub/../x.html", "x.html"}) {
+    const ToolRun r = zavtest::run_command("cd " + dir.path().string() + " && " + ZAVTOOL_PATH +
+                                           " briefing " + flight() + " --html x.html --pdf " +
+                                           pdf + " 2>&1");
+    EXPECT_EQ(r.status, 2) << pdf;
+    EXPECT_EQ(r.out, "zavtool briefing: --html and --pdf name the same file\n") << pdf;
+  }
+  EXPECT_FALSE(dir.exists("x.html"));
 }
 
 TEST_F(BriefingTool, WithoutABrowserThePdfIsRefusedBeforeAnythingIsWritten) {
@@ -123,6 +188,64 @@ TEST_F(BriefingTool, ThePdfIsPrintedFromThePageJustWritten) {
                                          (dir / "b.pdf").string() + " 2>&1");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(dir.read("b.pdf"), "%PDF-" + dir.read("b.html"));
+}
+
+// zavtool ended by a signal while the browser prints: SIGQUIT it catches, SIGKILL it cannot.
+// Either way no process of the browser's group is left, and the browser's temporary profile is
+// gone at the latest after the next run.
+TEST_F(BriefingTool, ABrowserDiesWithZavtoolAndItsProfileGoesByTheNextRun) {
+  namespace fs = std::filesystem;
+  const auto gone = [](const std::string& pid) {
+    for (int i = 0; i < 200; ++i) {
+      std::ifstream stat("/proc/" + pid + "/stat");
+      std::string line;
+      if (!std::getline(stat, line) || line.find(") Z ") != std::string::npos) return true;
+      ::usleep(10'000);
+    }
+    return false;
+  };
+  const auto first_line = [](std::string text) { return text.substr(0, text.find('\n')); };
+  for (const int sig : {SIGQUIT, SIGKILL}) {
+    SCOPED_TRACE(sig);
+    for (const char* f : {"browser.pid", "child.pid", "profile.txt"}) fs::remove(dir / f);
+    // A browser that leaves a child behind and waits.
+    dir.write("browser.sh",
+              "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in --user-data-dir=*) echo \"${a#*=}\" > '" +
+                  (dir / "profile.txt").string() + "';; esac; done\nsleep 60 & echo $! > '" +
+                  (dir / "child.pid").string() + "'\necho $$ > '" + (dir / "browser.pid").string() +
+                  "'\nwait\n");
+    ::chmod((dir / "browser.sh").c_str(), 0755);
+    const std::string cmd = "exec env ZAVTOOL_CHROMIUM=" + (dir / "browser.sh").string() + " " +
+                            ZAVTOOL_PATH + " briefing " + flight() + " --html " +
+                            (dir / "k.html").string() + " --pdf " + (dir / "k.pdf").string() +
+                            " 2>/dev/null";
+    const pid_t tool = ::fork();
+    if (tool == 0) {
+      ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ASSERT_GT(tool, 0);
+    for (int i = 0; i < 500 && !dir.exists("browser.pid"); ++i) ::usleep(10'000);
+    ::usleep(50'000);
+    ASSERT_TRUE(dir.exists("browser.pid"));
+    ::kill(tool, sig);
+    int status = 0;
+    ::waitpid(tool, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+    EXPECT_TRUE(gone(first_line(dir.read("browser.pid")))) << "the browser outlived zavtool";
+    EXPECT_TRUE(gone(first_line(dir.read("child.pid")))) << "the browser's child outlived zavtool";
+    const fs::path work = fs::path(first_line(dir.read("profile.txt"))).parent_path();
+    ASSERT_FALSE(work.empty());
+    // The next run, with a browser that prints, removes what a killed run left.
+    dir.write("browser.sh", "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in --print-to-pdf=*) "
+                            "printf '%%PDF-1.4' > \"${a#*=}\";; esac; done\n");
+    const ToolRun next = zavtest::run_command("ZAVTOOL_CHROMIUM=" + (dir / "browser.sh").string() +
+                                              " " + ZAVTOOL_PATH + " briefing " + flight() +
+                                              " --html " + (dir / "k.html").string() + " --pdf " +
+                                              (dir / "k.pdf").string() + " 2>&1");
+    EXPECT_EQ(next.status, 0) << next.out;
+    EXPECT_FALSE(fs::exists(work)) << work;
+  }
 }
 
 }  // namespace

@@ -192,7 +192,7 @@ TEST_F(ExportTool, OutputAndRefusals) {
       {"AAA BBB --format kml", 2, "--format"},
       {"AAA BBB", 2, "--format is required"},
       {"AAA ZZZ --format gpx", 2, "unknown airport \"ZZZ\""},
-      {"AAA BBB --format gpx --output " + (dir / "NODES.BIN").string(), 2,
+      {"AAA BBB --format gpx --output " + (dir / "NODES.BIN").string(), 1,
        "is one of the simulator's files in"},
   };
   for (const Refusal& r : refusals) {

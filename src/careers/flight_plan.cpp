@@ -128,7 +128,6 @@ TripPlan::TripPlan(int type, int distance, int course, std::int32_t payload_lb,
                    const WeatherBlock& route_weather, std::string_view departure_text,
                    std::string_view destination_text)
     : performance_(aircraft_performance(type)),
-      type_(type),
       distance_(distance),
       weight_factor_(0),
       layers_{} {

@@ -140,7 +140,6 @@ class TripPlan {
 
   const AircraftPerformance* performance_;  // nullptr for a type outside 0-4
   const LevelFigures* levels_ = nullptr;    // the type's figures of each level, FL100 upward
-  int type_;
   int distance_;
   long double weight_factor_;  // the square root of mean weight over reference weight
   Layer layers_[std::size(WeatherBlock{}.wind)];

@@ -20,7 +20,10 @@ inline std::int32_t trunc32(long double x) {
   // toward zero.
   std::int32_t n;
   asm("fistpl %0" : "=m"(n) : "t"(x) : "st");
-  if (x >= 0 ? static_cast<long double>(n) > x : static_cast<long double>(n) < x) n += x >= 0 ? -1 : 1;
+  const long double whole = n;
+  const bool positive = x >= 0;
+  // Flags, not branches: which way the rounding went depends on the data.
+  n -= int(positive & (whole > x)) - int(!positive & (whole < x));
   return n;
 #else
   return static_cast<std::int32_t>(x);

@@ -54,9 +54,9 @@ TEST(LevelSearchReference, EveryFigureOfEveryLevelIsTheSameOnRandomTrips) {
   int searched = 0;
   for (int n = 0; n < 8000; ++n) {
     const FlightPlanRequest req = random_request(rng);
-    SCOPED_TRACE(testing::Message() << "trip " << n << " type " << req.aircraft_type << " distance "
-                                    << req.distance << " course " << req.course << " payload "
-                                    << req.payload_lb);
+    SCOPED_TRACE(testing::Message() << "trip " << n << " type " << +req.aircraft_type
+                                    << " distance " << +req.distance << " course " << +req.course
+                                    << " payload " << +req.payload_lb);
     const auto want = reference::search_best_level(req);
     const auto got = search_best_level(req);
     ASSERT_EQ(want.has_value(), got.has_value());
@@ -73,7 +73,7 @@ TEST(LevelSearchReference, EveryFigureOfEveryLevelIsTheSameOnRandomTrips) {
       for (std::size_t i = 0; i < all.size(); ++i) {
         FlightPlanResult want_plan;
         reference::compute_flight_plan(req, int(lowest_level + level_step * i), limit300, want_plan);
-        ASSERT_TRUE(same(want_plan, all[i])) << "level " << all[i].level;
+        ASSERT_TRUE(same(want_plan, all[i])) << "level " << +all[i].level;
       }
     }
     // One level alone, with its cruise minutes, valid or not (FL95, FL380 and one past the top).

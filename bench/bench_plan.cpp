@@ -3,6 +3,7 @@
 // per-level computation it replaced (the "Before" rows), whose figures it reproduces exactly.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 
 #include "careers/aircraft_performance.hpp"
@@ -39,6 +40,29 @@ void BM_LevelSearchBefore(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelSearch)->DenseRange(0, 4);
 BENCHMARK(BM_LevelSearchBefore)->DenseRange(0, 4);
+
+// The two interleaved in one loop, so that a busy machine slows both alike: the search's time,
+// the time before it and the ratio, per type.
+void BM_LevelSearchSpeedup(benchmark::State& state) {
+  using clock = std::chrono::steady_clock;
+  const zav::FlightPlanRequest req = trip(int(state.range(0)));
+  constexpr int rounds = 32;
+  clock::duration now{}, before{};
+  for (auto _ : state) {
+    const auto t0 = clock::now();
+    for (int i = 0; i < rounds; ++i) benchmark::DoNotOptimize(zav::search_best_level(req));
+    const auto t1 = clock::now();
+    for (int i = 0; i < rounds; ++i) benchmark::DoNotOptimize(zav::reference::search_best_level(req));
+    const auto t2 = clock::now();
+    now += t1 - t0;
+    before += t2 - t1;
+  }
+  const double n = double(state.iterations()) * rounds;
+  state.counters["search_ns"] = std::chrono::duration<double, std::nano>(now).count() / n;
+  state.counters["before_ns"] = std::chrono::duration<double, std::nano>(before).count() / n;
+  state.counters["speedup"] = double(before.count()) / double(now.count());
+}
+BENCHMARK(BM_LevelSearchSpeedup)->DenseRange(0, 4);
 
 // What a comparison of the types computes: every level of each type, its best level and
 // whether any of its plans is too long.

@@ -30,6 +30,23 @@ FormTime minutes_only(int minutes) {
   return {0, std::int16_t(minutes), 0};
 }
 
+// The cosine of a whole number of degrees, as std::cos gives it. A trip is planned several
+// times over with the same course and winds (the search, every level, the check for plans too
+// long, each type of a comparison), and the cosine beyond a quarter turn takes the library's
+// slow way, so the last few angles are kept.
+LD cos_degrees(int degrees) {
+  struct Kept {
+    int degrees;
+    bool set;
+    LD value;
+  };
+  thread_local Kept kept[8]{};
+  Kept& k = kept[static_cast<unsigned>(degrees) % std::size(kept)];
+  if (!k.set || k.degrees != degrees)
+    k = {degrees, true, std::cos(static_cast<LD>(degrees) * radians_per_degree)};
+  return k.value;
+}
+
 }  // namespace
 
 // What a level of a type gives whatever the trip: climb and descent, the distance they and the
@@ -167,9 +184,7 @@ TripPlan::TripPlan(int type, int distance, int course, std::int32_t payload_lb,
     const int diff = course - int(w.direction / 182);
     // A calm layer has no component whatever the angle: its cosine is not worked out.
     layers_[i] = {w.lower, w.upper,
-                  w.speed == 0 ? 0
-                               : trunc32(static_cast<LD>(w.speed) *
-                                         std::cos(static_cast<LD>(diff) * radians_per_degree))};
+                  w.speed == 0 ? 0 : trunc32(static_cast<LD>(w.speed) * cos_degrees(diff))};
   }
 
   // Approach and the final five minutes.

@@ -3,9 +3,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
+#include "careers/aircraft_performance.hpp"
 #include "careers/career_record.hpp"
 #include "careers/form_types.hpp"
 
@@ -101,6 +103,48 @@ std::optional<std::int32_t> compute_flight_plan(int type, int distance, int cour
 std::optional<std::int32_t> compute_flight_plan(const FlightPlanRequest& req, int level,
                                                 bool limit300, FlightPlanResult& out,
                                                 long* cruise_minutes = nullptr);
+
+// One trip planned at many levels (the level search, the comparison of every level): what does
+// not depend on the level — the take-off, the weights, each wind layer's component along the
+// course, the plan's fixed figures — is worked out once. Every figure is the same as
+// compute_flight_plan's, which is this with one level.
+class TripPlan {
+ public:
+  TripPlan(int type, int distance, int course, std::int32_t payload_lb,
+           const WeatherBlock& route_weather, std::string_view departure_text,
+           std::string_view destination_text);
+  explicit TripPlan(const FlightPlanRequest& req);
+
+  // The highest level of the trip's type; 0 for a type outside 0-4.
+  int highest_level() const { return performance_ ? performance_->highest_level : 0; }
+  // As compute_flight_plan for this trip.
+  std::optional<std::int32_t> plan(int level, bool limit300, FlightPlanResult& out,
+                                   long* cruise_minutes = nullptr) const {
+    // Inline, so that the level loops keep the result in registers.
+    if (performance_ == nullptr || level < lowest_level || level > performance_->highest_level ||
+        (level - lowest_level) % level_step != 0)
+      return not_planned(out);
+    return plan_level(level, limit300, out, cruise_minutes);
+  }
+
+  struct LevelFigures;  // what a level of a type gives whatever the trip
+
+ private:
+  struct Layer {
+    std::uint16_t lower, upper;  // metres
+    int wind_component;          // knots along the course, a head wind positive
+  };
+  static std::optional<std::int32_t> not_planned(FlightPlanResult& out);
+  std::int32_t plan_level(int level, bool limit300, FlightPlanResult& out,
+                          long* cruise_minutes) const;
+
+  const AircraftPerformance* performance_;  // nullptr for a type outside 0-4
+  const LevelFigures* levels_ = nullptr;    // the type's figures of each level, FL100 upward
+  int distance_;
+  long double weight_factor_;  // the square root of mean weight over reference weight
+  Layer layers_[std::size(WeatherBlock{}.wind)];
+  FlightPlanResult fixed_;  // the figures every level shares, the rest zero
+};
 
 // The most cruise minutes a plan's 16-bit time holds. `cruise_minutes` above receives the
 // minutes before they are put into it, so a caller can refuse a plan that would not fit.

@@ -8,12 +8,13 @@
 namespace zav {
 
 std::optional<LevelSearch> search_best_level(const FlightPlanRequest& req) {
-  const int top = highest_level(req.aircraft_type);
+  const TripPlan trip(req);
+  const int top = trip.highest_level();
   if (top == 0) return std::nullopt;
   LevelSearch s{};
   std::int32_t best = std::numeric_limits<std::int32_t>::max();
   for (int f = lowest_level; f <= top; f += level_step) {
-    const std::int32_t total = compute_flight_plan(req, f, false, s.last).value_or(best);
+    const std::int32_t total = trip.plan(f, false, s.last).value_or(best);
     if (total < best) {
       best = total;
       s.best = s.last;
@@ -24,12 +25,12 @@ std::optional<LevelSearch> search_best_level(const FlightPlanRequest& req) {
 
 namespace {
 
-bool too_long_with(const FlightPlanRequest& req, bool limit300) {
-  const int top = highest_level(req.aircraft_type);
+bool too_long_with(const TripPlan& trip, bool limit300) {
+  const int top = trip.highest_level();
   for (int f = lowest_level; top != 0 && f <= top; f += level_step) {
     FlightPlanResult r;
     long minutes = 0;
-    if (compute_flight_plan(req, f, limit300, r, &minutes) && minutes > kCruiseMinutesMax) return true;
+    if (trip.plan(f, limit300, r, &minutes) && minutes > kCruiseMinutesMax) return true;
   }
   return false;
 }
@@ -37,19 +38,22 @@ bool too_long_with(const FlightPlanRequest& req, bool limit300) {
 }  // namespace
 
 bool plan_too_long(const FlightPlanRequest& req) {
-  return too_long_with(req, false) || too_long_with(req, true);
+  const TripPlan trip(req);
+  return too_long_with(trip, false) || too_long_with(trip, true);
 }
 
 bool plan_too_long(const FlightPlanRequest& req, bool limit300) {
-  return too_long_with(req, false) || (limit300 && too_long_with(req, true));
+  const TripPlan trip(req);
+  return too_long_with(trip, false) || (limit300 && too_long_with(trip, true));
 }
 
 std::vector<FlightPlanResult> plans_for_all_levels(const FlightPlanRequest& req, bool limit300) {
   std::vector<FlightPlanResult> out;
-  const int top = highest_level(req.aircraft_type);
+  const TripPlan trip(req);
+  const int top = trip.highest_level();
   for (int f = lowest_level; top != 0 && f <= top; f += level_step) {
     FlightPlanResult r;
-    compute_flight_plan(req, f, limit300, r);
+    trip.plan(f, limit300, r);
     out.push_back(r);
   }
   return out;

@@ -13,7 +13,21 @@ inline std::int32_t trunc32(long double x) {
   if (std::isnan(x)) return 0;
   if (x >= 2147483647.0L) return std::numeric_limits<std::int32_t>::max();
   if (x <= -2147483648.0L) return std::numeric_limits<std::int32_t>::min();
+#if defined(__x86_64__) || defined(__i386__)
+  // The language's conversion switches the x87 rounding mode to truncation and back, which
+  // costs more than the rest of a plan's arithmetic. The conversion in the current mode gives
+  // one of the two whole numbers beside x, whatever the mode; the one past x is stepped back
+  // toward zero.
+  std::int32_t n;
+  asm("fistpl %0" : "=m"(n) : "t"(x) : "st");
+  const long double whole = n;
+  const bool positive = x >= 0;
+  // Flags, not branches: which way the rounding went depends on the data.
+  n -= int(positive & (whole > x)) - int(!positive & (whole < x));
+  return n;
+#else
   return static_cast<std::int32_t>(x);
+#endif
 }
 
 // 32-bit arithmetic that wraps as the stored fields do, without signed overflow.

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "kit/internal.hpp"
+#include "kit/resource_image.hpp"
 
 namespace zav::kit {
 namespace detail {
@@ -73,7 +74,7 @@ ResourceLibrary* KitStart(const KitOptions& o) {
     }
     folder = *f;
   }
-  auto lib = LoadLibraryFolder(folder, &error);
+  auto lib = OpenLibraryFolder(folder, &error);
   if (!lib) {
     std::cerr << error << "\n";
     return nullptr;

@@ -52,12 +52,16 @@ struct FieldDef {
   std::string text;                                            // SubForm: what the field shows
   std::vector<FieldDef> columns;  // Table: column definitions (row and col unused; col offset = x)
   int line = 0;                   // line in its file, for messages
+
+  bool operator==(const FieldDef&) const = default;
 };
 
 struct ExitKeyDef {
   int key = 0;         // logical code
   int code = 0;        // completion bits
   bool accept = true;  // checks the fields and keeps the values, as Accept does
+
+  bool operator==(const ExitKeyDef&) const = default;
 };
 
 struct FormDef {
@@ -76,6 +80,8 @@ struct FormDef {
   std::vector<FieldDef> fields;
   std::string file;
   int line = 0;
+
+  bool operator==(const FormDef&) const = default;
 };
 
 struct MenuEntryDef {
@@ -85,6 +91,8 @@ struct MenuEntryDef {
   std::uint8_t flags = 0;
   bool separator = false;
   std::string submenu;  // name of another menu
+
+  bool operator==(const MenuEntryDef&) const = default;
 };
 
 struct MenuDef {
@@ -98,17 +106,25 @@ struct MenuDef {
   std::vector<MenuEntryDef> entries;
   std::string file;
   int line = 0;
+
+  bool operator==(const MenuDef&) const = default;
 };
 
 struct Colour {
   int fg = 7, bg = 0;  // 0 black 1 red 2 green 3 yellow 4 blue 5 magenta 6 cyan 7 white
   bool bold = false, reverse = false, dim = false;
+
+  bool operator==(const Colour&) const = default;
 };
 struct ColourSet {
   Colour role[13];  // indexed by Role
+
+  bool operator==(const ColourSet&) const = default;
 };
 struct ColourSets {
   std::map<int, ColourSet> sets;
+
+  bool operator==(const ColourSets&) const = default;
 };
 
 struct ResourceLibrary {
@@ -127,6 +143,8 @@ struct ResourceLibrary {
   const MenuDef* Menu(std::string_view n) const;
   const char* Message(int n) const;  // null when absent
   std::string Text(std::string_view key, std::string_view fallback) const;
+
+  bool operator==(const ResourceLibrary&) const = default;
 };
 
 // Loads every *.toml file of a folder (sorted by name) into one library. Duplicate message

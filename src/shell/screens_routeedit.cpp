@@ -10,11 +10,19 @@ namespace {
 // the next time the editor opens.
 RouteEditState route_edit_state;
 
+constexpr int kMsgRouteStored = 287;
+
 }  // namespace
 
+// A stored route is said at once: the route list reads the saved route file, so it shows the
+// route only after the network is saved.
 int ProgramScreens::route_edit(Session& s) {
-  return zav::route_edit(route_edit_state, s.routes_bak ? &*s.routes_bak : nullptr, s.nodes,
-                         s.airports, scenery_variation(s.simulator.scenery));
+  const int code = zav::route_edit(route_edit_state, s.routes_bak ? &*s.routes_bak : nullptr,
+                                   s.nodes, s.airports, scenery_variation(s.simulator.scenery));
+  if (code == kit::kCompletionChanged)
+    kit::MessageBox(-1, 1, kit::kCentre, kit::kCentre, 0, kMsgRouteStored,
+                    {route_edit_state.from_code, route_edit_state.to_code});
+  return code;
 }
 
 void bind_routeedit_procedures(Session&) {

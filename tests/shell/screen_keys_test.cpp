@@ -3,6 +3,7 @@
 // Esc closes it again with the screen as before. And the notices that name what they did.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "kit/backend.hpp"
@@ -83,14 +84,14 @@ struct ScreenCase {
 // The route of assignment 5 (then the frequencies along it, the print question, the menu).
 #define PRIMARY "Left Enter Down Down Down Down Down Down Enter "
 #define CENTRES "Left Enter Down Down Down Down Down Down Down Enter "
-#define ROUTE "Right Right Enter Enter \"5\" Enter Enter Down Down Enter "
+#define ROUTE "Right Right Enter Enter \"5\" Enter Enter Enter Down Down Enter "
 const ScreenCase kScreens[] = {
     {"main", "", "Career   Pilot", "Enter Open", "Esc Back"},
     {"assnumber", "Enter Down Enter", "Assignment number:", "F10 Accept", "Esc Cancel"},
     {"cfedit", "Enter Down Enter Enter", "Second weight:", "F10 Accept", "Esc Cancel"},
     {"cfedit (browsed)", "Enter Enter Enter", "Second weight:", "", "Esc Back"},
     {"cfweather", "Enter Down Enter Enter Up Enter", "Pressure", "F10 Keep", "Esc Cancel"},
-    {"pilotname", "Right Enter Enter", "Name:", "F10 Accept", "Esc Cancel"},
+    {"pilotname", "Right Enter Enter", "Pilots found here:", "Enter Load", "Esc Cancel"},
     {"flight (browsed)", PILOT "Enter Down Enter", "Log", "", "Esc Back"},
     {"results (browsed)", PILOT "Enter Down Down Enter", "Results", "", "Esc Back"},
     {"flight", PILOT "Enter Down Down Down Enter", "Log", "F10 Accept", "Esc Cancel"},
@@ -175,6 +176,38 @@ TEST_F(DemoRun, StoringAnAssignmentNamesItsNumber) {
     stored = stored || s.find("Assignment 5 stored in the working copy.") != std::string::npos;
   }
   EXPECT_TRUE(stored) << screens.back();
+}
+
+bool any_shows(const std::vector<std::string>& screens, std::string_view text) {
+  return std::any_of(screens.begin(), screens.end(),
+                     [&](const std::string& s) { return s.find(text) != std::string::npos; });
+}
+
+// The plan taken over from an assignment is said with its airports, type and payload (the
+// demo's records 5 and 2, their airport lines and 1000/454 lb per kg).
+TEST_F(DemoRun, PlanningAnAssignmentSaysWhatItTookOver) {
+  struct Case {
+    const char *number, *text;
+  } cases[] = {
+      {"5", "Flight planning now follows assignment 5:"},
+      {"5", "ZUB to XZR, B737, payload 27753 lb."},
+      {"2", "ZYM to ZIS, A320, payload 17621 lb."},
+  };
+  for (const Case& c : cases) {
+    auto screens = run("Right Right Enter Enter \"" + std::string(c.number) + "\" Enter");
+    EXPECT_TRUE(any_shows(screens, c.text)) << c.text;
+  }
+}
+
+// A stored route is said, with why the route list does not show it yet.
+TEST_F(DemoRun, StoringARouteSaysItIsListedOnceTheNetworkIsSaved) {
+  // A pair (the editor keeps the last pair of the process), its first airway renamed, stored.
+  auto screens = run("Left Enter Down Down Enter Tab Right F10 \"W\" F10");
+  EXPECT_TRUE(any_shows(screens, "is stored in the working copy.")) << screens.back();
+  EXPECT_TRUE(any_shows(screens, "The route list shows it once the network is saved"));
+  // Accepted unchanged, nothing is stored and nothing said.
+  screens = run("Left Enter Down Down Enter Tab Right F10 F10");
+  EXPECT_FALSE(any_shows(screens, "stored in the working copy"));
 }
 
 }  // namespace

@@ -78,6 +78,24 @@ TEST_F(Library, DescriptionsFitTheBottomLineBesideOrAboveTheKeys) {
   }
 }
 
+// Every field the cursor or the eye can reach says in words what it holds: each field of every
+// form, and for a table each of its columns (the table itself is described by its columns).
+TEST_F(Library, EveryFieldOfEveryFormIsDescribed) {
+  ASSERT_GT(lib.forms.size(), 20u) << "the program's forms were not read";
+  for (auto& [name, f] : lib.forms) {
+    for (std::size_t i = 0; i < f.fields.size(); ++i) {
+      const FieldDef& fl = f.fields[i];
+      const std::string where = "form " + name + " field " + std::to_string(i) + " " + fl.name +
+                                " (" + f.file + ":" + std::to_string(fl.line) + ")";
+      if (fl.type != FieldType::Table) {
+        EXPECT_FALSE(fl.help.empty()) << where;
+      }
+      for (std::size_t j = 0; j < fl.columns.size(); ++j)
+        EXPECT_FALSE(fl.columns[j].help.empty()) << where << " column " << j;
+    }
+  }
+}
+
 TEST_F(Library, AtcFrequenciesStandInColumns) {
   // The airports' frequencies: one column under each of the picture's label columns.
   const FormDef& f = lib.forms.at("ATCFREQ");

@@ -199,6 +199,24 @@ TEST_F(DemoRun, PlanningAnAssignmentSaysWhatItTookOver) {
   }
 }
 
+// F2 on a node's north or east cell shows the node's position as latitude and longitude; on
+// another column it does nothing.
+TEST_F(DemoRun, F2InTheNodeTableShowsAPositionAsLatitudeAndLongitude) {
+  struct Case {
+    const char* keys;
+    bool dialog;
+  } cases[] = {
+      {"Tab Tab Tab Tab F2", true},      // north
+      {"Tab Tab Tab Tab Tab F2", true},  // east
+      {"F2", false},                     // name
+      {"Tab Tab Tab F2", false},         // range
+  };
+  for (const Case& c : cases) {
+    auto screens = run(std::string("Left Enter Down Enter ") + c.keys + " Esc");
+    EXPECT_EQ(any_shows(screens, "Latitude"), c.dialog) << c.keys << "\n" << screens.back();
+  }
+}
+
 // A stored route is said, with why the route list does not show it yet.
 TEST_F(DemoRun, StoringARouteSaysItIsListedOnceTheNetworkIsSaved) {
   // A pair (the editor keeps the last pair of the process), its first airway renamed, stored.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "kit/backend.hpp"
@@ -215,6 +216,31 @@ TEST_F(DemoRun, F2InTheNodeTableShowsAPositionAsLatitudeAndLongitude) {
     auto screens = run(std::string("Left Enter Down Enter ") + c.keys + " Esc");
     EXPECT_EQ(any_shows(screens, "Latitude"), c.dialog) << c.keys << "\n" << screens.back();
   }
+}
+
+// The weather panel of a browsed assignment keeps its whole frame above the bottom line, shows
+// the keys of browsing, and F1 there explains browsing.
+TEST_F(DemoRun, TheBrowsedWeatherPanelKeepsItsFrameAndExplainsBrowsing) {
+  auto screens = run("Enter Enter Enter F1 Esc");
+  ASSERT_GE(screens.size(), 5u);
+  const std::string& view = screens[3];
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < view.size();) {
+    const std::size_t end = std::min(view.find('\n', at), view.size());
+    lines.push_back(view.substr(at, end - at));
+    at = end + 1;
+  }
+  ASSERT_EQ(lines.size(), 25u) << view;
+  // The panel's bottom frame on row 23, whole: no text over it.
+  EXPECT_EQ(lines[23].rfind("╚", 0), 0u) << view;
+  EXPECT_TRUE(std::none_of(lines[23].begin(), lines[23].end(),
+                           [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+      << lines[23];
+  EXPECT_NE(lines[24].find("PgUp/PgDn Assignment"), std::string::npos) << lines[24];
+  EXPECT_NE(lines[24].find("Esc Back"), std::string::npos) << lines[24];
+  EXPECT_EQ(lines[24].find("F10"), std::string::npos) << lines[24];
+  EXPECT_NE(screens[4].find("While the assignment is only browsed"), std::string::npos)
+      << screens[4];
 }
 
 // A stored route is said, with why the route list does not show it yet.

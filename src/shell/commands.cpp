@@ -211,6 +211,7 @@ int run_command(Session& s, ShellUi& ui, Screens& screens, int command) {
     case 34:
       if (s.navlog_available()) screens.navigation_log(s);
       break;
+    case 35: screens.ask_report_destination(s); break;
     case 51: screens.node_browse(s); break;
     case 52:
       if (screens.node_edit(s) == 128) s.network_flags |= nodes_changed;

@@ -23,6 +23,7 @@ class ProgramScreens : public Screens {
   void plan_fuel(Session& s) override;
   void route_list(Session& s) override;
   void navigation_log(Session& s) override;  // screens_navlog.cpp
+  int ask_report_destination(Session& s) override;  // screens_reports.cpp
   // Network (screens_network.cpp; the node screens in screens_nodes.cpp).
   int route_index_mirror(Session& s) override;
   void node_browse(Session& s) override;

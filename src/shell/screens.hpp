@@ -32,6 +32,8 @@ class Screens {
   virtual void plan_fuel(Session&) {}
   // The navigation log of the last fuel plan (command 34).
   virtual void navigation_log(Session&) {}
+  // Where the printed reports go for the rest of the run; kAbandoned when left unchanged.
+  virtual int ask_report_destination(Session&) { return kAbandoned; }
   // Network and simulator data (commands 51-53, 57-59, 501, 502).
   virtual void node_browse(Session&) {}
   virtual int node_edit(Session&) { return 0; }

@@ -243,6 +243,37 @@ TEST_F(DemoRun, TheBrowsedWeatherPanelKeepsItsFrameAndExplainsBrowsing) {
       << screens[4];
 }
 
+// Reports go where the user says, inside one run: first to the printer (a stand-in spooler that
+// keeps what it is handed), then to a file; a folder is refused with the reason and asked again.
+TEST_F(DemoRun, TheReportDestinationIsChosenInsideTheRun) {
+  TempDir bin;
+  const std::string spooled = (bin / "spooled.txt").string();
+  bin.write("lp", "#!/bin/sh\ncat >> '" + spooled + "'\n");
+  std::filesystem::permissions(bin / "lp", std::filesystem::perms::owner_all);
+  const std::string file = (bin / "routes.txt").string();
+  const char* old_path = std::getenv("PATH");
+  const std::string path = old_path ? old_path : "";
+  ::setenv("PATH", (bin.path().string() + ":" + path).c_str(), 1);
+  // Reports to... LPT1; the route of assignment 5 printed; Reports to... a folder (refused),
+  // then a file; the route printed again.
+  const std::string reports_to = "Enter End Enter ";
+  auto screens = run(std::string("Right Right Enter End Enter \"LPT1\" Enter Enter ") +
+                     "Enter Home Enter \"5\" Enter Enter Enter Down Down Enter Esc Esc \"y\" Enter " +
+                     reports_to + "\"" + bin.path().string() + "\" Enter Enter \"" + file +
+                     "\" Enter Enter " + "Enter Home Down Down Enter Esc Esc \"y\" Enter");
+  ::setenv("PATH", path.c_str(), 1);
+  EXPECT_TRUE(any_shows(screens, "Reports now go to the printer's spooler."));
+  EXPECT_TRUE(any_shows(screens, "handed to the printer's spooler"));
+  EXPECT_TRUE(any_shows(screens, "is a folder: type the name of a file in it."));
+  EXPECT_TRUE(any_shows(screens, "Reports are now appended to"));
+  EXPECT_TRUE(any_shows(screens, "The report has been appended to"));
+  const std::string printed = bin.read("spooled.txt"), written = bin.read("routes.txt");
+  EXPECT_NE(printed.find("XZR"), std::string::npos) << printed;
+  EXPECT_NE(written.find("XZR"), std::string::npos) << written;
+  // One report each: the second went to the file only.
+  EXPECT_EQ(printed, written);
+}
+
 // A stored route is said, with why the route list does not show it yet.
 TEST_F(DemoRun, StoringARouteSaysItIsListedOnceTheNetworkIsSaved) {
   // A pair (the editor keeps the last pair of the process), its first airway renamed, stored.

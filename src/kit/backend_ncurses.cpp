@@ -173,7 +173,9 @@ chtype AcsFor(std::uint8_t ch) {
     case 0x19:
     case 0x1F:
       return ACS_DARROW;
+    // The filled square apart from the dots: on a map the route's points and the other aids.
     case 0xFE:
+      return ACS_DIAMOND;
     case 0x07:
     case 0xF9:
     case 0xFA:

@@ -104,6 +104,29 @@ TEST_F(DemoTerminal, FramesAndShadeAreDrawnWithoutUtf8AndWithoutColour) {
   }
 }
 
+// Without UTF-8 the route map still tells the route's points from the other aids near it: the
+// line-drawing set's diamond ("`") for a point, its bullet ("~") for another aid.
+TEST_F(DemoTerminal, TheRouteMapKeepsRoutePointsAndOtherAidsApartWithoutUtf8) {
+  term = std::make_unique<TmuxTerminal>("zavmapc");
+  term->start(command("LANG=C LC_ALL=C"));
+  ASSERT_TRUE(term->wait_for("Network")) << term->screen();
+  // Plan assignment 5, show its route, then the map.
+  for (const char* k : {"Right", "Right", "Enter", "Enter", "5", "Enter", "Enter", "Enter", "Down",
+                        "Down", "Enter"})
+    term->keys(k);
+  ASSERT_TRUE(term->wait_for("Route list")) << term->screen();
+  term->keys("F5");
+  ASSERT_TRUE(term->wait_for("Route map")) << term->screen();
+  const std::string s = term->screen();
+  EXPECT_NE(s.find("YHT `"), std::string::npos) << s;  // a named point of the route
+  EXPECT_NE(s.find("` DJX"), std::string::npos) << s;
+  EXPECT_NE(s.find("~"), std::string::npos) << s;      // an aid off the route
+  EXPECT_EQ(s.find("~ DJX"), std::string::npos) << s;
+  term->keys("Escape");
+  leave();
+  term->expect_normal_mode();
+}
+
 TEST_F(DemoTerminal, ALargerTerminalShowsTheScreenCentred) {
   for (const bool resized : {false, true}) {
     SCOPED_TRACE(resized ? "made larger while running" : "started larger");

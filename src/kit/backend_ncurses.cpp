@@ -226,7 +226,9 @@ class NcursesBackend : public Backend {
     // short wait tells them from a lone Esc. ESCDELAY in the environment overrides it.
     if (!std::getenv("ESCDELAY")) set_escdelay(kEscDelayMs);
     curs_set(0);
-    mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON3_PRESSED | BUTTON3_CLICKED, nullptr);
+    mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON3_PRESSED | BUTTON3_CLICKED |
+                  BUTTON4_PRESSED | BUTTON5_PRESSED,
+              nullptr);
     mouseinterval(0);
     const char* nc = std::getenv("NO_COLOR");
     mono_ = !has_colors() || (nc && *nc);
@@ -331,6 +333,12 @@ class NcursesBackend : public Backend {
         if (ch == KEY_MOUSE) {
           MEVENT me;
           if (getmouse(&me) != OK) continue;
+          // The wheel scrolls as the arrow keys do, so every list and table follows it.
+          if (me.bstate & (BUTTON4_PRESSED | BUTTON5_PRESSED)) {
+            in.kind = RawInput::Key;
+            in.key = (me.bstate & BUTTON4_PRESSED) ? "Up" : "Down";
+            return in;
+          }
           in.kind = RawInput::Mouse;
           in.button = (me.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED))   ? 1
                       : (me.bstate & (BUTTON3_PRESSED | BUTTON3_CLICKED)) ? 2

@@ -117,6 +117,12 @@ int view_assignment(const CareerRecord& rec, int number, const AirportTable& air
     kit::FormRedraw();
     kit::FormSetCurrent(previous);
     const int sub_window = shown ? kit::FormDisplay(shown) : 0;
+    if (sub_window) {
+      // The panel is only shown here: the keys and the description stay those of browsing,
+      // on the bottom line, below the panel's frame.
+      kit::KitScreen().HelpKeys(kit::KitLibrary()->Text("view_keys", "Esc Back"));
+      kit::default_entry_proc(nullptr, kit::MessageText(kViewHelp));
+    }
 
     kit::Event ev;
     code = kit::KeyWait(&ev);

@@ -19,12 +19,22 @@ inline constexpr int title_limit_on = 210;
 inline constexpr int title_limit_off = 211;
 inline constexpr int distance_doubtful_message = 365;
 inline constexpr int flight_too_long_message = 366;
+inline constexpr int payload_message = 286;
 
 // The window title tells the state of the 300-knot switch, which the plan record cannot show.
 // Without the messages the form's own title stays.
 void show_switch(kit::Form* form, const std::string& form_title, bool limit300) {
   const char* title = kit::MessageText(limit300 ? title_limit_on : title_limit_off);
   kit::FormSetTitle(form, *title ? std::string_view(title) : std::string_view(form_title));
+}
+
+// The payload the plan is computed with, on the free line above the phases; the plan record
+// has no field for it.
+void show_payload(kit::Form* form, std::int32_t payload_lb) {
+  const char* format = kit::MessageText(payload_message);
+  if (!*format) return;
+  kit::KitScreen().Put(kit::FormWindow(form), 4, 1, kit::FormatText(format, {payload_lb}),
+                       kit::Role::Label);
 }
 
 }  // namespace
@@ -53,6 +63,7 @@ int plan_fuel(const FlightPlanRequest& req, std::string_view print_destination, 
   kit::FormPut(form, st->shown);
   show_switch(form, form_title, st->limit300);
   kit::FormDisplay(form);
+  show_payload(form, req.payload_lb);
   kit::Form* previous = kit::FormSetCurrent(form);
   // Only FormRun shows a form's help line; this screen never runs its form.
   kit::default_entry_proc(nullptr, form->def.help);
@@ -70,6 +81,7 @@ int plan_fuel(const FlightPlanRequest& req, std::string_view print_destination, 
     kit::FormPut(form, st->shown);
     show_switch(form, form_title, st->limit300);
     kit::FormRedraw();
+    show_payload(form, req.payload_lb);
   }
 
   kit::FormSetCurrent(previous);

@@ -3,7 +3,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -91,5 +93,13 @@ std::vector<std::uint8_t> log_file_image(std::span<const LogEntry> entries);
 
 // A summary with no results yet: current assignment 1, every result marked as missing.
 CareerSummary empty_summary();
+
+// The longest pilot's name: the name field of the pilot prompt holds 9 characters.
+inline constexpr std::size_t max_pilot_name = 9;
+// The pilots of `dir`: every name that has both a .LOG and a .CAR file there, the extensions and
+// the names matched without regard to case, spelled as the .LOG file is, sorted without regard to
+// case. Names longer than a pilot's name, or that could not be typed as one (a leading dot, ".."),
+// are left out.
+std::vector<std::string> pilot_names(const std::filesystem::path& dir);
 
 }  // namespace zav

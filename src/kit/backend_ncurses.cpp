@@ -187,7 +187,9 @@ chtype AcsFor(std::uint8_t ch) {
     case 0x19:
     case 0x1F:
       return ACS_DARROW;
+    // The filled square apart from the dots: on a map the route's points and the other aids.
     case 0xFE:
+      return ACS_DIAMOND;
     case 0x07:
     case 0xF9:
     case 0xFA:
@@ -238,7 +240,9 @@ class NcursesBackend : public Backend {
     // short wait tells them from a lone Esc. ESCDELAY in the environment overrides it.
     if (!std::getenv("ESCDELAY")) set_escdelay(kEscDelayMs);
     curs_set(0);
-    mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON3_PRESSED | BUTTON3_CLICKED, nullptr);
+    mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON3_PRESSED | BUTTON3_CLICKED |
+                  BUTTON4_PRESSED | BUTTON5_PRESSED,
+              nullptr);
     mouseinterval(0);
     const char* nc = std::getenv("NO_COLOR");
     mono_ = !has_colors() || (nc && *nc);
@@ -370,6 +374,12 @@ class NcursesBackend : public Backend {
         if (ch == KEY_MOUSE) {
           MEVENT me;
           if (getmouse(&me) != OK) continue;
+          // The wheel scrolls as the arrow keys do, so every list and table follows it.
+          if (me.bstate & (BUTTON4_PRESSED | BUTTON5_PRESSED)) {
+            in.kind = RawInput::Key;
+            in.key = (me.bstate & BUTTON4_PRESSED) ? "Up" : "Down";
+            return in;
+          }
           in.kind = RawInput::Mouse;
           in.button = (me.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED))   ? 1
                       : (me.bstate & (BUTTON3_PRESSED | BUTTON3_CLICKED)) ? 2

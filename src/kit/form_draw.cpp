@@ -113,7 +113,11 @@ void DrawTable(Form* f, Field& t, bool values, bool active, const EditView* ed) 
         role = Role::ActiveField;
         if (ed && ed->active) text = Fit(ed->text, col.def.width, RightAligned(col.type));
       }
-      s.Put(f->window, t.def.row + i, col.def.col, Fit(text, col.def.width, false), role);
+      std::string shown = Fit(text, col.def.width, false);
+      // A mark is told by a sign as well as by its colour, for terminals without colour: the
+      // marked cell's first column, when blank, shows a triangle.
+      if (role == Role::Marked && !shown.empty() && shown[0] == ' ') shown[0] = '\x10';
+      s.Put(f->window, t.def.row + i, col.def.col, shown, role);
     }
   }
 }

@@ -3,13 +3,18 @@
 #include <algorithm>
 #include <cstring>
 
+#include "careers/aircraft_performance.hpp"
 #include "careers/units.hpp"
+#include "kit/kit.hpp"
 #include "shell/saving.hpp"
 #include "shell/signal_cleanup.hpp"
 #include "shell/startup.hpp"
 
 namespace zav {
 namespace {
+
+constexpr int kMsgPilotFileMissing = 280, kMsgPilotFileNotOpened = 281, kMsgPilotFileShort = 282,
+              kMsgPilotNameRefused = 283, kMsgPilotNameEmpty = 284, kMsgPlanTakenOver = 285;
 
 // Reads record n (1-96) of "career.bak"; what the working copy lacks reads as zero. A record
 // that cannot be read is said so and `out` is left as it was.
@@ -81,32 +86,40 @@ void load_pilot(Session& s, ShellUi& ui, Screens& screens) {
   }
   if (abandoned(screens.ask_pilot_name(s, s.pilot_name))) return;
   close_pilot(s);
-  const std::string log_name = s.pilot_name + ".log";
+  if (s.pilot_name.empty()) {
+    ui.error(kMsgPilotNameEmpty);
+    return;
+  }
   if (!valid_pilot_name(s.pilot_name)) {
     // The name becomes a file name here: nothing outside the simulator's directory, no hidden
-    // or empty names.
-    ui.error(1, log_name);
+    // names.
+    ui.error(kMsgPilotNameRefused, s.pilot_name);
     return;
   }
-  s.pilot_log = DosFile::open(s.dir, log_name, OpenMode::readwrite);
-  if (!s.pilot_log) {
-    ui.error(1, log_name);
-    return;
-  }
-  // A pilot is loaded only from files read in full: a later save would write what was missed
-  // over the real log and results.
-  const auto log = s.pilot_log->read_up_to(s.pilot_log_image.size() * sizeof(LogEntry));
+  // Opens and reads one of the pilot's files in full, or says which file and why not: a pilot
+  // is loaded only from files read in full, as a later save would write what was missed over
+  // the real log and results.
+  auto open_pilot_file = [&](const char* extension, std::optional<DosFile>& file,
+                             std::size_t limit) -> std::optional<std::vector<std::uint8_t>> {
+    const std::string shown = s.pilot_name + extension;
+    file = DosFile::open(s.dir, shown, OpenMode::readwrite);
+    if (!file) {
+      ui.error(file_exists(s.dir, shown) ? kMsgPilotFileNotOpened : kMsgPilotFileMissing, shown);
+      return std::nullopt;
+    }
+    auto bytes = file->read_up_to(limit);
+    if (!bytes) ui.error(kMsgPilotFileShort, shown);
+    return bytes;
+  };
+  const auto log =
+      open_pilot_file(".LOG", s.pilot_log, s.pilot_log_image.size() * sizeof(LogEntry));
   if (!log) {
     close_pilot(s);
-    ui.error(1, log_name);
     return;
   }
-  const std::string car_name = s.pilot_name + ".car";
-  s.pilot_car = DosFile::open(s.dir, car_name, OpenMode::readwrite);
-  const auto car = s.pilot_car ? s.pilot_car->read_up_to(sizeof(CareerSummary)) : std::nullopt;
+  const auto car = open_pilot_file(".CAR", s.pilot_car, sizeof(CareerSummary));
   if (!car) {
     close_pilot(s);
-    ui.error(1, car_name);
     return;
   }
   std::fill(s.pilot_log_image.begin(), s.pilot_log_image.end(), LogEntry{});
@@ -132,6 +145,16 @@ void plan_assignment(Session& s, ShellUi& ui, Screens& screens) {
   req.course = 0;
   s.plan_distance_doubtful = false;
   req.route_weather = rec.route_weather;
+  // What the next planning commands work on, said at once.
+  auto code = [&](int index) {
+    const auto line = s.airports.line(index);
+    return line ? std::string(line->substr(0, 3)) : std::to_string(index);
+  };
+  const AircraftPerformance* type = aircraft_performance(req.aircraft_type);
+  ui.notice_texts(kMsgPlanTakenOver,
+                  {std::to_string(n), code(req.departure), code(req.destination),
+                   type ? std::string(type->name, strnlen(type->name, sizeof type->name)) : "-",
+                   std::to_string(req.payload_lb)});
 }
 
 void take_departure_destination(Session& s, Screens& screens) {
@@ -190,13 +213,17 @@ int run_command(Session& s, ShellUi& ui, Screens& screens, int command) {
     case 34:
       if (s.navlog_available()) screens.navigation_log(s);
       break;
+    case 35: screens.ask_report_destination(s); break;
     case 51: screens.node_browse(s); break;
     case 52:
       if (screens.node_edit(s) == 128) s.network_flags |= nodes_changed;
       break;
-    case 53:
-      if (!abandoned(screens.route_edit(s))) s.network_flags |= routes_changed;
+    case 53: {
+      const int code = screens.route_edit(s);
+      if (!abandoned(code)) s.network_flags |= routes_changed;
+      if (code == kit::kCompletionChanged) screens.route_stored(s);
       break;
+    }
     case 54: save_network(s, ui, screens); break;
     case 55:
       if (ui.ask(13) == 1) {

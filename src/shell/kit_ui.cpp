@@ -1,6 +1,8 @@
 // Messages of the shell: errors in colour set 4, notices in 0, exit notes in 3, all centred.
 #include "shell/kit_ui.hpp"
 
+#include <vector>
+
 #include "kit/kit.hpp"
 
 namespace zav {
@@ -22,6 +24,13 @@ void KitShellUi::error(int message, const std::string& arg) {
 
 void KitShellUi::notice(int message, const std::string& arg) {
   box(kNoticeSet, 1, kit::kCentre, message, arg);
+}
+
+void KitShellUi::notice_texts(int message, const std::vector<std::string>& args) {
+  const std::vector<kit::MsgArg> values(args.begin(), args.end());
+  const std::string text = kit::FormatText(kit::MessageText(message), values);
+  kit::MessageFormat(kit::kMessageSlot, {}, "%s", {text});
+  kit::MessageBox(-1, 1, kit::kCentre, kit::kCentre, kNoticeSet, kit::kMessageSlot);
 }
 
 int KitShellUi::ask(int message, const std::string& arg) {

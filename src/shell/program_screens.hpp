@@ -23,12 +23,14 @@ class ProgramScreens : public Screens {
   void plan_fuel(Session& s) override;
   void route_list(Session& s) override;
   void navigation_log(Session& s) override;  // screens_navlog.cpp
+  int ask_report_destination(Session& s) override;  // screens_reports.cpp
   // Network (screens_network.cpp; the node screens in screens_nodes.cpp).
   int route_index_mirror(Session& s) override;
   void node_browse(Session& s) override;
   int node_edit(Session& s) override;
   // Route editor (screens_routeedit.cpp).
   int route_edit(Session& s) override;
+  void route_stored(Session& s) override;
   // Primary airports (screens_primary.cpp) and control centres (screens_centres.cpp).
   int edit_primary_airport(Session& s) override;
   int edit_control_centres(Session& s) override;

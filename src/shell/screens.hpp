@@ -32,10 +32,14 @@ class Screens {
   virtual void plan_fuel(Session&) {}
   // The navigation log of the last fuel plan (command 34).
   virtual void navigation_log(Session&) {}
+  // Where the printed reports go for the rest of the run; kAbandoned when left unchanged.
+  virtual int ask_report_destination(Session&) { return kAbandoned; }
   // Network and simulator data (commands 51-53, 57-59, 501, 502).
   virtual void node_browse(Session&) {}
   virtual int node_edit(Session&) { return 0; }
   virtual int route_edit(Session&) { return kAbandoned; }
+  // Says that the route just edited is stored in the working copy (after the shell marked it).
+  virtual void route_stored(Session&) {}
   virtual int edit_primary_airport(Session&) { return -1; }
   virtual int edit_control_centres(Session&) { return 0; }
   // 1 reverse routes added; 0 none were needed; kDeclined; kFailed (the working copy could not

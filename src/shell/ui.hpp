@@ -2,6 +2,7 @@
 // exit sequence. The kit provides the real one; tests record what the shell asked for.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace zav {
 
@@ -12,6 +13,10 @@ class ShellUi {
   // message's format; empty for messages without an argument.
   virtual void error(int message, const std::string& arg = {}) = 0;
   virtual void notice(int message, const std::string& arg = {}) = 0;
+  // A notice whose message takes several texts, in the order of its conversions.
+  virtual void notice_texts(int message, const std::vector<std::string>& args) {
+    notice(message, args.empty() ? std::string() : args.front());
+  }
   // A question with No preselected: 1 Yes, 0 No, -1 Escape, -2 not shown.
   virtual int ask(int message, const std::string& arg = {}) = 0;
   // A note that stays open (colour set 3, centred on `row`); returns its window.

@@ -35,29 +35,44 @@ bool lower_equal(std::string_view a, std::string_view b) {
          });
 }
 
-// Whether an export may write `path`: not over the simulator's own files, and over another
-// existing file only when the user says so.
-bool may_export_to(const SimulatorTables& tables, const TransferScreen& screen,
-                   const std::filesystem::path& path) {
+enum class ExportCheck { allowed, refused, declined };
+
+// Whether an export may write `path`: never over the simulator's own files (refused, said), over
+// another existing file only when the user says so (declined otherwise).
+ExportCheck may_export_to(const SimulatorTables& tables, const TransferScreen& screen,
+                          const std::filesystem::path& path) {
   std::filesystem::path dir;
   std::string name;
-  if (!split(path, dir, name)) return true;  // fails with 384 on the way
+  if (!split(path, dir, name)) return ExportCheck::allowed;  // fails with 384 on the way
   std::error_code ec;
   if (is_simulator_file_name(name) && std::filesystem::equivalent(dir, tables.dir(), ec)) {
     if (screen.show_error_about) screen.show_error_about(message_export_refused, tables.file_name);
-    return false;
+    return ExportCheck::refused;
   }
-  if (!find_file_nocase(dir, name)) return true;
-  return screen.ask_about && screen.ask_about(message_export_replace, tables.file_name) == 1;
+  if (!find_file_nocase(dir, name)) return ExportCheck::allowed;
+  return screen.ask_about && screen.ask_about(message_export_replace, tables.file_name) == 1
+             ? ExportCheck::allowed
+             : ExportCheck::declined;
 }
 
+// A name refused before anything is read or written (one of the simulator's own files, or no
+// file name at all) is said and the name asked again; Esc leaves.
 int run(SimulatorTables& tables, const TransferScreen& screen, bool is_export) {
-  if (!screen.ask_file_name || screen.ask_file_name(tables.file_name) != 0) return -1;
-  if (tables.file_name.size() >= file_name_buffer) tables.file_name.resize(file_name_buffer - 1);
-  const auto path = resolve(tables, tables.file_name);
-  if (is_export && !may_export_to(tables, screen, path)) return -1;
-  const TransferResult r = is_export ? export_tables_to(path, tables.airports, tables.centres)
-                                     : import_tables_from(path, tables.airports, tables.centres);
+  TransferResult r;
+  for (;;) {
+    if (!screen.ask_file_name || screen.ask_file_name(tables.file_name) != 0) return -1;
+    if (tables.file_name.size() >= file_name_buffer) tables.file_name.resize(file_name_buffer - 1);
+    const auto path = resolve(tables, tables.file_name);
+    if (is_export) {
+      const ExportCheck check = may_export_to(tables, screen, path);
+      if (check == ExportCheck::refused) continue;
+      if (check == ExportCheck::declined) return -1;
+    }
+    r = is_export ? export_tables_to(path, tables.airports, tables.centres)
+                  : import_tables_from(path, tables.airports, tables.centres);
+    if (r.reason != kNotAFileName || !screen.show_failure) break;
+    screen.show_failure(r.message, tables.file_name, r.reason);
+  }
   if (r.message == message_export_failed || r.message == message_import_failed) {
     if (screen.show_failure)
       screen.show_failure(r.message, tables.file_name, r.reason);

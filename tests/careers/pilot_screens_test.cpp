@@ -463,6 +463,26 @@ TEST_F(PilotScreens, F9TakesARowOutOfTheAveragesAndBack) {
   EXPECT_EQ(std::memcmp(&s, &before, sizeof s), 0) << "marks are not data";
 }
 
+// A row in the averages shows a sign before its number as well as its colour, so a terminal
+// without colour shows it too; F9 takes the sign away with the mark. The cursor's row shows the
+// bar instead.
+TEST_F(PilotScreens, MarkedResultRowsShowASignAsWellAsAColour) {
+  CareerSummary s = summary_with(4, {-1, 5, 7});
+  Script("Down Down F9 Up Esc");
+  screens.clear();
+  edit_results("anna", s);
+  ASSERT_GE(screens.size(), 5u);
+  const auto sign = [&](std::size_t k, const char* row) {
+    return screens[k].find(std::string("\u25ba ") + row) != std::string::npos;
+  };
+  EXPECT_FALSE(sign(0, "1")) << screens[0];  // the cursor's row
+  EXPECT_TRUE(sign(0, "2")) << screens[0];
+  EXPECT_TRUE(sign(0, "3")) << screens[0];
+  // Row 3 unmarked by F9, the cursor back on row 2.
+  EXPECT_TRUE(sign(4, "1")) << screens[4];
+  EXPECT_FALSE(sign(4, "3")) << screens[4];
+}
+
 // The procedures on a loaded form, outside a run: averages over the marked rows, rows
 // renumbered, inserts and deletes within the 96 and 33 rows.
 TEST_F(PilotScreens, ResultProceduresKeepTheAveragesAndNumbers) {

@@ -80,6 +80,22 @@ TEST_F(PlanScreens, FuelPlanStepsBackToTheSamePlanAndPrintsOnlyOnYes) {
   EXPECT_NE(page.find("Cruise level 320"), std::string::npos) << page;
 }
 
+// The payload is shown with the plan, and stays on the screen when the level changes.
+TEST_F(PlanScreens, TheFuelPlanShowsThePayloadItPlansWith) {
+  zavtest::TempDir dir;
+  for (std::int32_t payload : {30000, 1234}) {
+    screens.clear();
+    FlightPlanRequest req = request(0);
+    req.payload_lb = payload;
+    Script("PgDn Left Esc \"n\"");
+    plan_fuel(req, (dir / "plan.txt").string(), true);
+    const std::string text = "Payload " + std::to_string(payload) + " lb";
+    for (int step : {0, 1, 2})
+      EXPECT_NE(line_with(before_key(step), "Payload").find(text), std::string::npos)
+          << step << "\n" << before_key(step);
+  }
+}
+
 TEST_F(PlanScreens, TypeOutsideTheTableShowsTheMessageAndPlansNothing) {
   zavtest::TempDir dir;
   for (int type : {-1, 5}) {

@@ -2,6 +2,7 @@
 // and no description or key line is longer than the bottom line, nor hides a window's frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,70 @@ TEST_F(Library, DescriptionsFitTheBottomLineBesideOrAboveTheKeys) {
     for (auto& fl : f.fields) {
       fits(fl.help, "form " + name + " field " + fl.name);
       for (auto& c : fl.columns) fits(c.help, "form " + name + " column " + c.name);
+    }
+  }
+}
+
+// Every field the cursor or the eye can reach says in words what it holds: each field of every
+// form, and for a table each of its columns (the table itself is described by its columns).
+TEST_F(Library, EveryFieldOfEveryFormIsDescribed) {
+  ASSERT_GT(lib.forms.size(), 20u) << "the program's forms were not read";
+  for (auto& [name, f] : lib.forms) {
+    for (std::size_t i = 0; i < f.fields.size(); ++i) {
+      const FieldDef& fl = f.fields[i];
+      const std::string where = "form " + name + " field " + std::to_string(i) + " " + fl.name +
+                                " (" + f.file + ":" + std::to_string(fl.line) + ")";
+      if (fl.type != FieldType::Table) {
+        EXPECT_FALSE(fl.help.empty()) << where;
+      }
+      for (std::size_t j = 0; j < fl.columns.size(); ++j)
+        EXPECT_FALSE(fl.columns[j].help.empty()) << where << " column " << j;
+    }
+  }
+}
+
+// The keys of the bottom line's key part (the first word of each "Key Action" pair).
+std::set<std::string> KeysOf(const std::string& line) {
+  std::set<std::string> keys;
+  std::size_t at = 0;
+  while (at < line.size()) {
+    const std::size_t end = std::min(line.find("  ", at), line.size());
+    const std::string pair = line.substr(at, end - at);
+    if (!pair.empty()) keys.insert(pair.substr(0, pair.find(' ')));
+    at = line.find_first_not_of(' ', end);
+    if (at == std::string::npos) break;
+  }
+  return keys;
+}
+
+// A description that names a key the key part names too shows it twice on one line (often
+// with two meanings): each key is named once.
+TEST_F(Library, NoDescriptionNamesAKeyOfItsKeyLine) {
+  EXPECT_EQ(KeysOf("F10 Accept  Esc Cancel  F1 Help"),
+            (std::set<std::string>{"F10", "Esc", "F1"}));
+  const std::string run_keys = Help("form_keys"), view_keys = Help("view_keys");
+  for (auto& [name, f] : lib.forms) {
+    std::set<std::string> keys = KeysOf(f.keys.empty() ? run_keys : f.keys);
+    if (f.keys.empty())
+      for (const std::string& k : KeysOf(view_keys)) keys.insert(k);
+    auto once = [&](const std::string& text, const std::string& where) {
+      std::set<std::string> words;
+      std::string word;
+      for (char c : text + " ") {
+        if (c == ' ' || c == ',' || c == ';' || c == ':' || c == '/') {
+          if (!word.empty()) words.insert(word);
+          word.clear();
+        } else {
+          word += c;
+        }
+      }
+      for (const std::string& k : keys)
+        EXPECT_FALSE(words.count(k)) << where << " names " << k << ": \"" << text << "\"";
+    };
+    once(f.help, "form " + name);
+    for (auto& fl : f.fields) {
+      once(fl.help, "form " + name + " field " + fl.name);
+      for (auto& c : fl.columns) once(c.help, "form " + name + " column " + c.name);
     }
   }
 }

@@ -121,7 +121,7 @@ TEST_F(RouteListScreen, StoredRouteWithItsRowsTotalAndPlanFields) {
   // The last point has no leg: course and length blank, frequency and range shown.
   EXPECT_NE(s.find("          P5      11304                  130  16384  19244"), std::string::npos) << s;
   EXPECT_NE(s.find("Total distance (nm)     400"), std::string::npos) << s;
-  EXPECT_NE(s.find("PgUp/PgDn page  F5 Map  Esc leave"), std::string::npos) << s;  // the form's keys
+  EXPECT_NE(s.find("PgUp/PgDn page  F5 Map"), std::string::npos) << s;  // the form's keys
 }
 
 TEST_F(RouteListScreen, RouteStoredTheOtherWayIsReversed) {

@@ -298,7 +298,9 @@ TEST_F(ShellFixture, APilotNameThatIsNotAPlainFileNameIsRefused) {
     ui.shown.clear();
     screens.pilot_typed = name;
     run_command(s, ui, screens, 20);
-    EXPECT_EQ(ui.shown, (std::vector<Shown>{{"error", 1, name + ".log"}})) << name;
+    // An empty name asks for one; any other is refused by name, with the reason.
+    const Shown refusal = name.empty() ? Shown{"error", 284, ""} : Shown{"error", 283, name};
+    EXPECT_EQ(ui.shown, (std::vector<Shown>{refusal})) << name;
     EXPECT_EQ(s.pilot_flags, 0);
   }
   EXPECT_FALSE(dir.exists(".log"));
@@ -582,11 +584,11 @@ TEST_F(ShellFixture, APilotWhoseFilesCannotBeReadInFullIsNotLoaded) {
   dir.write("ANNA.LOG", pattern(63 * 3, 4));
   dir.write("anna.car", pattern(454, 5));
   screens.pilot_typed = "Anna";
-  for (auto [n, file] : {std::pair{1L, "Anna.log"}, {2L, "Anna.car"}}) {
+  for (auto [n, file] : {std::pair{1L, "Anna.LOG"}, {2L, "Anna.CAR"}}) {
     ui.shown.clear();
     FailingRead fault(n);
     run_command(s, ui, screens, 20);
-    EXPECT_EQ(ui.shown, (std::vector<Shown>{{"error", 1, file}}));
+    EXPECT_EQ(ui.shown, (std::vector<Shown>{{"error", 282, file}}));  // not read in full
     EXPECT_EQ(s.pilot_flags, 0) << file;
   }
 }

@@ -37,10 +37,23 @@ class ExportScreen : public zavtest::HeadlessKitTest {
 
 TEST_F(ExportScreen, TheExecutableIsRefusedWhateverItsCase) {
   const std::string exe = file("ZAV.EXE");
-  Script("\"Zav.Exe\" Enter Enter");
+  // Refused, the dialog asks again with the name as typed; Esc leaves it.
+  Script("\"Zav.Exe\" Enter Enter Esc");
   program.export_primary_airports(*s);
   EXPECT_TRUE(shown("Zav.Exe is one of the simulator's own files.")) << screens.back();
   EXPECT_FALSE(shown("have been written to the"));
+  EXPECT_EQ(file("ZAV.EXE"), exe);
+  // Seven typed characters, Enter, Enter: the screen before Esc.
+  ASSERT_GE(screens.size(), 10u);
+  EXPECT_NE(screens[9].find("Zav.Exe"), std::string::npos) << "asked again\n" << screens[9];
+  EXPECT_EQ(screens[9].find("one of the simulator's own files"), std::string::npos) << screens[9];
+
+  // Another name given then is exported in the same command.
+  screens.clear();
+  Script("\"ZAV.EXE\" Enter Enter \"tables.bin\" Enter Enter");
+  program.export_primary_airports(*s);
+  EXPECT_TRUE(shown("have been written to the")) << screens.back();
+  EXPECT_EQ(file("tables.bin").size(), 12656u);
   EXPECT_EQ(file("ZAV.EXE"), exe);
 }
 

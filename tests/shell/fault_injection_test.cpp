@@ -283,7 +283,8 @@ const std::string kPrimaryFailed = "Primary Airports could not be saved";
 
 // One row per save; the walks and windows are those of the demo directory.
 std::vector<Scenario> saves() {
-  const std::string route = "Right Right Enter Enter Enter Enter Down Down Enter Esc Esc ";
+  // Plan an assignment (its notice dismissed), then the route list.
+  const std::string route = "Right Right Enter Enter Enter Enter Enter Down Down Enter Esc Esc ";
   return {
       // Every call of the start-up; the script then saves, so a read that failed unnoticed
       // would show as a damaged file.

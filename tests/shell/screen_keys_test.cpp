@@ -3,6 +3,8 @@
 // Esc closes it again with the screen as before. And the notices that name what they did.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "kit/backend.hpp"
@@ -83,14 +85,14 @@ struct ScreenCase {
 // The route of assignment 5 (then the frequencies along it, the print question, the menu).
 #define PRIMARY "Left Enter Down Down Down Down Down Down Enter "
 #define CENTRES "Left Enter Down Down Down Down Down Down Down Enter "
-#define ROUTE "Right Right Enter Enter \"5\" Enter Enter Down Down Enter "
+#define ROUTE "Right Right Enter Enter \"5\" Enter Enter Enter Down Down Enter "
 const ScreenCase kScreens[] = {
     {"main", "", "Career   Pilot", "Enter Open", "Esc Back"},
     {"assnumber", "Enter Down Enter", "Assignment number:", "F10 Accept", "Esc Cancel"},
     {"cfedit", "Enter Down Enter Enter", "Second weight:", "F10 Accept", "Esc Cancel"},
     {"cfedit (browsed)", "Enter Enter Enter", "Second weight:", "", "Esc Back"},
     {"cfweather", "Enter Down Enter Enter Up Enter", "Pressure", "F10 Keep", "Esc Cancel"},
-    {"pilotname", "Right Enter Enter", "Name:", "F10 Accept", "Esc Cancel"},
+    {"pilotname", "Right Enter Enter", "Pilots found here:", "Enter Load", "Esc Cancel"},
     {"flight (browsed)", PILOT "Enter Down Enter", "Log", "", "Esc Back"},
     {"results (browsed)", PILOT "Enter Down Down Enter", "Results", "", "Esc Back"},
     {"flight", PILOT "Enter Down Down Down Enter", "Log", "F10 Accept", "Esc Cancel"},
@@ -175,6 +177,112 @@ TEST_F(DemoRun, StoringAnAssignmentNamesItsNumber) {
     stored = stored || s.find("Assignment 5 stored in the working copy.") != std::string::npos;
   }
   EXPECT_TRUE(stored) << screens.back();
+}
+
+bool any_shows(const std::vector<std::string>& screens, std::string_view text) {
+  return std::any_of(screens.begin(), screens.end(),
+                     [&](const std::string& s) { return s.find(text) != std::string::npos; });
+}
+
+// The plan taken over from an assignment is said with its airports, type and payload (the
+// demo's records 5 and 2, their airport lines and 1000/454 lb per kg).
+TEST_F(DemoRun, PlanningAnAssignmentSaysWhatItTookOver) {
+  struct Case {
+    const char *number, *text;
+  } cases[] = {
+      {"5", "Flight planning now follows assignment 5:"},
+      {"5", "ZUB to XZR, B737, payload 27753 lb."},
+      {"2", "ZYM to ZIS, A320, payload 17621 lb."},
+  };
+  for (const Case& c : cases) {
+    auto screens = run("Right Right Enter Enter \"" + std::string(c.number) + "\" Enter");
+    EXPECT_TRUE(any_shows(screens, c.text)) << c.text;
+  }
+}
+
+// F2 on a node's north or east cell shows the node's position as latitude and longitude; on
+// another column it does nothing.
+TEST_F(DemoRun, F2InTheNodeTableShowsAPositionAsLatitudeAndLongitude) {
+  struct Case {
+    const char* keys;
+    bool dialog;
+  } cases[] = {
+      {"Tab Tab Tab Tab F2", true},      // north
+      {"Tab Tab Tab Tab Tab F2", true},  // east
+      {"F2", false},                     // name
+      {"Tab Tab Tab F2", false},         // range
+  };
+  for (const Case& c : cases) {
+    auto screens = run(std::string("Left Enter Down Enter ") + c.keys + " Esc");
+    EXPECT_EQ(any_shows(screens, "Latitude"), c.dialog) << c.keys << "\n" << screens.back();
+  }
+}
+
+// The weather panel of a browsed assignment keeps its whole frame above the bottom line, shows
+// the keys of browsing, and F1 there explains browsing.
+TEST_F(DemoRun, TheBrowsedWeatherPanelKeepsItsFrameAndExplainsBrowsing) {
+  auto screens = run("Enter Enter Enter F1 Esc");
+  ASSERT_GE(screens.size(), 5u);
+  const std::string& view = screens[3];
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < view.size();) {
+    const std::size_t end = std::min(view.find('\n', at), view.size());
+    lines.push_back(view.substr(at, end - at));
+    at = end + 1;
+  }
+  ASSERT_EQ(lines.size(), 25u) << view;
+  // The panel's bottom frame on row 23, whole: no text over it.
+  EXPECT_EQ(lines[23].rfind("╚", 0), 0u) << view;
+  EXPECT_TRUE(std::none_of(lines[23].begin(), lines[23].end(),
+                           [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+      << lines[23];
+  EXPECT_NE(lines[24].find("PgUp/PgDn Assignment"), std::string::npos) << lines[24];
+  EXPECT_NE(lines[24].find("Esc Back"), std::string::npos) << lines[24];
+  EXPECT_EQ(lines[24].find("F10"), std::string::npos) << lines[24];
+  EXPECT_NE(screens[4].find("While the assignment is only browsed"), std::string::npos)
+      << screens[4];
+}
+
+// Reports go where the user says, inside one run: first to the printer (a stand-in spooler that
+// keeps what it is handed), then to a file; a folder is refused with the reason and asked again.
+TEST_F(DemoRun, TheReportDestinationIsChosenInsideTheRun) {
+  TempDir bin;
+  const std::string spooled = (bin / "spooled.txt").string();
+  bin.write("lp", "#!/bin/sh\ncat >> '" + spooled + "'\n");
+  std::filesystem::permissions(bin / "lp", std::filesystem::perms::owner_all);
+  const std::string file = (bin / "routes.txt").string();
+  const char* old_path = std::getenv("PATH");
+  const std::string path = old_path ? old_path : "";
+  ::setenv("PATH", (bin.path().string() + ":" + path).c_str(), 1);
+  // Reports to... LPT1; the route of assignment 5 printed; Reports to... a folder (refused),
+  // then a file; the route printed again.
+  const std::string reports_to = "Enter End Enter ";
+  auto screens = run(std::string("Right Right Enter End Enter \"LPT1\" Enter Enter ") +
+                     "Enter Home Enter \"5\" Enter Enter Enter Down Down Enter Esc Esc \"y\" Enter " +
+                     reports_to + "\"" + bin.path().string() + "\" Enter Enter \"" + file +
+                     "\" Enter Enter " + "Enter Home Down Down Enter Esc Esc \"y\" Enter");
+  ::setenv("PATH", path.c_str(), 1);
+  EXPECT_TRUE(any_shows(screens, "Reports now go to the printer's spooler."));
+  EXPECT_TRUE(any_shows(screens, "handed to the printer's spooler"));
+  EXPECT_TRUE(any_shows(screens, "is a folder: type the name of a file in it."));
+  EXPECT_TRUE(any_shows(screens, "Reports are now appended to"));
+  EXPECT_TRUE(any_shows(screens, "The report has been appended to"));
+  const std::string printed = bin.read("spooled.txt"), written = bin.read("routes.txt");
+  EXPECT_NE(printed.find("XZR"), std::string::npos) << printed;
+  EXPECT_NE(written.find("XZR"), std::string::npos) << written;
+  // One report each: the second went to the file only.
+  EXPECT_EQ(printed, written);
+}
+
+// A stored route is said, with why the route list does not show it yet.
+TEST_F(DemoRun, StoringARouteSaysItIsListedOnceTheNetworkIsSaved) {
+  // A pair (the editor keeps the last pair of the process), its first airway renamed, stored.
+  auto screens = run("Left Enter Down Down Enter Tab Right F10 \"W\" F10");
+  EXPECT_TRUE(any_shows(screens, "is stored in the working copy.")) << screens.back();
+  EXPECT_TRUE(any_shows(screens, "The route list shows it once the network is saved"));
+  // Accepted unchanged, nothing is stored and nothing said.
+  screens = run("Left Enter Down Down Enter Tab Right F10 F10");
+  EXPECT_FALSE(any_shows(screens, "stored in the working copy"));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -102,6 +104,72 @@ TEST_F(DemoTerminal, FramesAndShadeAreDrawnWithoutUtf8AndWithoutColour) {
     leave();
     term->expect_normal_mode();
   }
+}
+
+// Without UTF-8 the route map still tells the route's points from the other aids near it: the
+// line-drawing set's diamond ("`") for a point, its bullet ("~") for another aid.
+TEST_F(DemoTerminal, TheRouteMapKeepsRoutePointsAndOtherAidsApartWithoutUtf8) {
+  term = std::make_unique<TmuxTerminal>("zavmapc");
+  term->start(command("LANG=C LC_ALL=C"));
+  ASSERT_TRUE(term->wait_for("Network")) << term->screen();
+  // Plan assignment 5, show its route, then the map.
+  for (const char* k : {"Right", "Right", "Enter", "Enter", "5", "Enter", "Enter", "Enter", "Down",
+                        "Down", "Enter"})
+    term->keys(k);
+  ASSERT_TRUE(term->wait_for("Route list")) << term->screen();
+  term->keys("F5");
+  ASSERT_TRUE(term->wait_for("Route map")) << term->screen();
+  const std::string s = term->screen();
+  EXPECT_NE(s.find("YHT `"), std::string::npos) << s;  // a named point of the route
+  EXPECT_NE(s.find("` DJX"), std::string::npos) << s;
+  EXPECT_NE(s.find("~"), std::string::npos) << s;      // an aid off the route
+  EXPECT_EQ(s.find("~ DJX"), std::string::npos) << s;
+  term->keys("Escape");
+  leave();
+  term->expect_normal_mode();
+}
+
+// The mouse wheel as the terminal sends it (SGR: ESC [ < 64 up / 65 down ; column ; row M).
+std::string wheel(bool down, int row, int col) {
+  const std::string seq = "\033[<" + std::string(down ? "65" : "64") + ";" +
+                          std::to_string(col + 1) + ";" + std::to_string(row + 1) + "M";
+  std::string hex = "-H";
+  for (unsigned char ch : seq) {
+    char b[4];
+    std::snprintf(b, sizeof b, " %02x", ch);
+    hex += b;
+  }
+  return hex;
+}
+
+// The wheel scrolls a table: the node table moves down by a row for each turn, and back up.
+TEST_F(DemoTerminal, TheMouseWheelScrollsTheNodeTable) {
+  term->start(command());
+  ASSERT_TRUE(term->wait_for("Network")) << term->screen();
+  for (const char* k : {"Left", "Enter", "Enter"}) term->keys(k);
+  ASSERT_TRUE(term->wait_for("Freq Range")) << term->screen();
+  // The node names down the table's first column, from its first row (screen row 4).
+  const auto names = [&] {
+    std::istringstream lines(term->screen());
+    std::string line, out;
+    for (int i = 0; std::getline(lines, line); ++i)
+      if (i >= 4 && i < 8) out += line + "\n";
+    return out;
+  };
+  const std::string top = names();
+  for (int i = 0; i < 3; ++i) term->keys(wheel(true, 10, 40));
+  std::string scrolled;
+  for (int i = 0; i < 100 && (scrolled = names()) == top; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_NE(scrolled, top) << term->screen();
+  for (int i = 0; i < 3; ++i) term->keys(wheel(false, 10, 40));
+  std::string back;
+  for (int i = 0; i < 100 && (back = names()) != top; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(back, top) << term->screen();
+  term->keys("Escape");
+  leave();
+  term->expect_normal_mode();
 }
 
 TEST_F(DemoTerminal, ALargerTerminalShowsTheScreenCentred) {

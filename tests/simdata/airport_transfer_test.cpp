@@ -188,6 +188,35 @@ TEST(AirportTransfer, ExportRefusesTheSimulatorsOwnFilesWhateverTheirCase) {
   EXPECT_EQ(std::filesystem::file_size(other / "anna.car"), 12656u);
 }
 
+// A refused name is said and asked again within the same command: the next name is taken, and
+// Esc still leaves without a transfer.
+TEST(AirportTransfer, ARefusedNameIsAskedAgain) {
+  SimulatorDir sim;
+  SimulatorTables t(sim.dir.path());
+  ASSERT_EQ(t.open_simulator_tables(), 0);
+  const auto exe = sim.file("ZAV.EXE");
+  ScriptedScreen s{{"Zav.Exe", "tables.bin"}};
+  EXPECT_EQ(export_primary_airports(t, s.screen()), 0);
+  EXPECT_EQ(s.offered, (std::vector<std::string>{"", "Zav.Exe"})) << "the refused name offered";
+  EXPECT_EQ(s.about, (std::vector<std::pair<int, std::string>>{{321, "Zav.Exe"}}));
+  EXPECT_EQ(s.notices, std::vector<int>{72});
+  EXPECT_EQ(std::filesystem::file_size(sim.dir / "tables.bin"), 12656u);
+  EXPECT_EQ(sim.file("ZAV.EXE"), exe);
+
+  // Not a file name, for either command: said with the reason, asked again, then cancelled.
+  for (const bool is_export : {true, false}) {
+    ScriptedScreen n{{".", ""}};
+    const auto before = t.airports;
+    EXPECT_EQ(is_export ? export_primary_airports(t, n.screen())
+                        : import_primary_airports(t, n.screen()),
+              -1);
+    EXPECT_EQ(n.offered.size(), 2u) << is_export;
+    ASSERT_EQ(n.failures.size(), 1u) << is_export;
+    EXPECT_EQ(n.failures[0], ".: that is not the name of a file");
+    EXPECT_EQ(std::memcmp(&t.airports, &before, sizeof before), 0);
+  }
+}
+
 TEST(AirportTransfer, ExportOverAnotherFileAsksAndOnlyYesReplacesIt) {
   SimulatorDir sim;
   SimulatorTables t(sim.dir.path());

@@ -62,12 +62,13 @@ std::vector<std::string> pilot_names(const std::filesystem::path& dir) {
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<std::string> out;
   std::string last;
-  for (const auto& [key, stem] : logs) {
+  for (const auto& log : logs) {
+    const std::string& key = log.first;
     if (!out.empty() && key == last) continue;
     const bool has_car = std::any_of(cars.begin(), cars.end(),
                                      [&](const auto& c) { return c.first == key; });
     if (!has_car) continue;
-    out.push_back(stem);
+    out.push_back(log.second);
     last = key;
   }
   return out;

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <span>
 
 #include "common/dosfile.hpp"
@@ -300,7 +301,11 @@ PdfPrintResult print_page_to_pdf(const std::filesystem::path& browser,
     return {false, browser.string() + " did not finish within " + std::to_string(timeout_seconds) +
                        " seconds"};
   const auto bytes = read_whole_file(work.path, "page.pdf");
-  if (status != 0 || !bytes || bytes->size() < 5 || std::memcmp(bytes->data(), "%PDF-", 5) != 0)
+  // The signature is compared as a view of what was read, so a short answer cannot be over-read.
+  const auto is_pdf = [](const std::vector<std::uint8_t>& b) {
+    return std::string_view(reinterpret_cast<const char*>(b.data()), b.size()).starts_with("%PDF-");
+  };
+  if (status != 0 || !bytes || !is_pdf(*bytes))
     return {false, browser.string() + " did not print the page (exit status " +
                        std::to_string(status) + ")" + last_words(work.path)};
   const std::filesystem::path dir = pdf.has_parent_path() ? pdf.parent_path() : ".";

@@ -74,6 +74,7 @@ void register_commands(CLI::App& app) {
   register_demo(app);
   register_check(app);
   register_restore(app);
+  register_diff(app);
 }
 
 namespace {

@@ -1,4 +1,5 @@
-// Field tables of the careers' records for the record comparison.
+// Field tables of the careers' records for the record comparison; an assignment's fields are
+// the columns of career_columns.
 #include "careers/career_diff.hpp"
 
 #include <algorithm>
@@ -6,10 +7,9 @@
 #include <cstring>
 #include <string>
 
+#include "careers/career_columns.hpp"
 #include "careers/career_record.hpp"
 #include "careers/pilot_records.hpp"
-#include "careers/units.hpp"
-#include "careers/weather_form.hpp"
 
 namespace zav {
 namespace {
@@ -24,126 +24,22 @@ std::string two(int v) {
   return b;
 }
 
+std::vector<FieldSpec<CareerRecord>> career_fields(const AirportTable* airports) {
+  std::vector<FieldSpec<CareerRecord>> f;
+  for (CareerColumn& c : career_columns(airports))
+    f.push_back({c.label, c.offset, c.size,
+                 [c](const CareerRecord& r) { return c.before_value + c.value(r) + c.after_value; },
+                 c.shares_bytes});
+  return f;
+}
+
 std::string airport_shown(const AirportTable* airports, int index) {
-  if (airports) {
+  if (airports)
     if (const auto line = airports->line(index)) {
       const std::string code = airport_list_code(*line);
       if (!code.empty()) return code;
     }
-  }
   return "airport " + num(index);
-}
-
-std::string runway_shown(const AirportTable* airports, const CareerRecord& r) {
-  if (airports) {
-    if (const auto line = airports->line(r.destination)) {
-      const auto runways = airport_runways(*line);
-      if (r.runway >= 0 && std::size_t(r.runway) < runways.size()) return runways[r.runway];
-    }
-  }
-  return "runway " + num(r.runway + 1) + " of the list";
-}
-
-std::string on_off(bool on) {
-  return on ? "on" : "off";
-}
-
-using CareerFields = std::vector<FieldSpec<CareerRecord>>;
-
-// The three panels' fields through the panel's own conversions, so the values are the ones the
-// weather panel shows.
-void add_weather_fields(CareerFields& f, const char* panel, WeatherBlock CareerRecord::*block,
-                        std::size_t base) {
-  const std::string p = std::string(panel) + " weather: ";
-  const auto form = [block](const CareerRecord& r) {
-    WeatherFormData w{};
-    weather_to_form(r.*block, w);
-    return w;
-  };
-  const auto field = [&](const char* name, std::size_t off, std::size_t size,
-                         std::function<std::string(const CareerRecord&)> show) {
-    f.push_back({p + name, base + off, size, std::move(show)});
-  };
-  field("pressure", offsetof(WeatherBlock, pressure), 2, [form](const CareerRecord& r) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.2f inHg", double(form(r).pressure_inhg));
-    return std::string(b);
-  });
-  field("temperature", offsetof(WeatherBlock, temperature), 2,
-        [form](const CareerRecord& r) { return num(form(r).temperature_f) + " F"; });
-  field("conditions", offsetof(WeatherBlock, condition), 2, [block](const CareerRecord& r) {
-    return "entry " + num((r.*block).condition + 1) + " of the list";
-  });
-  field("altitude A", offsetof(WeatherBlock, altitude_a), 2,
-        [form](const CareerRecord& r) { return num(form(r).altitude_a_ft) + " ft"; });
-  field("altitude B", offsetof(WeatherBlock, altitude_b), 2,
-        [form](const CareerRecord& r) { return num(form(r).altitude_b_ft) + " ft"; });
-  for (int layer = 0; layer < 3; ++layer) {
-    const std::size_t at = offsetof(WeatherBlock, wind) + std::size_t(layer) * sizeof(WindLayer);
-    const std::string w = "wind " + num(layer + 1) + " ";
-    struct Shown {
-      std::int16_t direction, speed;
-      std::int32_t lower, upper;
-    };
-    const auto shown = [form, layer](const CareerRecord& r) {
-      const WeatherFormData d = form(r);
-      switch (layer) {
-        case 0:
-          return Shown{d.wind1_direction, d.wind1_speed, d.wind1_lower_ft, d.wind1_upper_ft};
-        case 1:
-          return Shown{d.wind2_direction, d.wind2_speed, d.wind2_lower_ft, d.wind2_upper_ft};
-        default:
-          return Shown{d.wind3_direction, d.wind3_speed, d.wind3_lower_ft, d.wind3_upper_ft};
-      }
-    };
-    field((w + "direction").c_str(), at + offsetof(WindLayer, direction), 2,
-          [shown](const CareerRecord& r) { return num(shown(r).direction) + " deg"; });
-    field((w + "speed").c_str(), at + offsetof(WindLayer, speed), 2,
-          [shown](const CareerRecord& r) { return num(shown(r).speed) + " kt"; });
-    field((w + "lower").c_str(), at + offsetof(WindLayer, lower), 2,
-          [shown](const CareerRecord& r) { return num(shown(r).lower) + " ft"; });
-    field((w + "upper").c_str(), at + offsetof(WindLayer, upper), 2,
-          [shown](const CareerRecord& r) { return num(shown(r).upper) + " ft"; });
-  }
-}
-
-CareerFields career_fields(const AirportTable* airports) {
-  CareerFields f;
-  f.push_back({"departure", offsetof(CareerRecord, departure), 1,
-               [airports](const CareerRecord& r) { return airport_shown(airports, r.departure); }});
-  f.push_back(
-      {"destination", offsetof(CareerRecord, destination), 1,
-       [airports](const CareerRecord& r) { return airport_shown(airports, r.destination); }});
-  f.push_back({"date", offsetof(CareerRecord, month), 2,
-               [](const CareerRecord& r) { return two(r.day) + "." + two(r.month) + "."; }});
-  f.push_back({"time", offsetof(CareerRecord, hour), 2,
-               [](const CareerRecord& r) { return two(r.hour) + ":" + two(r.minute); }});
-  f.push_back({"aircraft", offsetof(CareerRecord, aircraft), 1,
-               [](const CareerRecord& r) { return "type " + num(r.aircraft); }});
-  f.push_back({"payload", offsetof(CareerRecord, payload_kg), 4,
-               [](const CareerRecord& r) { return num(kg_to_lb(r.payload_kg)) + " lb"; }});
-  f.push_back({"option", offsetof(CareerRecord, option), 1, [](const CareerRecord& r) {
-                 return "entry " + num(r.option + 1) + " of the list";
-               }});
-  f.push_back({"number", offsetof(CareerRecord, number), 2,
-               [](const CareerRecord& r) { return num(r.number); }});
-  f.push_back({"runway", offsetof(CareerRecord, runway), 1,
-               [airports](const CareerRecord& r) { return runway_shown(airports, r); }});
-  f.push_back({"switch 1", offsetof(CareerRecord, switches), 1,
-               [](const CareerRecord& r) { return on_off(r.switches & 1); }, true});
-  f.push_back({"switch 2", offsetof(CareerRecord, switches), 1,
-               [](const CareerRecord& r) { return on_off(r.switches & 4); }, true});
-  f.push_back({"switch byte, other bits", offsetof(CareerRecord, switches), 1,
-               [](const CareerRecord& r) { return num(r.switches & ~5); }, true});
-  add_weather_fields(f, "departure", &CareerRecord::departure_weather,
-                     offsetof(CareerRecord, departure_weather));
-  add_weather_fields(f, "route", &CareerRecord::route_weather,
-                     offsetof(CareerRecord, route_weather));
-  add_weather_fields(f, "destination", &CareerRecord::destination_weather,
-                     offsetof(CareerRecord, destination_weather));
-  f.push_back({"weight", offsetof(CareerRecord, weight_kg), 4,
-               [](const CareerRecord& r) { return num(kg_to_lb(r.weight_kg)) + " lb"; }});
-  return f;
 }
 
 template <class R>
@@ -193,7 +89,7 @@ std::vector<RecordChange> diff_career_file(std::span<const std::uint8_t> a,
                                            const AirportTable* airports) {
   std::vector<RecordChange> out;
   diff_byte_runs(a, b, 0, career_header_size, 0, "header", "bytes", out);
-  const CareerFields fields = career_fields(airports);
+  const auto fields = career_fields(airports);
   diff_record_array<CareerRecord>(
       a, b, career_header_size, career_assignments, "assignment", fields,
       [airports](const CareerRecord& r) { return assignment_summary(r, airports); }, out);

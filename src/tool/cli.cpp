@@ -75,6 +75,7 @@ void register_commands(CLI::App& app) {
   register_check(app);
   register_restore(app);
   register_diff(app);
+  register_export_career(app);
 }
 
 namespace {

@@ -19,6 +19,7 @@ void register_demo(CLI::App& app);       // write a demo simulator directory
 void register_check(CLI::App& app);      // check a simulator directory
 void register_restore(CLI::App& app);    // put back the kept copy of the executable
 void register_diff(CLI::App& app);       // what differs between two directories or files
+void register_export_career(CLI::App& app);  // the career as CSV or JSON
 // Every command above, in the order the help lists them.
 void register_commands(CLI::App& app);
 

@@ -88,6 +88,7 @@ TEST(ZavtoolJson, EveryCommandPrintsWhatItsDescriptionSays) {
       {"check", {"check " + sim, "check " + bad}},
       {"diff",
        {"diff " + sim + " " + bad, "diff " + bad + " " + sim, "diff " + sim + " " + changed}},
+      {"export-career", {"export-career --format json --dir " + sim}},
   };
   const auto doc = read_description();
   ASSERT_FALSE(doc.empty());

@@ -3,7 +3,9 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "careers/career_record.hpp"
@@ -18,12 +20,15 @@ struct CareerColumn {
   std::size_t size = 0;
   // The value as shown, without its unit: "27753", "29.81", "XCV", "on", "29.02.", "06:30".
   std::function<std::string(const CareerRecord&)> value;
-  bool numeric = false;       // the value is a number (JSON writes it as one)
-  std::string before_value{};   // words around the value where the comparison shows it in a line:
-  std::string after_value{};    // "type " + "2", "27753" + " lb"
-  bool shares_bytes = false;  // the bits of a byte that another column holds too
-  std::string panel{};          // the weather panel ("departure", "route", "destination"), or empty
-  std::string panel_key{};      // the key within the panel: "pressure_inhg"
+  bool numeric = false;        // the value is a number (JSON writes it as one)
+  std::string before_value{};  // words around the value where the comparison shows it in a line:
+  std::string after_value{};   // "type " + "2", "27753" + " lb"
+  bool shares_bytes = false;   // the bits of a byte that another column holds too
+  std::string panel{};         // the weather panel ("departure", "route", "destination"), or empty
+  std::string panel_key{};     // the key within the panel: "pressure_inhg"
+  // Stores a value typed as `value` shows it into the record, as the editor would; the reason
+  // when it is not one the field can hold (nothing is stored then).
+  std::function<std::optional<std::string>(std::string_view, CareerRecord&)> store{};
 };
 
 // Every column in the editor's order, the three weather panels (departure, route, destination)

@@ -76,6 +76,7 @@ void register_commands(CLI::App& app) {
   register_restore(app);
   register_diff(app);
   register_export_career(app);
+  register_import_career(app);
 }
 
 namespace {

@@ -19,6 +19,7 @@
 #include "common/dosfile.hpp"
 #include "network/network_diff.hpp"
 #include "simdata/simdata_diff.hpp"
+#include "tool/change_text.hpp"
 #include "tool/commands.hpp"
 
 namespace zavtool {
@@ -222,31 +223,6 @@ std::vector<FileChanges> diff_directories(const fs::path& a, const fs::path& b) 
     if (!fc.changes.empty()) out.push_back(std::move(fc));
   }
   return out;
-}
-
-const char* kind_word(zav::ChangeKind k) {
-  switch (k) {
-    case zav::ChangeKind::changed:
-      return "changed";
-    case zav::ChangeKind::added:
-      return "added";
-    case zav::ChangeKind::removed:
-      return "removed";
-    case zav::ChangeKind::bytes:
-      return "bytes";
-  }
-  return "changed";
-}
-
-// One line per change: "FILE: RECORD: FIELD: BEFORE -> AFTER", "FILE: RECORD added: WHAT".
-std::string change_line(const std::string& file, const zav::RecordChange& c) {
-  std::string s = file + ": " + c.record;
-  if (c.kind == zav::ChangeKind::added)
-    return s + (c.field.empty() ? "" : ": " + c.field) + " added: " + c.after;
-  if (c.kind == zav::ChangeKind::removed)
-    return s + (c.field.empty() ? "" : ": " + c.field) + " removed: " + c.before;
-  if (!c.field.empty()) s += ": " + c.field;
-  return s + ": " + c.before + " -> " + c.after;
 }
 
 nlohmann::json changes_json(const std::vector<FileChanges>& all) {

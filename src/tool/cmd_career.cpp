@@ -265,6 +265,7 @@ Import apply_table(const Table& t, std::vector<zav::CareerRecord> current,
       continue;
     }
     zav::CareerRecord& rec = current[std::size_t(n - 1)];
+    const zav::CareerRecord was = rec;
     const std::string name = "assignment " + std::to_string(n);
     for (std::size_t i = 0; i < row.size(); ++i) {
       const zav::CareerColumn* c = used[i];
@@ -272,7 +273,9 @@ Import apply_table(const Table& t, std::vector<zav::CareerRecord> current,
       if (const auto why = c->store(row[i], rec))
         out.problems.push_back(name + ": " + c->key + ": " + *why);
     }
-    if (rec.departure == rec.destination)
+    // Only a change can make the pair the same: an assignment left as it was is not judged.
+    const bool pair_changed = rec.departure != was.departure || rec.destination != was.destination;
+    if (pair_changed && rec.departure == rec.destination)
       out.problems.push_back(name + ": departure and destination are the same airport");
   }
   out.records = std::move(current);

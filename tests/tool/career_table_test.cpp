@@ -319,6 +319,27 @@ TEST_F(ZavtoolImportCareer, ABadRecordRefusesTheWholeFileNamingEveryOne) {
   EXPECT_EQ(slurp(sim() / "career.zav"), original_);
 }
 
+TEST_F(ZavtoolImportCareer, OnlyAChangeIsJudged) {
+  // Assignment 4 flies from its destination already: left alone it stays; assignment 5 made so
+  // is refused.
+  std::string bytes = original_;
+  bytes[zav::career_file_offset(4)] = bytes[zav::career_file_offset(4) + 1];
+  t_.write("sim/career.zav", bytes);
+  const std::string csv =
+      zavtest::zavtool("export-career --format csv --dir " + sim().string(), "/dev/null").out;
+  auto r = import(csv);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "No changes: career.zav is left as it is.\n");
+  const auto j = nlohmann::json::parse(
+      zavtest::zavtool("export-career --format json --dir " + sim().string(), "/dev/null").out);
+  r = import(with_value(csv, 5, "destination", j["assignments"][4]["departure"]));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("  assignment 5: departure and destination are the same airport\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(slurp(sim() / "career.zav"), bytes);
+}
+
 TEST_F(ZavtoolImportCareer, ADirectoryHeldByAnotherProgramIsNotWritten) {
   auto held = zav::DirectoryLock::acquire(sim(), "test");
   ASSERT_TRUE(held.lock);

@@ -74,6 +74,9 @@ void register_commands(CLI::App& app) {
   register_demo(app);
   register_check(app);
   register_restore(app);
+  register_diff(app);
+  register_export_career(app);
+  register_import_career(app);
 }
 
 namespace {

@@ -18,6 +18,9 @@ void register_tables(CLI::App& app);     // the simulator executable's tables
 void register_demo(CLI::App& app);       // write a demo simulator directory
 void register_check(CLI::App& app);      // check a simulator directory
 void register_restore(CLI::App& app);    // put back the kept copy of the executable
+void register_diff(CLI::App& app);       // what differs between two directories or files
+void register_export_career(CLI::App& app);  // the career as CSV or JSON
+void register_import_career(CLI::App& app);  // and back
 // Every command above, in the order the help lists them.
 void register_commands(CLI::App& app);
 

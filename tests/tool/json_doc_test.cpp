@@ -65,6 +65,9 @@ TEST(ZavtoolJson, EveryCommandPrintsWhatItsDescriptionSays) {
   ASSERT_EQ(zavtest::zavtool("demo " + bad).status, 0);
   std::filesystem::resize_file(d / "bad/nodes.bin", 0);  // stored routes name missing points
   std::filesystem::remove(d / "bad/latlon.bin");
+  const std::string changed = (d / "changed").string();
+  ASSERT_EQ(zavtest::zavtool("demo " + changed).status, 0);
+  std::filesystem::resize_file(d / "changed/routes.bin", 1400);  // every stored route cut off
 
   const std::map<std::string, std::vector<std::string>> runs = {
       {"plan",
@@ -83,6 +86,9 @@ TEST(ZavtoolJson, EveryCommandPrintsWhatItsDescriptionSays) {
         "export-route 0 1 --format json --dir " + bad}},
       {"tables", {"tables --dir " + sim}},
       {"check", {"check " + sim, "check " + bad}},
+      {"diff",
+       {"diff " + sim + " " + bad, "diff " + bad + " " + sim, "diff " + sim + " " + changed}},
+      {"export-career", {"export-career --format json --dir " + sim}},
   };
   const auto doc = read_description();
   ASSERT_FALSE(doc.empty());

@@ -8,25 +8,16 @@
 
 #include "kit/backend.hpp"
 #include "shell/program.hpp"
+#include "support/snapshot.hpp"
 #include "support/tempdir.hpp"
 #include "support/zavtool_run.hpp"
 
+using zavtest::snapshot;
 using zavtest::TempDir;
 
 namespace {
 
 const std::string kResources = std::string(ZAV_SOURCE_DIR) + "/resources/zavutil";
-
-std::map<std::string, std::string> snapshot(const std::filesystem::path& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
-    if (!e.is_regular_file()) continue;
-    std::ifstream in(e.path(), std::ios::binary);
-    files[std::filesystem::relative(e.path(), dir).string()] = {std::istreambuf_iterator<char>(in),
-                                                                std::istreambuf_iterator<char>()};
-  }
-  return files;
-}
 
 // The real program on a key script, headless; its standard error goes to `err`.
 int run_zavutil(const std::filesystem::path& dir, const std::filesystem::path& script,

@@ -309,3 +309,38 @@ TEST(LeavingDeletes, AFailureIsShownNamingTheFileLeftBehind) {
     EXPECT_EQ(after, data) << file << ": the other files are deleted, the data unchanged";
   }
 }
+
+// Damaged projection constants in the real program: the conversion of a control centre's
+// corner names latlon.bin and the area instead of converting with other constants; sound ones
+// convert.
+TEST(DamagedProjection, TheConversionDialogNamesTheFileAndConvertsNothing) {
+  for (const bool damaged : {false, true}) {
+    TempDir d;
+    const fs::path sim = demo(d);
+    if (damaged) std::ofstream(sim / "latlon.bin", std::ios::binary | std::ios::trunc) << std::string(284, '\0');
+    zav::kit::HeadlessBackend backend;
+    // Network, Control centres, the edit key on the first centre's corner, then out again.
+    backend.LoadScript("Right Right Right Enter Down Down Down Down Down Down Down Enter Tab Tab F2 "
+                       "Enter Esc Esc Esc Esc " + kLeave);
+    std::vector<std::string> screens;
+    backend.OnStep([&](const std::string& s) { screens.push_back(s); });
+    zav::ProgramOptions o;
+    o.dir = sim;
+    o.backend = &backend;
+    o.resources = kResources;
+    const char* argv[] = {"zavutil", nullptr};
+    EXPECT_EQ(zav::run_program(1, argv, o), 0);
+    bool named = false, converted = false;
+    for (const auto& s : screens) {
+      named = named || s.find("latlon.bin: the projection of area") != s.npos;
+      converted = converted || s.find("Latitude:") != s.npos;
+    }
+    EXPECT_EQ(named, damaged);
+    EXPECT_EQ(converted, !damaged);
+    if (damaged) {
+      std::string all;
+      for (const auto& s : screens) all += s;
+      EXPECT_NE(all.find("No position is converted"), std::string::npos);
+    }
+  }
+}

@@ -188,10 +188,14 @@ void atc_section(std::string& out, const BriefingInput& in) {
     char heading[32];
     std::snprintf(heading, sizeof heading, "%.2f", double(r.heading));
     out += "<tr><td>" + markup_name(r.name) + "</td><td class=\"n\">" + frequency(r.frequency) +
-           "</td><td class=\"n\">" + heading + "</td></tr>\n";
+           "</td><td class=\"n\">" + (in.atc_unreadable.empty() ? heading : "") + "</td></tr>\n";
   }
   if (a.runways.empty()) out += "<tr><td colspan=\"3\" class=\"note\">none</td></tr>\n";
-  out += "</tbody>\n</table>\n</div>\n</div>\n</section>\n";
+  out += "</tbody>\n</table>\n</div>\n</div>\n";
+  if (!in.atc_unreadable.empty())
+    out += "<p class=\"note\">Runway headings not known: " + markup_escape(in.atc_unreadable) +
+           " could not be read, so the magnetic variation is unknown.</p>\n";
+  out += "</section>\n";
 }
 
 void navlog_section(std::string& out, const BriefingInput& in) {

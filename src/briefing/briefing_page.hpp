@@ -35,6 +35,9 @@ struct BriefingInput {
   // The centres en route, each once with the sectors crossed; when empty, the ATC list's rows.
   std::vector<AtcCentreCrossed> centres;
   std::string atc_note;                // why not, shown instead of them
+  // A scenery file the ATC part's variation lookups could not read: the runway headings are not
+  // known, and the section says so by the file's name. Empty when every file was read.
+  std::string atc_unreadable;
   std::string map_svg, profile_svg;
   Paper paper = Paper::a4;
 };

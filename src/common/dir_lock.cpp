@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/sysio.hpp"
+
 namespace zav {
 namespace fs = std::filesystem;
 
@@ -33,11 +35,14 @@ DirectoryLock::~DirectoryLock() {
   release();
 }
 
-void DirectoryLock::release() {
-  if (fd_ < 0) return;
-  ::unlink(path_.c_str());
+bool DirectoryLock::remove() { return release(); }
+
+bool DirectoryLock::release() {
+  if (fd_ < 0) return true;
+  const bool removed = sysio::unlink(path_.c_str()) == 0 || errno == ENOENT;
   ::close(fd_);
   fd_ = -1;
+  return removed;
 }
 
 DirectoryLock::Attempt DirectoryLock::acquire(const fs::path& dir, std::string_view program) {

@@ -19,6 +19,9 @@ class DirectoryLock {
   // Removes the lock file (while still holding it, so no one waits on a removed file) and
   // releases the lock.
   ~DirectoryLock();
+  // The same, saying whether the file is gone: false when it could not be removed (the lock is
+  // given back all the same; the file left over is taken over by the next start).
+  bool remove();
 
   struct Attempt;
   // Takes the lock of `dir` for `program` without waiting. A directory held by another process
@@ -30,7 +33,7 @@ class DirectoryLock {
 
  private:
   DirectoryLock(int fd, std::filesystem::path path) : fd_(fd), path_(std::move(path)) {}
-  void release();
+  bool release();
   int fd_ = -1;
   std::filesystem::path path_;
 };

@@ -271,18 +271,24 @@ bool exit_sequence(Session& s, ShellUi& ui) {
   const int answer = ui.exit_confirm(notes.empty());
   for (auto it = notes.rbegin(); it != notes.rend(); ++it) ui.close_note(*it);
   if (answer != 1 && answer != -2) return false;
-  leave_directory(s);
+  // Said while the screen is still up: after the exit key the kit ends the program at once.
+  if (const std::string kept = leave_directory(s); !kept.empty()) ui.error(kMsgNotDeleted, kept);
   return true;
 }
 
-void leave_directory(Session& s) {
+std::string leave_directory(Session& s) {
   s.routes_bak.reset();
   s.career_bak.reset();
-  delete_file(s.dir, "routes.bak");
-  delete_file(s.dir, "career.bak");
+  std::string kept;
+  const auto keep = [&kept](const char* name) { kept += (kept.empty() ? "" : ", ") + std::string(name); };
+  // A file that is gone already is no failure; one that is still there after its delete is.
+  if (!delete_file(s.dir, "career.bak") && file_exists(s.dir, "career.bak")) keep("CAREER.BAK");
+  if (!delete_file(s.dir, "routes.bak") && file_exists(s.dir, "routes.bak")) keep("ROUTES.BAK");
+  if (s.lock && !s.lock->remove()) keep("ZAVUTIL.LCK");
   s.lock.reset();
   s.left = true;
   disarm_signal_cleanup();
+  return kept;
 }
 
 }  // namespace zav

@@ -30,6 +30,7 @@ void bind_centre_procedures(Session& s) {
   CentreProcedures& p = procedures();
   p.centres.tables = &s.simulator;
   p.coordinates.projection = &s.projection;
+  p.coordinates.projection_refused = &s.projection_refused;
   bind_centre_screen_procedures(p.centres);
   bind_coordinate_procedures(p.coordinates);
 }

@@ -1,6 +1,7 @@
 // The simulator-data screens of the main commands: reading the executable, export and import.
 #include <cstring>
 
+#include "common/shown_name.hpp"
 #include "kit/kit.hpp"
 #include "shell/program_screens.hpp"
 #include "simdata/airport_transfer.hpp"
@@ -49,6 +50,9 @@ TransferScreen transfer_screen() {
 
 int ProgramScreens::open_simulator_tables(Session& s) {
   s.simulator.scenery.show_error = [](int n) { kit::MessageError(n, kit::kCentre, kit::kCentre); };
+  s.simulator.scenery.show_unreadable = [](const std::string& file) {
+    kit::MessageError(scenery_message_unreadable, kit::kCentre, kit::kCentre, {shown_name(file)});
+  };
   return s.simulator.open_simulator_tables();
 }
 

@@ -57,6 +57,7 @@ struct Session {
   // Images.
   AirportTable airports;
   ProjectionParameters projection;
+  std::string projection_refused;  // why latlon.bin's constants were not taken, naming the file
   CareerRecord record_buffer{};
   CareerRecord plan_record{};
   std::vector<LogEntry> pilot_log_image = std::vector<LogEntry>(kLogCapacity);

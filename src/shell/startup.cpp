@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "common/shown_name.hpp"
+
 namespace zav {
 
 bool make_routes_working_copy(Session& s) {
@@ -45,7 +47,11 @@ int open_working_files(Session& s, ShellUi& ui) {
   if (!career || !s.career_bak->write_all(career->data(), career->size()))
     return fail_start(s, ui, "CAREER.ZAV");
 
-  load_projection_parameters(s.projection, s.dir);
+  // Kept for the conversion dialog, which says it in place of converting with other constants;
+  // the reason on a line of its own, so the message fits the screen.
+  std::string refused = shown_name(load_projection_parameters(s.projection, s.dir));
+  if (const auto at = refused.find(" ("); at != std::string::npos) refused[at] = '\n';
+  s.projection_refused = refused;
 
   if (!make_routes_working_copy(s)) return fail_start(s, ui, "ROUTES.BIN");
 

@@ -48,7 +48,10 @@ int run_command(Session& s, ShellUi& ui, Screens& screens, int command);
 // with leave_directory done; false to stay.
 bool exit_sequence(Session& s, ShellUi& ui);
 // What leaving tidies: the working copies closed and deleted, the directory's lock given back.
-void leave_directory(Session& s);
+// Returns the names of the files that could not be deleted ("" when none).
+std::string leave_directory(Session& s);
+// Error: files that leaving could not delete (argument: their names).
+inline constexpr int kMsgNotDeleted = 372;
 
 // True when `name` can become a pilot file name in the simulator's directory.
 bool valid_pilot_name(const std::string& name);

@@ -15,6 +15,7 @@ namespace zav {
 namespace {
 
 constexpr int kOutsideGrid = 367;  // a latitude and longitude the grid fields cannot hold
+constexpr int kProjectionRefused = 373;  // the constants of latlon.bin were refused (argument: why)
 
 enum class Variant { Long, Short, Area };
 
@@ -155,6 +156,11 @@ std::int32_t biased(const Slot& s, bool is_long) {
 int edit_pair(CoordinateContext& c, char* text, bool is_long) {
   Slot north = slot(c.pair, false), east = slot(c.pair, true);
   if (!c.projection || !north.bytes || !east.bytes) return 0;
+  if (c.projection_refused && !c.projection_refused->empty()) {
+    kit::MessageError(kProjectionRefused, kit::kCentre, kit::kCentre,
+                      {std::string(*c.projection_refused)});
+    return 0;
+  }
   kit::Form* remembered = kit::FormCurrent();
   const GridPoint before{biased(north, is_long), biased(east, is_long)};
   GeoAngle latitude, longitude;

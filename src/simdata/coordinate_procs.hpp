@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "kit/kit.hpp"
 #include "simdata/airport_table.hpp"
@@ -44,6 +45,9 @@ struct PairContext {
 
 struct CoordinateContext {
   const ProjectionParameters* projection = nullptr;
+  // Why the constants of "latlon.bin" were refused, naming the file (null or empty: they were
+  // taken, or none were there): no position is converted then.
+  const std::string* projection_refused = nullptr;
   PairContext pair;
 };
 

@@ -17,6 +17,8 @@ namespace zav {
 // Shows scenery message `number` (77-81): a screen shows it as an error message, zavtool
 // prints it on standard error. Each message is shown once until a different one is shown.
 using SceneryErrorSink = std::function<void(int number)>;
+// The message a screen shows through show_unreadable (argument: the file's name).
+inline constexpr int scenery_message_unreadable = 82;
 
 // The plain form other subsystems take: variation in degrees at a biased position, for a
 // station given by its 5-character blank-padded name (empty for an area lookup).
@@ -36,6 +38,10 @@ class SceneryLookup {
   }
 
   SceneryErrorSink show_error;  // unset: errors are only recorded
+  // Shows that the file named could not be read, in place of show_error's message for that
+  // lookup (a screen names the file; the variation is unknown). Once until something else is
+  // shown. Unset: show_error as for any lookup without a value.
+  std::function<void(const std::string& file)> show_unreadable;
   int error() const { return state_.error; }
   // The name of a file of the last lookup ("scenery.dat" or a scenery file) that is there but
   // could not be read: the variation is then unknown, not 0. Empty when every file was read.
@@ -67,6 +73,7 @@ class SceneryLookup {
   std::string unreadable_;
   SceneryScanState state_;
   int last_shown_ = 0;
+  std::string last_unreadable_;  // shown by show_unreadable, while last_shown_ is -1
   double result_ = 0.0;
 
   struct Stamped {

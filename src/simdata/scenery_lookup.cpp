@@ -155,7 +155,11 @@ const double& SceneryLookup::lookup(int east, int north, std::string_view statio
     if (result != scenery_no_value) result_ = result * 0.005494505494505495;
   }
   if (result == scenery_no_value && state_.error == 0) state_.error = scenery_error_no_value;
-  if (state_.error != 0 && state_.error != last_shown_) {
+  if (!unreadable_.empty() && show_unreadable) {
+    if (last_shown_ != -1 || unreadable_ != last_unreadable_) show_unreadable(unreadable_);
+    last_shown_ = -1;
+    last_unreadable_ = unreadable_;
+  } else if (state_.error != 0 && state_.error != last_shown_) {
     if (show_error) show_error(state_.error);
     last_shown_ = state_.error;
   }

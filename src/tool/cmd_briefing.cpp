@@ -12,6 +12,7 @@
 #include "briefing/chromium_print.hpp"
 #include "briefing/map_svg.hpp"
 #include "briefing/profile_svg.hpp"
+#include "common/shown_name.hpp"
 #include "network/airport_line.hpp"
 #include "network/node_file.hpp"
 #include "network/route_list.hpp"
@@ -99,7 +100,12 @@ void run_briefing(const BriefingOptions& o) {
     if (zav::atc_frequency_fill(data, simulator.airports, simulator.centres, f.pair.departure,
                                 f.pair.destination, f.request.departure_text,
                                 f.request.destination_text, points,
-                                [&](int e, int n) { return scenery.lookup_variation(e, n); })) {
+                                [&](int e, int n) {
+                                  const double v = scenery.lookup_variation(e, n);
+                                  if (in.atc_unreadable.empty())
+                                    in.atc_unreadable = zav::shown_name(scenery.unreadable());
+                                  return v;
+                                })) {
       atc = zav::atc_report_data(data);
       in.atc = &atc;
       in.centres = zav::atc_centres_crossed(simulator.airports, simulator.centres, points);
@@ -120,6 +126,12 @@ void run_briefing(const BriefingOptions& o) {
     }
     if (!printed.ok) command_failed(cmd, printed.error, 1);
   }
+  // The page is whole but for the runway headings, and says so; the run still did not succeed.
+  if (!in.atc_unreadable.empty())
+    command_failed(cmd,
+                   "cannot read " + in.atc_unreadable +
+                       ": the magnetic variation, and so the runway headings, are unknown",
+                   1);
 }
 
 // --- map ---

@@ -155,4 +155,28 @@ TEST_F(Page, TablesFollowTheRouteLogAndPlan) {
   EXPECT_EQ(crossed.find("Centre &lt;1&gt;"), std::string::npos);
 }
 
+// A scenery file the ATC lookups could not read: the runway headings are left blank and the
+// section names the file; with every file read they are there and nothing is said.
+TEST_F(Page, AtcRunwayHeadingsGoWhenTheVariationIsUnknown) {
+  zav::AtcReportData atc;
+  atc.runways.push_back({"27L", 11830, 268.5f});
+  in.atc = &atc;
+  for (const std::string unreadable : {"", "AREA<1>.SCN"}) {
+    in.atc_unreadable = unreadable;
+    const std::string html = zav::briefing_page(in);
+    const std::size_t atc_at = html.find("<section id=\"atc\""), end = html.find("</section>", atc_at);
+    ASSERT_NE(end, std::string::npos);
+    const std::string section = html.substr(atc_at, end - atc_at);
+    EXPECT_EQ(section.find("268.50") != std::string::npos, unreadable.empty()) << section;
+    EXPECT_EQ(section.find("<td>27L</td><td class=\"n\">118.30</td><td class=\"n\"></td>") !=
+                  std::string::npos,
+              !unreadable.empty())
+        << section;
+    EXPECT_EQ(section.find("Runway headings not known: AREA&lt;1&gt;.SCN could not be read") !=
+                  std::string::npos,
+              !unreadable.empty())
+        << section;
+  }
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <map>
 
+#include "common/dir_lock.hpp"
 #include "common/save_set.hpp"
 #include "common/sysio.hpp"
 #include "kit/backend.hpp"
@@ -261,5 +262,85 @@ TEST(PlantedFifo, InPlaceOfAnyFileIsRefusedAtOnceByZavutilAndCheck) {
     const auto check = zavtest::run_command("timeout 20 " + std::string(ZAVTOOL_PATH) + " check " +
                                             sim.string() + " 2>&1");
     EXPECT_NE(check.status, 124) << name << ": zavtool check waited on the FIFO";
+  }
+}
+
+// A delete at leaving that fails is said on the screen, naming the file left; the other files
+// are removed all the same and nothing of the data changes. Without a failure nothing is said.
+TEST(LeavingDeletes, AFailureIsShownNamingTheFileLeftBehind) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""},
+      {"career.bak", "CAREER.BAK"},
+      {"routes.bak", "ROUTES.BAK"},
+      {zav::lock_file_name, "ZAVUTIL.LCK"},
+  };
+  TempDir base;
+  const fs::path sim = demo(base);
+  const Files data = snapshot(sim);
+  for (const auto& [file, shown] : cases) {
+    TempDir d;
+    fs::copy(sim, d.path(), fs::copy_options::recursive);
+    zav::kit::HeadlessBackend backend;
+    backend.LoadScript(kLeave + " Enter");
+    std::vector<std::string> screens;
+    backend.OnStep([&](const std::string& s) { screens.push_back(s); });
+    zav::ProgramOptions o;
+    o.dir = d.path();
+    o.backend = &backend;
+    o.resources = kResources;
+    const char* argv[] = {"zavutil", nullptr};
+    if (*file) zav::sysio::arm(zav::sysio::Fault{zav::sysio::Op::unlink, 1, EACCES, file});
+    const int status = zav::run_program(1, argv, o);
+    const bool delivered = zav::sysio::fault_delivered();
+    zav::sysio::arm(std::nullopt);
+    EXPECT_EQ(status, 0) << file;
+    EXPECT_EQ(delivered, *file != '\0') << file;
+    bool said = false, named = false;
+    for (const auto& s : screens) {
+      said = said || s.find("could not delete") != s.npos;
+      named = named || (*shown && s.find("could not delete " + std::string(shown) + ".") != s.npos);
+    }
+    EXPECT_EQ(said, *file != '\0') << file;
+    EXPECT_EQ(named, *file != '\0') << file;
+    Files after = snapshot(d.path());
+    if (*file) {
+      EXPECT_EQ(after.erase(file), 1u) << file << " is still there";
+    }
+    EXPECT_EQ(after, data) << file << ": the other files are deleted, the data unchanged";
+  }
+}
+
+// Damaged projection constants in the real program: the conversion of a control centre's
+// corner names latlon.bin and the area instead of converting with other constants; sound ones
+// convert.
+TEST(DamagedProjection, TheConversionDialogNamesTheFileAndConvertsNothing) {
+  for (const bool damaged : {false, true}) {
+    TempDir d;
+    const fs::path sim = demo(d);
+    if (damaged) std::ofstream(sim / "latlon.bin", std::ios::binary | std::ios::trunc) << std::string(284, '\0');
+    zav::kit::HeadlessBackend backend;
+    // Network, Control centres, the edit key on the first centre's corner, then out again.
+    backend.LoadScript("Right Right Right Enter Down Down Down Down Down Down Down Enter Tab Tab F2 "
+                       "Enter Esc Esc Esc Esc " + kLeave);
+    std::vector<std::string> screens;
+    backend.OnStep([&](const std::string& s) { screens.push_back(s); });
+    zav::ProgramOptions o;
+    o.dir = sim;
+    o.backend = &backend;
+    o.resources = kResources;
+    const char* argv[] = {"zavutil", nullptr};
+    EXPECT_EQ(zav::run_program(1, argv, o), 0);
+    bool named = false, converted = false;
+    for (const auto& s : screens) {
+      named = named || s.find("latlon.bin: the projection of area") != s.npos;
+      converted = converted || s.find("Latitude:") != s.npos;
+    }
+    EXPECT_EQ(named, damaged);
+    EXPECT_EQ(converted, !damaged);
+    if (damaged) {
+      std::string all;
+      for (const auto& s : screens) all += s;
+      EXPECT_NE(all.find("No position is converted"), std::string::npos);
+    }
   }
 }

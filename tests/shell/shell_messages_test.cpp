@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "common/le.hpp"
+#include "common/sysio.hpp"
 #include "network/route_file.hpp"
 #include "shell/kit_ui.hpp"
 #include "shell/program_screens.hpp"
@@ -123,5 +125,33 @@ TEST_F(ShellMessages, EscOnStoreAssignmentAsStoresNothing) {
     EXPECT_EQ(s.current_record, stored ? 7 : 3) << keys;
     EXPECT_EQ(bool(s.career_flags & record_edited), !stored) << keys;
     EXPECT_EQ(seen("stored in the working copy"), stored) << keys;
+  }
+}
+
+// A scenery file or scenery.dat that is there but cannot be read is named on the screen, not
+// passed over as a variation of 0 found nowhere.
+TEST_F(ShellMessages, AnUnreadableSceneryFileIsNamed) {
+  for (const bool dat_unreadable : {true, false}) {
+    zavtest::TempDir d;
+    std::filesystem::create_directory(d / "SCENERY");
+    d.write("SCENERY/AREA.SCN", std::string(600, '\0'));
+    if (dat_unreadable)
+      std::filesystem::create_directory(d / "scenery.dat");
+    else
+      d.write("scenery.dat", "SCENERY\\*.SCN\r\n1\r\n");
+    Session s{d.path()};
+    program.open_simulator_tables(s);
+    screens.clear();
+    Script("Enter");
+    sysio::set_clock_ahead(std::int64_t(3600) * 1'000'000'000);
+    if (!dat_unreadable) sysio::arm(sysio::Fault{sysio::Op::open, 1, EIO, "AREA.SCN"});
+    s.simulator.scenery.lookup_variation(16384, 16384);
+    sysio::arm(std::nullopt);
+    sysio::set_clock_ahead(0);
+    const std::string name = dat_unreadable ? "scenery.dat" : "AREA.SCN";
+    EXPECT_TRUE(seen(name + " is there but could not be read.")) << name;
+    EXPECT_TRUE(seen("The magnetic variation is not known")) << name;
+    EXPECT_FALSE(seen("No magnetic variation was found")) << name;
+    EXPECT_FALSE(seen("SCENERY.DAT cannot be opened")) << name;
   }
 }

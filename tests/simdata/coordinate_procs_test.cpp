@@ -217,5 +217,22 @@ TEST_F(CoordinateProcs, TableRowPairConvertsBothCellsOfTheRow) {
   EXPECT_EQ(out.cells[0][1], 2);
 }
 
+// Constants refused on loading: the edit key says why and converts nothing.
+TEST_F(CoordinateProcs, RefusedConstantsAreNamedAndNothingIsConverted) {
+  const std::string refused = "cannot read latlon.bin";
+  coords.projection_refused = &refused;
+  Centre& c = tables.centres[0];
+  c.min_north = 100;
+  c.min_east = 200;
+  script("Tab Tab F2 Enter F10");
+  edit_control_centres(centres);
+  EXPECT_TRUE(shown("The projection constants cannot be taken:"));
+  EXPECT_TRUE(shown("cannot read latlon.bin."));
+  EXPECT_TRUE(shown("No position is converted"));
+  EXPECT_FALSE(shown("Latitude:")) << "no conversion offered";
+  EXPECT_EQ(c.min_north, 100);
+  EXPECT_EQ(c.min_east, 200);
+}
+
 }  // namespace
 }  // namespace zav

@@ -418,3 +418,24 @@ TEST(SceneryLookup, AFileThatCannotBeReadIsNamedNotTakenForNoValue) {
   sysio::arm(std::nullopt);
   EXPECT_EQ(s.lookup.unreadable(), "scenery.dat");
 }
+
+// With a sink for it, a file that cannot be read is shown by its name, once, in place of the
+// message that no variation was found; without one, that message stands.
+TEST(SceneryLookup, AnUnreadableFileIsShownByNameOnceInPlaceOfNoValue) {
+  for (const bool sink : {true, false}) {
+    SceneryDir s;
+    std::vector<std::string> named;
+    if (sink) s.lookup.show_unreadable = [&](const std::string& f) { named.push_back(f); };
+    s.file("AREA.SCN", setter_program(182));
+    sysio::set_clock_ahead(std::int64_t(3600) * 1'000'000'000);
+    for (int i = 0; i < 2; ++i) {
+      sysio::arm(sysio::Fault{sysio::Op::open, 1, EIO, "AREA.SCN"});
+      s.lookup.lookup_variation(16384, 16384);
+      EXPECT_TRUE(sysio::fault_delivered());
+      sysio::arm(std::nullopt);
+    }
+    sysio::set_clock_ahead(0);
+    EXPECT_EQ(named, sink ? std::vector<std::string>{"AREA.SCN"} : std::vector<std::string>{});
+    EXPECT_EQ(s.shown, sink ? std::vector<int>{} : std::vector<int>{scenery_error_no_value});
+  }
+}

@@ -22,7 +22,45 @@ std::string node_name(const NodeTable& nodes, int n) {
   return name_of(nodes.nodes[std::size_t(n)].name, sizeof nodes.nodes[0].name);
 }
 
-SearchStepExplained step_of(const SearchLevel& l, const NodeTable& nodes) {
+// Where the search went down to its depth limit, by record of the trace: below a level (on any
+// way it weighed) and on the way it kept. A level's kept way ends as its best candidate's does:
+// the shortcuts change only the points before. A record may be reached from several levels (a
+// walk reused), so each is worked out once.
+struct DepthLimits {
+  const SearchTrace& trace;
+  std::vector<signed char> below;  // -1 not yet known, else 0 or 1
+  explicit DepthLimits(const SearchTrace& t) : trace(t), below(t.levels.size(), -1) {}
+
+  bool valid(int rec) const { return rec >= 0 && std::size_t(rec) < trace.levels.size(); }
+  // The levels below a record lie deeper than it, so this ends within the deepest level's count.
+  bool reached_below(int rec) {
+    if (!valid(rec)) return false;
+    signed char& known = below[std::size_t(rec)];
+    if (known < 0) {
+      const SearchLevel& l = trace.levels[std::size_t(rec)];
+      bool any = l.depth_limit;
+      for (const SearchCandidate& c : l.candidates)
+        if (!any && c.tried) any = reached_below(c.level);
+      known = any ? 1 : 0;
+    }
+    return known == 1;
+  }
+  // The aid where the kept way of the record stops at the depth limit, or -1.
+  int kept_stop(int rec) const {
+    for (int levels = 0; levels <= kPathRows && valid(rec); ++levels) {
+      const SearchLevel& l = trace.levels[std::size_t(rec)];
+      if (l.depth_limit) return l.node;
+      if (l.best < 0) return -1;
+      int next = -1;
+      for (const SearchCandidate& c : l.candidates)
+        if (c.node == l.best && c.tried) next = c.level;
+      rec = next;
+    }
+    return -1;
+  }
+};
+
+SearchStepExplained step_of(const SearchLevel& l, DepthLimits& limits, const NodeTable& nodes) {
   SearchStepExplained s;
   s.direct = grid_to_miles(l.direct);
   s.dropped = l.dropped;
@@ -39,6 +77,10 @@ SearchStepExplained step_of(const SearchLevel& l, const NodeTable& nodes) {
     }
     w.detour = c.detour;
     w.shared = c.shared;
+    if (c.tried) {
+      w.depth_limit = limits.reached_below(c.level);
+      w.depth_limit_at = node_name(nodes, limits.kept_stop(c.level));
+    }
     s.weighed.push_back(std::move(w));
   }
   s.best = node_name(nodes, l.best);
@@ -60,6 +102,7 @@ struct Walk {
   const SearchTrace& trace;
   const NodeTable& nodes;
   RouteExplanation& e;
+  DepthLimits& limits;
   int dest_north, dest_east;  // shown position of the route's last row
 
   const SearchLevel& level(int rec) const { return trace.levels[std::size_t(rec)]; }
@@ -75,7 +118,7 @@ struct Walk {
   void walk(int rec, std::string at, int range) {
     if (rec < 0) return;
     const SearchLevel& l = level(rec);
-    SearchStepExplained s = step_of(l, nodes);
+    SearchStepExplained s = step_of(l, limits, nodes);
     s.at = std::move(at);
     s.range = range;
     if (s.decision == StepDecision::depth_limit) e.reason = NoRouteReason::depth_limit;
@@ -147,7 +190,8 @@ RouteExplanation explain_route(const RouteLegTable& table, const RouteListResult
   // The table keeps the departure, at most 98 aids and the destination.
   e.aids_left_out = std::max(0, path_aids - (kRouteLegRows - 2));
   const RouteLeg& last = table.rows[rows > 0 ? rows - 1 : 0];
-  Walk{trace, nodes, e, last.north, last.east}.walk(
+  DepthLimits limits(trace);
+  Walk{trace, nodes, e, limits, last.north, last.east}.walk(
       0, name_of(table.rows[0].point, sizeof table.rows[0].point), table.rows[0].range);
   const std::size_t points = e.steps.size();
   if (e.reason == NoRouteReason::none && points == 1) e.reason = NoRouteReason::no_aid_in_range;

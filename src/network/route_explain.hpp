@@ -30,6 +30,12 @@ struct WeighedAid {
   int via = 0;          // nm: hop to it and its remaining distance, what the candidates compete on
   bool detour = false;  // best so far, but more than 10 % off the way: the search went on
   bool shared = false;  // best so far, but its path passes another candidate: the search went on
+  // When tried: the search on from it went down to its depth limit (the deepest level, which
+  // takes no further hop) on some way, kept or not.
+  bool depth_limit = false;
+  // When tried and the way on from it that the search kept stops at the depth limit: the point
+  // at the deepest level, from where `remaining` goes direct. Empty otherwise.
+  std::string depth_limit_at;
 };
 
 enum class StepDecision {

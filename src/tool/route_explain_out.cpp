@@ -80,6 +80,16 @@ std::string reason_text(const zav::RouteExplanation& e, const LoadedRoute& r) {
   }
 }
 
+// A weighed aid below which the search went down to its deepest level.
+std::string depth_limit_note(const zav::WeighedAid& w) {
+  const std::string limit = "its depth limit of " + std::to_string(zav::kSearchMaxDepth) + " levels";
+  if (!w.depth_limit_at.empty())
+    return ", the search on from it stopped at " + limit + " at " +
+           cp437_to_utf8(w.depth_limit_at) + " and went direct from there";
+  if (w.depth_limit) return ", the search on from it reached " + limit + " on ways it did not keep";
+  return {};
+}
+
 // Why a step took what it took, in words.
 std::string decision_text(const zav::SearchStepExplained& s, const std::string& dst) {
   const std::string took = cp437_to_utf8(s.took), best = cp437_to_utf8(s.best);
@@ -137,8 +147,9 @@ void print_text(const zav::RouteExplanation& e, const LoadedRoute& r) {
                 s.widened ? ", none in the first region, so in the wider one" : "");
     for (const auto& w : s.weighed) {
       if (w.tried)
-        std::printf("    %-5s %5d nm via it (%d nm on from it)%s%s\n",
+        std::printf("    %-5s %5d nm via it (%d nm on from it)%s%s%s\n",
                     cp437_to_utf8(w.name).c_str(), w.via, w.remaining,
+                    depth_limit_note(w).c_str(),
                     w.detour ? ", a detour of more than 10 %: went on" : "",
                     w.shared ? ", its way on passes another candidate: went on" : "");
       else
@@ -185,7 +196,10 @@ nlohmann::json as_json(const zav::RouteExplanation& e, const LoadedRoute& r) {
                    {"via", a.tried ? json(a.via) : json()},
                    {"remaining", a.tried ? json(a.remaining) : json()},
                    {"detour", a.detour},
-                   {"shared", a.shared}});
+                   {"shared", a.shared},
+                   {"depth_limit", a.depth_limit},
+                   {"depth_limit_at",
+                    a.depth_limit_at.empty() ? json() : json(cp437_to_utf8(a.depth_limit_at))}});
     j["steps"].push_back({{"at", cp437_to_utf8(s.at)},
                           {"range", s.range},
                           {"depth", s.depth},
@@ -219,9 +233,12 @@ int run_route_explain(const std::string& dir, const std::string& departure,
               << "\n";
   else
     print_text(e, r);
-  // The explanation is printed in every case; the status is the one the other commands give.
+  // The explanation is printed in every case; the status is the one the other commands give,
+  // and a usage error is named on standard error as theirs is.
   switch (e.reason) {
     case zav::NoRouteReason::same_airport:
+      std::cout.flush();
+      std::cerr << "zavtool route: departure and destination are the same airport\n";
       return 2;
     case zav::NoRouteReason::no_position:
     case zav::NoRouteReason::stored_no_route:

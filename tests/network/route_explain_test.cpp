@@ -131,6 +131,90 @@ TEST(RouteExplain, TheDepthLimit) {
   EXPECT_EQ(int(x.table->count), kRouteLegRows);
 }
 
+// Three aids 491 grid units apart on a line, each reaching only the next, listed from the far
+// end, and a departure whose aid reaches the first two; the search starts a few levels above its
+// limit. It tries C0 first (the nearer of equal estimates); C0's way passes C1, another
+// candidate, so C1 is tried too and taken, its way ending a level higher than C0's. From level
+// 95 C0's way ends at level 98; from 96 it ends at the limit, at C2, and C1's at 98; from 97 C0's
+// stops at C1, and C1's, the route's own, at C2.
+TEST(RouteExplain, TheDepthLimitAndTheLevelAboveIt) {
+  NodeTable nodes;
+  for (int i = 2; i >= 0; --i)
+    node_table_append(nodes, make_aid('C' + std::to_string(i), 11000, false, 100 + 491 * i, 0, 491));
+  struct Case {
+    int start;
+    std::string c0_stops_at, c1_stops_at;  // empty: the way does not reach the limit
+  };
+  for (const Case& c : std::vector<Case>{{95, "", ""}, {96, "C2", ""}, {97, "C1", "C2"}}) {
+    SCOPED_TRACE(c.start);
+    auto path = std::make_unique<PathTable>();
+    RouteSearch search(nodes, *path);
+    SearchTrace trace;
+    search.trace = &trace;
+    const GridPoint start{B, B}, dest{B, B + 100 + 2 * 491 + 100};
+    route_search_step(search, start, dest, start, 500, c.start);
+    auto table = std::make_unique<RouteLegTable>();  // no legs: only the steps are looked at
+    std::memcpy(table->rows[0].point, "AAA", 4);
+    RouteListResult res;
+    res.source = RouteSource::computed;
+    const RouteExplanation e = explain_route(*table, res, trace, *path, nodes);
+    ASSERT_FALSE(e.steps.empty());
+    const auto& first = e.steps[0].weighed;
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0].name, "C0");
+    EXPECT_EQ(first[1].name, "C1");
+    EXPECT_TRUE(first[0].tried && first[1].tried);
+    EXPECT_EQ(e.steps[0].took, "C1");
+    EXPECT_EQ(first[0].depth_limit_at, c.c0_stops_at);
+    EXPECT_EQ(first[0].depth_limit, !c.c0_stops_at.empty());
+    EXPECT_EQ(first[1].depth_limit_at, c.c1_stops_at);
+    EXPECT_EQ(first[1].depth_limit, !c.c1_stops_at.empty());
+    // The one later step weighs C2, the route's next aid, whose way on is the route's own.
+    ASSERT_GE(e.steps.size(), 2u);
+    for (const WeighedAid& w : e.steps[1].weighed) {
+      EXPECT_EQ(w.depth_limit_at, c.c1_stops_at);
+      EXPECT_EQ(w.depth_limit, !c.c1_stops_at.empty());
+    }
+    const bool route_stops = !c.c1_stops_at.empty();
+    EXPECT_EQ(e.reason, route_stops ? NoRouteReason::depth_limit : NoRouteReason::none);
+    EXPECT_EQ(e.steps.back().decision,
+              route_stops ? StepDecision::depth_limit : StepDecision::none_in_reach);
+  }
+}
+
+// 400 aids 60 grid units apart, each reaching the 16 after it, listed from the far end: at every
+// level the nearest aid is tried first, so below an aid C<j> tried at level t the search walks
+// the line one aid a level down to level t + 399 - j, or to its limit of 99 where that is deeper.
+// The route it keeps hops farther and never stops there: an aid weighed is marked exactly when
+// that walk reaches level 99, and never with a point of its kept way.
+TEST(RouteExplain, TheDepthLimitOnWaysNotKept) {
+  NodeTable nodes;
+  for (int i = 399; i >= 0; --i)
+    node_table_append(nodes, make_aid('C' + std::to_string(i), 11000, false, -12000 + 60 * i, 0, 491));
+  const Explained x =
+      explain(test::airport_line("AAA", B, B - 12100) + test::airport_line("BBB", B, B + 12000),
+              nodes, 0, 1);
+  EXPECT_EQ(x.e.reason, NoRouteReason::none);
+  int marked = 0, at_limit = 0, one_above = 0;
+  for (const SearchStepExplained& s : x.e.steps) {
+    ASSERT_TRUE(s.decision == StepDecision::least_remaining ||
+                s.decision == StepDecision::none_in_reach);  // the step's place is its level
+    for (const WeighedAid& w : s.weighed) {
+      if (!w.tried) continue;
+      const int deepest = s.depth + 1 + 399 - std::stoi(w.name.substr(1));
+      SCOPED_TRACE(s.at + " weighs " + w.name);
+      EXPECT_EQ(w.depth_limit, deepest >= kSearchMaxDepth);
+      EXPECT_EQ(w.depth_limit_at, "");
+      marked += w.depth_limit;
+      at_limit += deepest == kSearchMaxDepth;
+      one_above += deepest == kSearchMaxDepth - 1;
+    }
+  }
+  EXPECT_GT(marked, 0);
+  EXPECT_GT(at_limit, 0);  // walks that end at level 99 and at level 98 are both among them
+  EXPECT_GT(one_above, 0);
+}
+
 // With a trace the search decides exactly as without one, and every step it explains leads to
 // the next point of the route, through the shortcuts as well.
 TEST(RouteExplain, TheTraceChangesNoRouteAndFollowsIt) {

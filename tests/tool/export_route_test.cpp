@@ -374,6 +374,9 @@ TEST_F(ExportTool, ExplainSaysWhyTheRouteGoesAsItDoes) {
       {"BBB AAA", 0, "no_aid_in_range", "No aid within range of BBB leads towards AAA"},
       {"CCC CCC", 2, "same_airport", "Departure and destination are the same airport."},
   };
+  // A usage error is named on standard error as well, in the one line every command gives.
+  EXPECT_EQ(zavtool("route CCC CCC --explain" + at(), "&1 >/dev/null").out,
+            "zavtool route: departure and destination are the same airport\n");
   for (const NoRoute& c : cases) {
     SCOPED_TRACE(c.pair);
     const auto t = zavtool("route " + c.pair + " --explain" + at());
@@ -391,18 +394,25 @@ TEST_F(ExportTool, ExplainSaysWhyTheRouteGoesAsItDoes) {
 
 namespace {
 
-// 600 aids 40 grid units apart on a line, listed from the far end: the search that the route
-// list runs reaches its deepest level, and --explain says so in words and in JSON.
+// A line of `aids` aids `spacing` grid units apart from east -12000, listed from the far end so
+// that the nearest is always tried first, between AAA at -12100 and BBB at `destination`.
+std::string line_directory(const zavtest::TempDir& d, int aids, int spacing, int destination) {
+  std::ofstream(d / "AIRPORT.ZAV", std::ios::binary)
+      << "AAA Alpha) 09; -16384 4284 0\r\nBBB Bravo) 27; -16384 " << 16384 + destination
+      << " 0\r\n";
+  zav::NodeTable nodes;
+  for (int i = aids - 1; i >= 0; --i)
+    zav::node_table_append(
+        nodes, zav::make_aid('C' + std::to_string(i), 11000, false, -12000 + spacing * i, 0, 491));
+  EXPECT_TRUE(zav::route_file_write(zav::node_file_image(nodes), d.path(), "nodes.bin"));
+  return " --dir " + d.path().string();
+}
+
+// 600 aids 40 grid units apart: the route's own search reaches its deepest level, and --explain
+// says so in words and in JSON, at the route's end and at the aid whose way on stops there.
 TEST(RouteExplainTool, TheDepthLimitInWordsAndJson) {
   zavtest::TempDir d;
-  std::ofstream(d / "AIRPORT.ZAV", std::ios::binary) << "AAA Alpha) 09; -16384 4284 0\r\n"
-                                                        "BBB Bravo) 27; -16384 28384 0\r\n";
-  zav::NodeTable nodes;
-  for (int i = 599; i >= 0; --i)
-    zav::node_table_append(
-        nodes, zav::make_aid('C' + std::to_string(i), 11000, false, -12000 + 40 * i, 0, 491));
-  ASSERT_TRUE(zav::route_file_write(zav::node_file_image(nodes), d.path(), "nodes.bin"));
-  const std::string at = " --dir " + d.path().string();
+  const std::string at = line_directory(d, 600, 40, 12000);
   const json j = json::parse(zavtool("route AAA BBB --explain --json" + at, "/dev/null").out);
   const std::string deepest = j["steps"].back()["at"];
   const auto text = zavtool("route AAA BBB --explain" + at);
@@ -418,6 +428,64 @@ TEST(RouteExplainTool, TheDepthLimitInWordsAndJson) {
   EXPECT_EQ(j["reason"], "depth_limit");
   EXPECT_EQ(j["steps"].back()["decision"], "depth_limit");
   EXPECT_EQ(j["aids_left_out"], 1);
+  // The step before weighs the deepest aid, whose way on is the one that stops there.
+  const json& before = j["steps"][j["steps"].size() - 2];
+  ASSERT_EQ(before["took"], deepest);
+  int weighed = 0;
+  for (const json& w : before["weighed"])
+    if (w["name"] == deepest) {
+      ++weighed;
+      EXPECT_EQ(w["depth_limit"], true);
+      EXPECT_EQ(w["depth_limit_at"], deepest);
+    }
+  EXPECT_EQ(weighed, 1);
+  EXPECT_NE(text.out.find(" nm on from it), the search on from it stopped at its depth limit of "
+                          "99 levels at " + deepest + " and went direct from there\n"),
+            std::string::npos);
+}
+
+// A search that goes down to its limit only on ways it does not keep names the limit at the aids
+// weighed from which it did, and only there; a search that never goes so deep names it nowhere.
+TEST(RouteExplainTool, TheDepthLimitOnlyWhereTheSearchReachesIt) {
+  struct Line {
+    int aids, spacing, destination;
+    bool reaches;
+  };
+  // 400 aids 60 apart: below C0 the search walks the line one aid a level; 60 aids: at most 60
+  // levels.
+  for (const Line& l : std::vector<Line>{{400, 60, 12000, true}, {60, 60, -8400, false}}) {
+    SCOPED_TRACE(l.aids);
+    zavtest::TempDir d;
+    const std::string at = line_directory(d, l.aids, l.spacing, l.destination);
+    const auto text = zavtool("route AAA BBB --explain" + at);
+    EXPECT_EQ(text.status, 0);
+    const json j = json::parse(zavtool("route AAA BBB --explain --json" + at, "/dev/null").out);
+    EXPECT_EQ(j["found"], true);
+    EXPECT_TRUE(j["reason"].is_null());
+    const json& first = j["steps"][0]["weighed"][0];
+    EXPECT_EQ(first["name"], "C0");
+    EXPECT_EQ(first["depth_limit"], l.reaches);
+    EXPECT_TRUE(first["depth_limit_at"].is_null());
+    int marked = 0, lines = 0;
+    for (const json& s : j["steps"])
+      for (const json& w : s["weighed"]) {
+        marked += w["depth_limit"] == true;
+        EXPECT_TRUE(w["depth_limit_at"].is_null());
+      }
+    for (std::size_t p = 0; (p = text.out.find("depth limit", p)) != std::string::npos; ++p)
+      ++lines;
+    EXPECT_EQ(lines, marked) << text.out;  // once for each aid marked, nowhere else
+    if (l.reaches) {
+      EXPECT_GT(marked, 0);
+      const std::string via = std::to_string(first["via"].get<int>());
+      EXPECT_NE(text.out.find("\n    C0    " + std::string(5 - via.size(), ' ') + via +
+                              " nm via it (" + std::to_string(first["remaining"].get<int>()) +
+                              " nm on from it), the search on from it reached its depth limit of "
+                              "99 levels on ways it did not keep\n"),
+                std::string::npos)
+          << text.out;
+    }
+  }
 }
 
 }  // namespace

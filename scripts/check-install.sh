@@ -19,7 +19,7 @@ done
 sim=$prefix/sim
 "$prefix/bin/zavtool" demo "$sim" >/dev/null
 "$prefix/bin/zavtool" check "$sim" >/dev/null
-printf 'Right Right Down Enter Enter\nDown Down Down Enter Esc Esc "n"\n' >"$prefix/keys.txt"
+printf 'Right Right Down Enter Enter Enter\nDown Down Down Enter Esc Esc "n"\n' >"$prefix/keys.txt"
 (cd "$sim" && ZAVUTIL_SCRIPT="$prefix/keys.txt" ZAVUTIL_SCREEN="$prefix/screens.txt" "$prefix/bin/zavutil")
 grep -q "Total distance" "$prefix/screens.txt" || { echo "install: the session showed no route" >&2; exit 1; }
 echo "install: zavtool demo, zavtool check and a zavutil session ran from $prefix"

@@ -63,7 +63,7 @@ in_system /usr/bin/zavutil --version
 in_system /usr/bin/zavtool --version
 in_system /usr/bin/zavtool demo /tmp/zavutil-check/sim
 in_system /usr/bin/zavtool check /tmp/zavutil-check/sim
-printf 'Right Right Down Enter Enter\nDown Down Down Enter Esc Esc "n"\n' >"$work/keys.txt"
+printf 'Right Right Down Enter Enter Enter\nDown Down Down Enter Esc Esc "n"\n' >"$work/keys.txt"
 in_system /bin/sh -c 'cd /tmp/zavutil-check/sim &&
   ZAVUTIL_SCRIPT=/tmp/zavutil-check/keys.txt ZAVUTIL_SCREEN=/tmp/zavutil-check/screens.txt \
   /usr/bin/zavutil'

@@ -57,8 +57,9 @@ sim=$work/sim
 "$build/src/tool/zavtool" demo "$sim" >/dev/null
 cat >"$work/keys.txt" <<'KEYS'
 # Plan assignment 1, list its route and print the report, plan the fuel and print the plan (a
-# submenu opens on the entry last chosen; Enter closes the notice of where a report went).
-Right Right Down Enter Enter
+# submenu opens on the entry last chosen; Enter closes the notice of what the plan took over and
+# the notice of where a report went).
+Right Right Down Enter Enter Enter
 Down Down Down Enter Esc Esc "y" Enter
 Down Down Enter Esc "y" Enter
 KEYS

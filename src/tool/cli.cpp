@@ -33,6 +33,45 @@ std::string command_names(const CLI::App& app) {
   return names;
 }
 
+// The parser's complaints about a value, in this program's words: "Could not convert: --distance =
+// abc" becomes "--distance: 'abc' is not a whole number", a range check's "--east: Value 40000 not
+// in range 0 to 32767" becomes "--east: 40000 is not from 0 to 32767", "--wind: 1 required TEXT
+// missing" becomes "--wind needs a value". Anything else is passed on as the parser put it.
+std::string parse_error_words(const CLI::App& at, const std::string& what) {
+  const std::string convert = "Could not convert: ";
+  if (what.rfind(convert, 0) == 0) {
+    const std::size_t eq = what.find(" = ", convert.size());
+    if (eq != std::string::npos) {
+      const std::string name = what.substr(convert.size(), eq - convert.size());
+      const std::string value = what.substr(eq + 3);
+      std::string kind = "not a valid value";
+      if (const CLI::Option* o = at.get_option_no_throw(name)) {
+        std::string type = o->get_type_name();
+        if (!type.empty() && type.front() == '[') type.erase(0, 1);
+        if (type.rfind("INT", 0) == 0 || type.rfind("UINT", 0) == 0)
+          kind = "not a whole number";
+        else if (type.rfind("FLOAT", 0) == 0)
+          kind = "not a number";
+      }
+      return name + ": '" + value + "' is " + kind;
+    }
+  }
+  const std::string range = ": Value ";
+  if (const std::size_t at_value = what.find(range); at_value != std::string::npos) {
+    const std::size_t not_in = what.find(" not in range ", at_value);
+    if (not_in != std::string::npos) {
+      const std::string name = what.substr(0, at_value);
+      const std::string value = what.substr(at_value + range.size(), not_in - at_value - range.size());
+      return name + ": " + value + " is not from " + what.substr(not_in + 14);
+    }
+  }
+  const std::string missing = ": 1 required ";
+  if (const std::size_t m = what.find(missing);
+      m != std::string::npos && what.size() > 8 && what.compare(what.size() - 8, 8, " missing") == 0)
+    return what.substr(0, m) + " needs a value";
+  return what;
+}
+
 int usage(const std::string& prefix, const std::string& what) {
   std::fprintf(stderr, "%s: %s\n", prefix.c_str(), what.c_str());
   return kUsageStatus;
@@ -55,7 +94,7 @@ int report_parse_error(const CLI::App& app, const CLI::ParseError& e) {
   if (!in_command && app.get_subcommands().empty())
     return usage(prefix,
                  "a command is required (commands: " + command_names(app) + "; zavtool --help)");
-  return usage(prefix, first_line(e.what()));
+  return usage(prefix, parse_error_words(*at, first_line(e.what())));
 }
 
 }  // namespace

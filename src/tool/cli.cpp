@@ -110,6 +110,7 @@ void register_commands(CLI::App& app) {
   register_convert(app);
   register_variation(app);
   register_tables(app);
+  register_airports(app);
   register_demo(app);
   register_check(app);
   register_restore(app);

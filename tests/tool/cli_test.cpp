@@ -47,7 +47,7 @@ TEST(ZavtoolCommandLine, OutputThatCannotBeWrittenFailsTheCommand) {
 TEST(ZavtoolCommandLine, EveryUsageErrorIsOneLineAndStatusTwo) {
   const std::string commands =
       "(commands: plan, route, export-route, navlog, briefing, map, profile, convert, variation, "
-      "tables, demo, check, restore-executable, diff, export-career, import-career";
+      "tables, airports, demo, check, restore-executable, diff, export-career, import-career";
   struct Case {
     const char* args;
     std::string line;

@@ -58,9 +58,7 @@ std::vector<AirportRow> airport_rows(const std::string& dir) {
     AirportRow r;
     r.index = i;
     r.code = zav::cp437_to_utf8(zav::airport_list_code(line));
-    std::string_view name = zav::airport_name(line);
-    if (!name.empty() && name.back() == ')') name.remove_suffix(1);
-    r.name = zav::cp437_to_utf8(name);
+    r.name = zav::cp437_to_utf8(zav::airport_name(line));  // "Corvalen (Central)"
     r.position = zav::airport_position(line);
     if (r.position) {
       r.position->north += 16384;

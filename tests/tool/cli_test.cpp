@@ -44,6 +44,22 @@ TEST(ZavtoolCommandLine, OutputThatCannotBeWrittenFailsTheCommand) {
   }
 }
 
+// --dir is taken by every command that works on one directory, plan included (it reads none).
+TEST(ZavtoolCommandLine, EveryCommandOnADirectoryTakesDir) {
+  const ToolRun plain = zavtool("plan --type B737 --distance 500 --payload 30000", "/dev/null");
+  ASSERT_EQ(plain.status, 0);
+  const ToolRun with_dir =
+      zavtool("plan --type B737 --distance 500 --payload 30000 --dir /nonexistent", "/dev/null");
+  EXPECT_EQ(with_dir.status, 0);
+  EXPECT_EQ(with_dir.out, plain.out);
+  for (const char* command : {"plan", "navlog", "route", "export-route", "briefing", "map",
+                              "profile", "convert", "variation", "tables", "airports", "demo",
+                              "check", "restore-executable", "export-career", "import-career"}) {
+    const ToolRun r = zavtool(std::string(command) + " --help", "/dev/null");
+    EXPECT_NE(r.out.find("--dir"), std::string::npos) << command;
+  }
+}
+
 TEST(ZavtoolCommandLine, EveryUsageErrorIsOneLineAndStatusTwo) {
   const std::string commands =
       "(commands: plan, route, export-route, navlog, briefing, map, profile, convert, variation, "

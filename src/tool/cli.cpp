@@ -35,25 +35,27 @@ std::string command_names(const CLI::App& app) {
 
 // The parser's complaints about a value, in this program's words: "Could not convert: --distance =
 // abc" becomes "--distance: 'abc' is not a whole number", a range check's "--east: Value 40000 not
-// in range 0 to 32767" becomes "--east: 40000 is not from 0 to 32767", "--wind: 1 required TEXT
-// missing" becomes "--wind needs a value". Anything else is passed on as the parser put it.
+// in range 0 to 32767" becomes "--east: 40000 is not from 0 to 32767", a value outside a list
+// names the list, "--wind: 1 required TEXT missing" becomes "--wind needs a value". Anything else
+// is passed on as the parser put it.
+// What a value of option `name` must be, as the option's type says.
+std::string value_kind(const CLI::App& at, const std::string& name) {
+  if (const CLI::Option* o = at.get_option_no_throw(name)) {
+    std::string type = o->get_type_name();
+    if (!type.empty() && type.front() == '[') type.erase(0, 1);
+    if (type.rfind("INT", 0) == 0 || type.rfind("UINT", 0) == 0) return "a whole number";
+    if (type.rfind("FLOAT", 0) == 0) return "a number";
+  }
+  return "a valid value";
+}
+
 std::string parse_error_words(const CLI::App& at, const std::string& what) {
   const std::string convert = "Could not convert: ";
   if (what.rfind(convert, 0) == 0) {
     const std::size_t eq = what.find(" = ", convert.size());
     if (eq != std::string::npos) {
       const std::string name = what.substr(convert.size(), eq - convert.size());
-      const std::string value = what.substr(eq + 3);
-      std::string kind = "not a valid value";
-      if (const CLI::Option* o = at.get_option_no_throw(name)) {
-        std::string type = o->get_type_name();
-        if (!type.empty() && type.front() == '[') type.erase(0, 1);
-        if (type.rfind("INT", 0) == 0 || type.rfind("UINT", 0) == 0)
-          kind = "not a whole number";
-        else if (type.rfind("FLOAT", 0) == 0)
-          kind = "not a number";
-      }
-      return name + ": '" + value + "' is " + kind;
+      return name + ": '" + what.substr(eq + 3) + "' is not " + value_kind(at, name);
     }
   }
   const std::string range = ": Value ";
@@ -62,7 +64,21 @@ std::string parse_error_words(const CLI::App& at, const std::string& what) {
     if (not_in != std::string::npos) {
       const std::string name = what.substr(0, at_value);
       const std::string value = what.substr(at_value + range.size(), not_in - at_value - range.size());
+      // The range check also sees a value that is no number at all.
+      if (value.empty() || value.find_first_not_of("+-0123456789.eE") != std::string::npos)
+        return name + ": '" + value + "' is not " + value_kind(at, name);
       return name + ": " + value + " is not from " + what.substr(not_in + 14);
+    }
+  }
+  // A value outside a list: "--format: xml not in {gpx,csv}".
+  if (const std::size_t list = what.find(" not in {"); list != std::string::npos && what.back() == '}') {
+    const std::size_t colon = what.find(": ");
+    if (colon != std::string::npos && colon < list) {
+      std::string choices = what.substr(list + 9, what.size() - list - 10);
+      for (std::size_t c = 0; (c = choices.find(',', c)) != std::string::npos; c += 2)
+        choices.replace(c, 1, ", ");
+      return what.substr(0, colon) + ": '" + what.substr(colon + 2, list - colon - 2) +
+             "' is not one of " + choices;
     }
   }
   const std::string missing = ": 1 required ";

@@ -63,7 +63,8 @@ std::string parse_error_words(const CLI::App& at, const std::string& what) {
     const std::size_t not_in = what.find(" not in range ", at_value);
     if (not_in != std::string::npos) {
       const std::string name = what.substr(0, at_value);
-      const std::string value = what.substr(at_value + range.size(), not_in - at_value - range.size());
+      const std::size_t from = at_value + range.size();
+      const std::string value = what.substr(from, not_in - from);
       // The range check also sees a value that is no number at all.
       if (value.empty() || value.find_first_not_of("+-0123456789.eE") != std::string::npos)
         return name + ": '" + value + "' is not " + value_kind(at, name);
@@ -71,7 +72,8 @@ std::string parse_error_words(const CLI::App& at, const std::string& what) {
     }
   }
   // A value outside a list: "--format: xml not in {gpx,csv}".
-  if (const std::size_t list = what.find(" not in {"); list != std::string::npos && what.back() == '}') {
+  const std::size_t list = what.find(" not in {");
+  if (list != std::string::npos && what.back() == '}') {
     const std::size_t colon = what.find(": ");
     if (colon != std::string::npos && colon < list) {
       std::string choices = what.substr(list + 9, what.size() - list - 10);
@@ -82,8 +84,9 @@ std::string parse_error_words(const CLI::App& at, const std::string& what) {
     }
   }
   const std::string missing = ": 1 required ";
-  if (const std::size_t m = what.find(missing);
-      m != std::string::npos && what.size() > 8 && what.compare(what.size() - 8, 8, " missing") == 0)
+  const std::size_t m = what.find(missing);
+  if (m != std::string::npos && what.size() > 8 &&
+      what.compare(what.size() - 8, 8, " missing") == 0)
     return what.substr(0, m) + " needs a value";
   return what;
 }

@@ -1,5 +1,5 @@
-// zavtool check [DIR | --dir DIR] [--json]: reads every data file of a simulator directory and reports
-// each inconsistency with its file and record; exit status 1 when there is one.
+// zavtool check [DIR | --dir DIR] [--json]: reads every data file of a simulator directory and
+// reports each inconsistency with its file and record; exit status 1 when there is one.
 #include <cstdio>
 #include <iostream>
 #include <memory>

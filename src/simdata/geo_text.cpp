@@ -49,7 +49,10 @@ std::optional<GeoText> parse_geo_text(std::string_view text, bool longitude) {
   GeoText g;
   g.angle.degrees = std::int16_t(degrees);
   g.angle.minutes = std::int16_t(minutes);
-  g.angle.sub_minute = seconds_to_sub_minute(float(seconds));
+  // Seconds are held in 1/256 and shown cut to two decimals: the first 1/256 not below the value
+  // given shows it again as given (17.32 is kept as 4434/256, not cut to 4433/256 = 17.316), and
+  // stays below a whole minute.
+  g.angle.sub_minute = std::int16_t(std::min(std::ceil(seconds * 256.0 - 1e-6), 60.0 * 256 - 1));
   g.hemisphere = hemisphere ? hemisphere : (longitude ? 'E' : 'N');
   return g;
 }

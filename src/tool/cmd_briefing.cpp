@@ -125,6 +125,7 @@ void run_briefing(const BriefingOptions& o) {
       std::raise(printed.signal);
     }
     if (!printed.ok) command_failed(cmd, printed.error, 1);
+    say_written(cmd, o.pdf);
   }
   // The page is whole but for the runway headings, and says so; the run still did not succeed.
   if (!in.atc_unreadable.empty())
@@ -173,6 +174,7 @@ void register_briefing(CLI::App& app) {
   cmd->add_option("--html", opts->html, "the page to write (- for standard output)")->required();
   cmd->add_option("--pdf", opts->pdf, "also print the page to this PDF (headless Chromium)");
   cmd->add_option("--paper", opts->paper, "page size for printing: A4 (default) or Letter");
+  add_quiet_flag(cmd);
   cmd->callback([opts] { run_briefing(*opts); });
 }
 
@@ -183,6 +185,7 @@ void register_map(CLI::App& app) {
   cmd->add_option("DEST", opts->destination, "destination airport: code or index")->required();
   cmd->add_option("--svg", opts->svg, "the SVG file to write (- for standard output)")->required();
   cmd->add_option("--dir", opts->dir, "simulator directory (default: the current one)");
+  add_quiet_flag(cmd);
   cmd->callback([opts] { run_map(*opts); });
 }
 
@@ -191,6 +194,7 @@ void register_profile(CLI::App& app) {
   auto* cmd = app.add_subcommand("profile", "The vertical profile of a flight as SVG");
   add_flight_options(cmd, opts->flight);
   cmd->add_option("--svg", opts->svg, "the SVG file to write (- for standard output)")->required();
+  add_quiet_flag(cmd);
   cmd->callback([opts] { run_profile(*opts); });
 }
 

@@ -357,6 +357,7 @@ void register_export_career(CLI::App& app) {
       ->required()
       ->check(CLI::IsMember({"csv", "json"}));
   cmd->add_option("--output", opt->output, "file to write, - for standard output (the default)");
+  add_quiet_flag(cmd);
   cmd->add_option("--dir", opt->dir, "simulator directory (default: the current one)");
   cmd->callback([opt] {
     check_output("export-career", "--output", opt->output, opt->dir);

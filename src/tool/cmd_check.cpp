@@ -1,5 +1,5 @@
-// zavtool check [DIR] [--json]: reads every data file of a simulator directory and reports
-// each inconsistency with its file and record; exit status 1 when there is one.
+// zavtool check [DIR | --dir DIR] [--json]: reads every data file of a simulator directory and
+// reports each inconsistency with its file and record; exit status 1 when there is one.
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -12,13 +12,19 @@ namespace zavtool {
 void register_check(CLI::App& app) {
   struct Options {
     std::string dir = ".";
+    std::string dir_option;
     bool json = false;
   };
   auto opt = std::make_shared<Options>();
   CLI::App* cmd = app.add_subcommand("check", "check the data files of a simulator directory");
   cmd->add_option("DIR", opt->dir, "the simulator directory (default: the current one)");
+  cmd->add_option("--dir", opt->dir_option, "the simulator directory, as DIR");
   cmd->add_flag("--json", opt->json, "print the report as JSON");
-  cmd->callback([opt] {
+  cmd->callback([opt, cmd] {
+    if (cmd->count("--dir") != 0) {
+      if (cmd->count("DIR") != 0) usage_error("check", "give the directory once: DIR or --dir DIR");
+      opt->dir = opt->dir_option;
+    }
     std::error_code ec;
     if (!std::filesystem::is_directory(opt->dir, ec)) {
       std::cerr << "zavtool check: " << opt->dir << " is not a directory\n";

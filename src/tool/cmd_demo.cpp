@@ -1,4 +1,5 @@
-// zavtool demo DIR: writes a complete, invented simulator directory to try the program on.
+// zavtool demo DIR (or --dir DIR): writes a complete, invented simulator directory to try the
+// program on.
 #include <cstdio>
 #include <memory>
 
@@ -11,14 +12,21 @@ namespace zavtool {
 void register_demo(CLI::App& app) {
   struct Options {
     std::string dir;
+    std::string dir_option;
     bool force = false;
   };
   auto opt = std::make_shared<Options>();
   CLI::App* cmd =
       app.add_subcommand("demo", "write a demo simulator directory (the same bytes every time)");
-  cmd->add_option("DIR", opt->dir, "directory to write; made when missing")->required();
+  cmd->add_option("DIR", opt->dir, "directory to write; made when missing");
+  cmd->add_option("--dir", opt->dir_option, "the directory to write, as DIR");
   cmd->add_flag("--force", opt->force, "write over demo files already in DIR");
-  cmd->callback([opt] {
+  cmd->callback([opt, cmd] {
+    const bool positional = cmd->count("DIR") != 0, named = cmd->count("--dir") != 0;
+    if (positional == named)
+      usage_error("demo", positional ? "give the directory once: DIR or --dir DIR"
+                                     : "DIR is required");
+    if (named) opt->dir = opt->dir_option;
     std::error_code ec;
     std::filesystem::create_directories(opt->dir, ec);
     const auto lock = lock_directory(opt->dir, "demo");

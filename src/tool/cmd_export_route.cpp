@@ -169,6 +169,7 @@ void register_export_route(CLI::App& app) {
       ->required()
       ->check(CLI::IsMember({"gpx", "csv", "json", "text"}));
   cmd->add_option("--output", opts->output, "file to write, - for standard output (the default)");
+  add_quiet_flag(cmd);
   cmd->add_option("--dir", opts->dir, "simulator directory (default: the current one)");
   cmd->callback([opts] {
     if (const int rc = run_export(*opts)) throw CLI::RuntimeError(rc);

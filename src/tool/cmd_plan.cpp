@@ -28,6 +28,7 @@ struct PlanOptions {
   std::vector<std::string> winds;
   bool json = false;
   bool compare = false;
+  std::string dir;  // taken as every command takes it; the plan reads no file
 };
 
 constexpr const char* phase_names[zav::flight_phases] = {"take-off", "departure", "climb", "cruise",
@@ -266,6 +267,7 @@ void register_plan(CLI::App& app) {
                 "Every aircraft type against every level: total fuel and block time, the best "
                 "level of each type marked (no --type needed)");
   cmd->add_flag("--json", opts->json, "Print JSON instead of text");
+  cmd->add_option("--dir", opts->dir, "simulator directory (the plan reads none of its files)");
   cmd->callback([opts] { run(*opts); });
 }
 

@@ -15,6 +15,7 @@ void register_profile(CLI::App& app);    // vertical profile as SVG
 void register_convert(CLI::App& app);    // grid <-> geographic positions
 void register_variation(CLI::App& app);  // magnetic variation from scenery files
 void register_tables(CLI::App& app);     // the simulator executable's tables
+void register_airports(CLI::App& app);   // every airport of the database
 void register_demo(CLI::App& app);       // write a demo simulator directory
 void register_check(CLI::App& app);      // check a simulator directory
 void register_restore(CLI::App& app);    // put back the kept copy of the executable

@@ -108,6 +108,24 @@ void write_output(const std::string& command, const std::string& file, const std
                          reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
                      zav::NameMatch::exact);
   if (!saved) command_failed(command, "cannot write " + file + ": " + saved.error, 1);
+  say_written(command, file);
+}
+
+namespace {
+bool quiet = false;  // one command runs in a process
+}  // namespace
+
+void add_quiet_flag(CLI::App* cmd) {
+  cmd->add_flag("-q,--quiet", quiet, "say nothing about the files written");
+}
+
+void say_written(const std::string& command, const std::string& file) {
+  if (quiet || file == "-") return;
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(file, ec);
+  std::cerr << "zavtool " << command << ": wrote " << zav::shown_name(file);
+  if (!ec) std::cerr << " (" << size << " bytes)";
+  std::cerr << "\n";
 }
 
 }  // namespace zavtool

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <tuple>
 
 #include "simdata/geo_text.hpp"
@@ -180,6 +181,16 @@ TEST(Conversion, GeographicText) {
     EXPECT_EQ(g->angle.minutes, c.m) << c.text;
     EXPECT_EQ(g->angle.sub_minute, c.sub) << c.text;
     EXPECT_EQ(g->hemisphere, c.h) << c.text;
+  }
+  // What is printed reads back as it was printed: every second to two decimals, in the form the
+  // formatter writes.
+  for (int hundredths = 0; hundredths < 6000; ++hundredths) {
+    char text[40];
+    std::snprintf(text, sizeof text, "40\xC2\xB0" "14'%02d.%02d\"N", hundredths / 100,
+                  hundredths % 100);
+    const auto g = parse_geo_text(text, false);
+    ASSERT_TRUE(g) << text;
+    ASSERT_EQ(format_geo_text(g->angle, g->hemisphere), text);
   }
   EXPECT_EQ(format_geo_text({40, 14, 15359}, 'N'), "40\xC2\xB0" "14'59.99\"N");
   EXPECT_EQ(format_geo_text({7, 3, 128}, 'W'), "7\xC2\xB0" "03'00.50\"W");

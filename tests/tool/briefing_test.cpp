@@ -49,8 +49,9 @@ TEST_F(BriefingTool, WritesThePageAndThePicturesItEmbeds) {
   const std::string page = (dir / "brief.html").string();
   const ToolRun r = zavtool("briefing " + flight() + " --html " + page);
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(r.out, "");
   const std::string html = dir.read("brief.html");
+  EXPECT_EQ(r.out, "zavtool briefing: wrote " + page + " (" + std::to_string(html.size()) +
+                       " bytes)\n");
   EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
   // No simulator executable in this directory: the page says why the frequencies are missing.
   EXPECT_NE(html.find("Not available: ZAV.EXE or FOREIGN.ZAV cannot be opened."), std::string::npos);
@@ -63,6 +64,36 @@ TEST_F(BriefingTool, WritesThePageAndThePicturesItEmbeds) {
   const ToolRun profile = zavtool("profile " + flight() + " --svg " + (dir / "p.svg").string());
   ASSERT_EQ(profile.status, 0) << profile.out;
   EXPECT_NE(html.find(dir.read("p.svg")), std::string::npos);
+}
+
+// Every command that writes a file says which and how big on standard error; --quiet and
+// standard output say nothing, and the file is the same either way.
+TEST_F(BriefingTool, AFileWrittenIsSaidUnlessQuiet) {
+  const std::vector<std::pair<std::string, std::string>> commands = {
+      {"export-route AAA BBB --format gpx" + at() + " --output ", "export-route"},
+      {"map AAA BBB" + at() + " --svg ", "map"},
+      {"profile " + flight() + " --svg ", "profile"},
+      {"briefing " + flight() + " --html ", "briefing"},
+  };
+  for (const auto& [cmd, name] : commands) {
+    SCOPED_TRACE(cmd);
+    const std::string file = (dir / ("out-" + name)).string();
+    ToolRun r = zavtool(cmd + file);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string written = dir.read("out-" + name);
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(r.out, "zavtool " + name + ": wrote " + file + " (" +
+                         std::to_string(written.size()) + " bytes)\n");
+    for (const std::string quiet : {" --quiet", " -q"}) {
+      r = zavtool(cmd + file + quiet);
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(dir.read("out-" + name), written);
+    }
+    r = zavtool(cmd + "-", "&1 >/dev/null");  // standard output is not a file to speak of
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+  }
 }
 
 TEST_F(BriefingTool, RefusesBadOptionsAndTheSimulatorsOwnFiles) {

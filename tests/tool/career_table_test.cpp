@@ -84,7 +84,8 @@ TEST_F(ZavtoolExportCareer, CsvReadBackByPythonMatchesTheRecords) {
   const auto r = zavtest::zavtool("export-career --format csv --output " + csv.string() +
                                   " --dir " + sim().string());
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.out, "zavtool export-career: wrote " + csv.string() + " (" +
+                       std::to_string(fs::file_size(csv)) + " bytes)\n");
   t_.write("check.py", kChecker);
   const auto py = zavtest::run_command("python3 " + (t_ / "check.py").string() + " " +
                                        csv.string() + " " + (sim() / "career.zav").string() + " " +

@@ -33,6 +33,13 @@ TEST(ZavtoolCheck, DemoDirectoryPassesAndEveryFileIsListed) {
   ASSERT_EQ(zavtool("demo " + (t / "d").string(), out), 0) << out;
   ASSERT_EQ(zavtool("check " + (t / "d").string(), out), 0) << out;
   EXPECT_NE(out.find("No problems found."), std::string::npos) << out;
+  // The directory named with --dir, as every command takes it, and a demo written that way.
+  std::string named;
+  ASSERT_EQ(zavtool("check --dir " + (t / "d").string(), named), 0) << named;
+  EXPECT_EQ(named, out);
+  ASSERT_EQ(zavtool("demo --dir " + (t / "e").string(), named), 0) << named;
+  ASSERT_EQ(zavtool("check --dir " + (t / "e").string(), named), 0) << named;
+  EXPECT_EQ(named.substr(named.find('\n')), out.substr(out.find('\n')));
 
   ASSERT_EQ(zavtool("check " + (t / "d").string() + " --json", out), 0) << out;
   const auto j = nlohmann::json::parse(out, nullptr, false);

@@ -21,9 +21,12 @@ TEST(ZavtoolCommandLine, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(r.status, 0);
   for (const char* command : {"plan", "route", "convert", "variation", "tables", "demo", "check"})
     EXPECT_NE(r.out.find(command), std::string::npos) << command;
+  EXPECT_NE(r.out.find("\nUsage: zavtool [OPTIONS] SUBCOMMAND\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find(ZAVTOOL_PATH), std::string::npos) << r.out;  // the name, not the path
   r = zavtool("variation --help", "/dev/null");
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("--north"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nUsage: zavtool variation [OPTIONS]"), std::string::npos) << r.out;
 }
 
 // Output that cannot be written (a full disk) fails the command, whichever command it is.
@@ -41,10 +44,26 @@ TEST(ZavtoolCommandLine, OutputThatCannotBeWrittenFailsTheCommand) {
   }
 }
 
+// --dir is taken by every command that works on one directory, plan included (it reads none).
+TEST(ZavtoolCommandLine, EveryCommandOnADirectoryTakesDir) {
+  const ToolRun plain = zavtool("plan --type B737 --distance 500 --payload 30000", "/dev/null");
+  ASSERT_EQ(plain.status, 0);
+  const ToolRun with_dir =
+      zavtool("plan --type B737 --distance 500 --payload 30000 --dir /nonexistent", "/dev/null");
+  EXPECT_EQ(with_dir.status, 0);
+  EXPECT_EQ(with_dir.out, plain.out);
+  for (const char* command : {"plan", "navlog", "route", "export-route", "briefing", "map",
+                              "profile", "convert", "variation", "tables", "airports", "demo",
+                              "check", "restore-executable", "export-career", "import-career"}) {
+    const ToolRun r = zavtool(std::string(command) + " --help", "/dev/null");
+    EXPECT_NE(r.out.find("--dir"), std::string::npos) << command;
+  }
+}
+
 TEST(ZavtoolCommandLine, EveryUsageErrorIsOneLineAndStatusTwo) {
   const std::string commands =
       "(commands: plan, route, export-route, navlog, briefing, map, profile, convert, variation, "
-      "tables, demo, check, restore-executable, diff, export-career, import-career";
+      "tables, airports, demo, check, restore-executable, diff, export-career, import-career";
   struct Case {
     const char* args;
     std::string line;
@@ -55,12 +74,18 @@ TEST(ZavtoolCommandLine, EveryUsageErrorIsOneLineAndStatusTwo) {
       // An unknown option is named even where a required one is also missing.
       {"plan --bogus", "zavtool plan: unknown option '--bogus'"},
       {"plan --type B737 --payload 1", "zavtool plan: --distance is required"},
+      // A value the parser cannot take, in the program's words: whole numbers, numbers, text.
       {"plan --type B737 --distance abc --payload 1",
-       "zavtool plan: Could not convert: --distance = abc"},
+       "zavtool plan: --distance: 'abc' is not a whole number"},
+      {"plan --type B737 --distance 1.5 --payload 1",
+       "zavtool plan: --distance: '1.5' is not a whole number"},
+      {"plan --type B737 --distance 1 --payload x1",
+       "zavtool plan: --payload: 'x1' is not a whole number"},
+      {"convert --north x --east 1", "zavtool convert: --north: 'x' is not a number"},
       {"plan --type B777 --distance 1 --payload 1",
        "zavtool plan: unknown aircraft type 'B777' (B737, B767, B747, A320, S360)"},
       {"plan --type B737 --distance 1 --payload 1 --wind",
-       "zavtool plan: --wind: 1 required TEXT missing"},
+       "zavtool plan: --wind needs a value"},
       {"route AAA", "zavtool route: DEST is required"},
       {"route A B C", "zavtool route: unexpected argument 'C'"},
       {"convert --north 1", "zavtool convert: --north and --east go together"},
@@ -74,9 +99,16 @@ TEST(ZavtoolCommandLine, EveryUsageErrorIsOneLineAndStatusTwo) {
       {"variation 1 2 --east 3 --north 4",
        "zavtool variation: give the position once: EAST NORTH or --east E --north N"},
       {"variation --east 40000 --north 1",
-       "zavtool variation: --east: Value 40000 not in range 0 to 32767"},
+       "zavtool variation: --east: 40000 is not from 0 to 32767"},
+      {"variation --east 32768 --north 1", "zavtool variation: --east: 32768 is not from 0 to 32767"},
+      {"variation abc 1", "zavtool variation: EAST: 'abc' is not a whole number"},
+      {"export-route 0 1 --format xml",
+       "zavtool export-route: --format: 'xml' is not one of gpx, csv, json, text"},
       {"demo", "zavtool demo: DIR is required"},
+      {"demo a --dir b", "zavtool demo: give the directory once: DIR or --dir DIR"},
       {"check a b", "zavtool check: unexpected argument 'b'"},
+      {"check a --dir b", "zavtool check: give the directory once: DIR or --dir DIR"},
+      {"check --dir", "zavtool check: --dir needs a value"},
   };
   for (const Case& c : cases) {
     const ToolRun r = zavtool(c.args);  // standard error joined to the (empty) output

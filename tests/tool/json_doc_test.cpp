@@ -85,6 +85,7 @@ TEST(ZavtoolJson, EveryCommandPrintsWhatItsDescriptionSays) {
        {"export-route 0 1 --format json --dir " + sim, "export-route 0 5 --format json --dir " + sim,
         "export-route 0 1 --format json --dir " + bad}},
       {"tables", {"tables --dir " + sim}},
+      {"airports", {"airports --dir " + sim}},
       {"check", {"check " + sim, "check " + bad}},
       {"diff",
        {"diff " + sim + " " + bad, "diff " + bad + " " + sim, "diff " + sim + " " + changed}},

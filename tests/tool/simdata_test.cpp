@@ -75,6 +75,19 @@ TEST(ZavtoolConvert, GridToGeographicAndBack) {
   EXPECT_NEAR(north, 16484, 0.01);
   EXPECT_NEAR(east, 16584, 0.01);
 
+  // Fed back as printed, quotes and degree sign and all.
+  const auto quoted = [](const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+  };
+  const std::string printed_lat = geo.out.substr(0, geo.out.find(' '));
+  const std::string printed_lon = geo.out.substr(geo.out.find(' ') + 1, geo.out.size() - geo.out.find(' ') - 2);
+  const ToolRun as_printed = zavtool("convert --geo " + quoted(printed_lat) + " " +
+                                     quoted(printed_lon) + " --dir " + d.path().string());
+  EXPECT_EQ(as_printed.status, 0) << as_printed.out;
+  EXPECT_EQ(as_printed.out, back.out);
+
   // The named forms give the same answers.
   EXPECT_EQ(zavtool("convert --east 16584 --north 16484 --dir " + d.path().string()).out, geo.out);
   EXPECT_EQ(zavtool("convert --lat '" + lat + "' --lon '" + lon + "' --dir " + d.path().string()).out, back.out);

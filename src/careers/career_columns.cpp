@@ -22,7 +22,7 @@ std::string two(int v) {
   return b;
 }
 
-std::string airport_shown(const AirportTable* airports, int index) {
+std::string shown_airport(const AirportTable* airports, int index) {
   if (airports)
     if (const auto line = airports->line(index)) {
       const std::string code = airport_list_code(*line);
@@ -164,7 +164,7 @@ Store runway_store(const AirportTable* airports) {
           }
       }
     return quoted(t) + " is not a runway of the destination " +
-           airport_shown(airports, r.destination);
+           shown_airport(airports, r.destination);
   };
 }
 
@@ -315,9 +315,9 @@ std::vector<CareerColumn> career_columns(const AirportTable* airports) {
   const auto on_off = [](bool on) { return std::string(on ? "on" : "off"); };
   Columns c = {
       {"departure", "departure", offsetof(Rec, departure), 1,
-       [airports](const Rec& r) { return airport_shown(airports, r.departure); }},
+       [airports](const Rec& r) { return shown_airport(airports, r.departure); }},
       {"destination", "destination", offsetof(Rec, destination), 1,
-       [airports](const Rec& r) { return airport_shown(airports, r.destination); }},
+       [airports](const Rec& r) { return shown_airport(airports, r.destination); }},
       {"date", "date", offsetof(Rec, month), 2,
        [](const Rec& r) { return two(r.day) + "." + two(r.month) + "."; }},
       {"time", "time", offsetof(Rec, hour), 2,
@@ -347,6 +347,10 @@ std::vector<CareerColumn> career_columns(const AirportTable* airports) {
   add_weather(c, "destination", &Rec::destination_weather, offsetof(Rec, destination_weather));
   attach_stores(c, airports);
   return c;
+}
+
+std::string career_airport_shown(const AirportTable* airports, int index) {
+  return shown_airport(airports, index);
 }
 
 }  // namespace zav

@@ -35,5 +35,7 @@ struct CareerColumn {
 // after the plain fields. `airports` (may be null) names the airports and the landing runway;
 // without it an airport shows as its index and the runway as its place in the list.
 std::vector<CareerColumn> career_columns(const AirportTable* airports);
+// An airport index as the columns show it: its code, or "airport N" without one.
+std::string career_airport_shown(const AirportTable* airports, int index);
 
 }  // namespace zav

@@ -33,14 +33,6 @@ std::vector<FieldSpec<CareerRecord>> career_fields(const AirportTable* airports)
   return f;
 }
 
-std::string airport_shown(const AirportTable* airports, int index) {
-  if (airports)
-    if (const auto line = airports->line(index)) {
-      const std::string code = airport_list_code(*line);
-      if (!code.empty()) return code;
-    }
-  return "airport " + num(index);
-}
 
 template <class R>
 R record_at(std::span<const std::uint8_t> s, std::size_t offset) {
@@ -78,7 +70,7 @@ void diff_record_array(std::span<const std::uint8_t> a, std::span<const std::uin
 }
 
 std::string assignment_summary(const CareerRecord& r, const AirportTable* airports) {
-  return airport_shown(airports, r.departure) + "-" + airport_shown(airports, r.destination) + " " +
+  return career_airport_shown(airports, r.departure) + "-" + career_airport_shown(airports, r.destination) + " " +
          two(r.day) + "." + two(r.month) + ". " + two(r.hour) + ":" + two(r.minute);
 }
 
